@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace kzm {
+
+class PlatformFlavour;
+
+// True when the path names an existing entry that is not a directory; any
+// error gives false.
+bool FileExists(const QString &path);
+
+// Paths under the game directory. On a file system that ignores case these
+// return the path unchanged; on POSIX each component that does not exist with
+// its exact spelling is looked up ignoring case, so "tarvex/BOTS.CFG" finds
+// "tarvex/bots.cfg".
+QString resolveForRead(const QString &path, const PlatformFlavour &flavour);
+// For writing: the existing entry of any case, else the path as spelled (with
+// its existing parent directories resolved ignoring case).
+QString resolveForWrite(const QString &path, const PlatformFlavour &flavour);
+
+// Directory entries (files and directories alike) whose names match a wildcard
+// such as "*.bsp", ignoring case on both flavours, in the order the file system
+// gives them; "." and ".." are never returned.
+QStringList listEntries(const QString &directory, const QString &wildcard, const PlatformFlavour &flavour);
+
+// Replaces a file atomically with the given bytes: an interrupted or failed
+// write leaves the old file whole. On failure returns false and puts the
+// reason into *error when given.
+bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+
+// Text in the system's code page, as the game and the bot mod read it.
+inline QByteArray toLocal8(const QString &text) { return text.toLocal8Bit(); }
+inline QString fromLocal8(const QByteArray &bytes) { return QString::fromLocal8Bit(bytes); }
+
+} // namespace kzm

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace kzm {
+
+// Starts programs without waiting for them. The real one starts processes; a
+// recording one stands in for it where a test must not start anything.
+class ProcessLauncher
+{
+public:
+    enum class WindowState { Hidden, Maximized, Normal };
+
+    virtual ~ProcessLauncher() = default;
+
+    // Starts a command line: on POSIX it is split by the usual quoting rules and
+    // started without a shell (an .exe through wine when wine is on the PATH).
+    // False when it could not be started.
+    virtual bool startCommandLine(const QString &commandLine, const QString &workingDirectory,
+                                  WindowState state) = 0;
+    // Starts a batch/script file through the platform's interpreter.
+    virtual bool startBatch(const QString &batchPath, const QString &workingDirectory) = 0;
+};
+
+} // namespace kzm

@@ -1,0 +1,62 @@
+#include "ScriptedUserSeam.h"
+
+namespace kzm::test {
+
+void ScriptedUserSeam::record(Box box)
+{
+    m_boxes.append(box);
+    if (m_hook)
+        m_hook(m_boxes.back());
+}
+
+void ScriptedUserSeam::message(const QString &title, const QString &text, Icon icon)
+{
+    record({Kind::Message, title, text, icon, false, {}, {}});
+}
+
+bool ScriptedUserSeam::askYesNo(const QString &title, const QString &text, Icon icon, bool defaultNo)
+{
+    record({Kind::Question, title, text, icon, defaultNo, {}, {}});
+    if (m_answers.empty())
+        return false;
+    const bool yes = m_answers.front();
+    m_answers.pop_front();
+    return yes;
+}
+
+std::optional<QString> ScriptedUserSeam::askText(const QString &title, const QString &prompt,
+                                                 const QString &initial)
+{
+    record({Kind::Input, title, prompt, Icon::None, false, initial, {}});
+    if (m_texts.empty())
+        return std::nullopt;
+    auto t = m_texts.front();
+    m_texts.pop_front();
+    return t;
+}
+
+std::optional<QString> ScriptedUserSeam::openFileName(const QString &title, const QString &initialDirectory,
+                                                      const QList<FileFilter> &filters)
+{
+    record({Kind::FileOpen, title, {}, Icon::None, false, initialDirectory, filters});
+    if (m_files.empty())
+        return std::nullopt;
+    auto f = m_files.front();
+    m_files.pop_front();
+    return f;
+}
+
+void ScriptedUserSeam::openWithSystem(const QString &pathOrUrl)
+{
+    m_opened.append(pathOrUrl);
+}
+
+QStringList ScriptedUserSeam::titles() const
+{
+    QStringList out;
+    for (const Box &b : m_boxes)
+        out << b.title;
+    return out;
+}
+
+} // namespace kzm::test
