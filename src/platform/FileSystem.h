@@ -6,7 +6,7 @@
 
 namespace kzm {
 
-class PlatformFlavour;
+struct PlatformFlavour;
 
 // True when the path names an existing entry that is not a directory; any
 // error gives false.
