@@ -82,7 +82,7 @@ const std::vector<FieldDef> &table()
     {FieldId::chkCamMode, "chkCamMode", FieldKind::Check, Tab::Advanced, "Camera", {}, false, false, 0, QStringLiteral("0"), "camon", QStringLiteral("0"), 49, 51, 0, 0},
     {FieldId::optCamNormal, "optCamNormal", FieldKind::Choice, Tab::Advanced, "Normal Mode", {}, false, false, 0, QStringLiteral("1"), "cammoden", QStringLiteral("1"), 49, 59, 2, 0},
     {FieldId::optCamFollow, "optCamFollow", FieldKind::Choice, Tab::Advanced, "Follow Mode", {}, false, false, 0, QStringLiteral("0"), "cammodef", QStringLiteral("0"), 49, 60, 2, 0},
-    {FieldId::cmbGameDir, "cmbGameDir", FieldKind::EditableList, Tab::Advanced, "Mod/Game Directory", {}, true, false, 0, QStringLiteral(""), "gamedir", QStringLiteral("tarvex"), 49, 39, 0, 0},
+    {FieldId::cmbGameDir, "cmbGameDir", FieldKind::EditableList, Tab::Advanced, "Mod/Game Directory", list({"tarvex"}), true, false, 0, QStringLiteral(""), "gamedir", QStringLiteral("tarvex"), 49, 39, 0, 0},
     {FieldId::chkEditCom, "chkEditCom", FieldKind::Check, Tab::Advanced, "Edit Command Line After Launch!", {}, false, false, 0, QStringLiteral("0"), "editcom", QStringLiteral("0"), 49, 17, 0, 0},
     {FieldId::txtExtraCom, "txtExtraCom", FieldKind::Text, Tab::Advanced, "Enter extra command line settings here. ( +set in_initjoy 0 )", {}, false, false, 0, QStringLiteral(""), "xtracom", QStringLiteral(""), 99, 56, 0, 0},
     {FieldId::optDM, "optDM", FieldKind::Choice, Tab::Outside, "DM", {}, false, false, 0, QStringLiteral("0"), "dm", QStringLiteral("1"), 49, 57, 1, 0},

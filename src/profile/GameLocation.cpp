@@ -87,6 +87,11 @@ bool GameLocation::store()
     return a && b;
 }
 
+QString GameLocation::profileFilePath() const
+{
+    return m_settings.profileFilePath();
+}
+
 QString GameLocation::pathUnderGame(std::initializer_list<QString> parts)
 {
     QString out = directory();

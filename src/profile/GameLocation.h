@@ -39,6 +39,7 @@ public:
     bool store();
 
     const PlatformFlavour &flavour() const { return m_flavour; }
+    QString profileFilePath() const;
     // directory + separator + parts joined by the separator, not resolved.
     QString pathUnderGame(std::initializer_list<QString> parts);
 

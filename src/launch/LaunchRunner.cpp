@@ -1,0 +1,151 @@
+#include "launch/LaunchRunner.h"
+
+#include "launch/LaunchSettings.h"
+#include "platform/FileSystem.h"
+#include "platform/PlatformFlavour.h"
+#include "platform/ProcessLauncher.h"
+#include "platform/UserSeam.h"
+#include "profile/GameLocation.h"
+#include "profile/SettingsLocation.h"
+#include "profile/SettingsStore.h"
+
+#include <QDir>
+
+namespace kzm {
+
+namespace {
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kTarvex = QStringLiteral("tarvex");
+} // namespace
+
+LaunchRunner::LaunchRunner(LaunchSettings &settings, GameLocation &location, SettingsLocation &where,
+                           UserSeam &user, ProcessLauncher &processes, const PlatformFlavour &flavour, Hooks hooks)
+    : m_settings(settings), m_location(location), m_where(where), m_user(user), m_processes(processes),
+      m_flavour(flavour), m_hooks(std::move(hooks))
+{
+}
+
+QString LaunchRunner::configFilePath()
+{
+    return m_location.pathUnderGame({m_settings.text(FieldId::cmbGameDir), QStringLiteral("kzm.cfg")});
+}
+
+QString LaunchRunner::batchFilePath()
+{
+    return m_location.pathUnderGame({kTarvex, m_flavour.launchBatchName});
+}
+
+QString LaunchRunner::userBatchFilePath()
+{
+    return m_location.pathUnderGame({kTarvex, m_flavour.userBatchName});
+}
+
+QString LaunchRunner::configFileText(const QString &configText) const
+{
+    return QStringLiteral("echo") + kCrLf + QStringLiteral("echo Tarvex Bot Launcher") + kCrLf +
+           QStringLiteral("echo by ") + creditName() + kCrLf + QStringLiteral("echo") + kCrLf + configText + kCrLf;
+}
+
+QString LaunchRunner::batchFileText(const QString &launchCommand)
+{
+    return m_flavour.launchBatchText(m_location.directory(), launchCommand);
+}
+
+bool LaunchRunner::writeText(const QString &path, const QString &text)
+{
+    QString reason;
+    if (writeFileAtomically(resolveForWrite(path, m_flavour), toLocal8(text), &reason))
+        return true;
+    m_user.message(QStringLiteral("Error writing file"),
+                   QStringLiteral("KZM could not write %1: %2").arg(QDir::toNativeSeparators(path), reason),
+                   UserSeam::Icon::Critical);
+    return false;
+}
+
+void LaunchRunner::reportMissingExecutable()
+{
+    m_user.message(QStringLiteral("Error finding executable used to launch Quake 2"),
+                   QStringLiteral("The file ") + m_location.executable() + QStringLiteral(" is not located in your ") +
+                       m_location.directory() + QStringLiteral(" directory. Please select") + kCrLf +
+                       QStringLiteral("a different file or locate the executable used to start Quake 2."),
+                   UserSeam::Icon::Critical);
+    if (m_hooks.closeEditor)
+        m_hooks.closeEditor();
+    if (m_hooks.showGameLocation)
+        m_hooks.showGameLocation();
+}
+
+LaunchRunner::Outcome LaunchRunner::launch(const QString &launchCommand, const QString &configText,
+                                           const QStringList &omittedNames)
+{
+    if (!omittedNames.isEmpty()) {
+        m_user.message(QStringLiteral("Names left out"),
+                       QStringLiteral("These names hold a double quote or a line break, which the game's console "
+                                      "cannot take, and were left out of kzm.cfg:") +
+                           kCrLf + omittedNames.join(kCrLf),
+                       UserSeam::Icon::Warning);
+    }
+
+    // 1. The bots file and the spawn file.
+    if (m_hooks.saveBotsAndSpawn)
+        m_hooks.saveBotsAndSpawn();
+
+    // 2. The settings, always into kzm.ini.
+    m_where.pointAtProfile();
+    WriteSettings(m_settings, m_location, m_where);
+
+    // 3. The game directory becomes current. On POSIX the game gets it as its
+    // working directory instead, and there is no drive.
+    const QString gameDirectory = m_location.directory();
+    // On Windows a directory with a drive letter makes that drive current too.
+    if (m_flavour.isWindows())
+        QDir::setCurrent(gameDirectory);
+
+    // 4. kzm.cfg: starting the game with an old one would run stale settings.
+    if (!writeText(configFilePath(), configFileText(configText)))
+        return Outcome::NotStarted;
+
+    const QString workingDirectory = resolveForRead(gameDirectory, m_flavour);
+    if (m_settings.isSet(FieldId::chkAddBatch)) {
+        // 5. Through the batch: the executable is checked before the batch is written.
+        if (!FileExists(resolveForRead(m_location.pathUnderGame({m_location.executable()}), m_flavour))) {
+            reportMissingExecutable();
+            return Outcome::NotStarted;
+        }
+        const QString batch = batchFilePath();
+        if (!writeText(batch, batchFileText(launchCommand)))
+            return Outcome::NotStarted;
+        if (!m_processes.startBatch(resolveForRead(batch, m_flavour), workingDirectory)) {
+            reportMissingExecutable();
+            return Outcome::NotStarted;
+        }
+    } else if (!m_processes.startCommandLine(launchCommand, workingDirectory,
+                                             ProcessLauncher::WindowState::Maximized)) {
+        // 6. Directly: the start itself is the check.
+        reportMissingExecutable();
+        return Outcome::NotStarted;
+    }
+
+    // 7.
+    return m_settings.isSet(FieldId::chkClose) ? Outcome::StartedAndQuit : Outcome::Started;
+}
+
+bool LaunchRunner::makeBatch()
+{
+    for (const QString &path : {userBatchFilePath(), batchFilePath()}) {
+        if (FileExists(resolveForRead(path, m_flavour)))
+            continue;
+        if (!writeFileAtomically(resolveForWrite(path, m_flavour), QByteArray())) {
+            m_user.message(QStringLiteral("Error finding Tarvex directory"),
+                           QStringLiteral("KZM cannot find your tarvex Directory. The directory") + kCrLf +
+                               QStringLiteral("location is incorrect in KZM or the mod is not installed."),
+                           UserSeam::Icon::Critical);
+            if (m_hooks.showGameLocation)
+                m_hooks.showGameLocation();
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace kzm

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace kzm {
+
+class GameLocation;
+class LaunchSettings;
+class ProcessLauncher;
+class SettingsLocation;
+class UserSeam;
+struct PlatformFlavour;
+
+// What a launch does after the texts are composed: saves the bots file and the
+// spawn file, the settings, writes kzm.cfg, writes and runs the batch or runs
+// the launch command, and asks to end the program with "Close on Launch".
+class LaunchRunner final
+{
+public:
+    enum class Outcome {
+        Started,       // the game was started; the program stays open
+        StartedAndQuit, // started, and "Close on Launch" asks to end the program
+        NotStarted,    // a failure was reported to the user
+    };
+
+    struct Hooks
+    {
+        // Writes bots.cfg and then launcher.cfg; nothing when unset.
+        std::function<void()> saveBotsAndSpawn;
+        // Shows the game location dialog modally.
+        std::function<void()> showGameLocation;
+        // Closes the Command Line Editor when it is open.
+        std::function<void()> closeEditor;
+    };
+
+    LaunchRunner(LaunchSettings &settings, GameLocation &location, SettingsLocation &where, UserSeam &user,
+                 ProcessLauncher &processes, const PlatformFlavour &flavour, Hooks hooks);
+
+    // Runs a launch with the two texts as they stand (the editor's, when it is
+    // open). omittedNames: names the composer had to leave out of the console
+    // lines; the user is told of them.
+    Outcome launch(const QString &launchCommand, const QString &configText,
+                   const QStringList &omittedNames = {});
+
+    // Makes sure both batch files exist in the "tarvex" directory; on failure
+    // tells the user and shows the game location dialog. False on failure.
+    bool makeBatch();
+
+    // The texts of kzm.cfg and of the launch batch.
+    QString configFileText(const QString &configText) const;
+    QString batchFileText(const QString &launchCommand);
+
+    QString configFilePath();
+    QString batchFilePath();
+    QString userBatchFilePath();
+
+    // The credit line's name in kzm.cfg.
+    static QString creditName() { return QStringLiteral("the KZM developers"); }
+
+private:
+    void reportMissingExecutable();
+    bool writeText(const QString &path, const QString &text);
+
+    LaunchSettings &m_settings;
+    GameLocation &m_location;
+    SettingsLocation &m_where;
+    UserSeam &m_user;
+    ProcessLauncher &m_processes;
+    const PlatformFlavour &m_flavour;
+    Hooks m_hooks;
+};
+
+} // namespace kzm

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+namespace kzm {
+
+class GameLocation;
+class LaunchSettings;
+class SettingsLocation;
+class UserSeam;
+
+// Copies the launch settings and the game location into the file that
+// SettingsFilePath names, with one replacement of the file. False (and the
+// reason in *error) when it could not be written.
+bool WriteSettings(const LaunchSettings &settings, GameLocation &location, const SettingsLocation &where,
+                   QString *error = nullptr);
+
+// Reads every stored launch setting back from SettingsFilePath, key by key in
+// the read order, each value set like a user's change so its reactions run
+// before the next key. Refused values are skipped; a stored map that the map
+// list lacks is reported and "base1" selected. Ends with SettingsFilePath on
+// the profile file.
+void ReadSettings(LaunchSettings &settings, SettingsLocation &where, UserSeam &user);
+
+} // namespace kzm

@@ -1,0 +1,137 @@
+#include "profile/ui/GameLocationDialog.h"
+
+#include "platform/FileSystem.h"
+#include "platform/PlatformFlavour.h"
+#include "platform/UserSeam.h"
+#include "profile/GameLocation.h"
+
+#include <QDir>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace kzm {
+
+GameLocationDialog::GameLocationDialog(GameLocation &location, UserSeam &user, QWidget *parent)
+    : QDialog(parent), m_location(location), m_user(user)
+{
+    setObjectName(QStringLiteral("frmDirBox"));
+    setWindowTitle(QStringLiteral("Quake II Directory"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+    setModal(true);
+
+    auto *folder = new QLabel(QStringLiteral("Browse to find the location of the file you use to start Quake II."
+                                             "           ( c:\\quake2\\quake2.exe )"),
+                              this);
+    folder->setObjectName(QStringLiteral("lblFolder"));
+    folder->setWordWrap(true);
+
+    m_path = new QLineEdit(this);
+    m_path->setObjectName(QStringLiteral("txtPath"));
+    m_path->setReadOnly(true);
+    m_executable = new QLineEdit(this);
+    m_executable->setObjectName(QStringLiteral("txtExecutable"));
+    m_executable->setEnabled(false);
+    m_directory = new QLineEdit(this);
+    m_directory->setObjectName(QStringLiteral("txtPathName"));
+    m_directory->setEnabled(false);
+
+    m_browse = new QPushButton(QStringLiteral("&Browse"), this);
+    m_browse->setObjectName(QStringLiteral("cmdBrowse"));
+    m_browse->setToolTip(QStringLiteral("Search for executable."));
+    m_browse->setDefault(true);
+    m_save = new QPushButton(QStringLiteral("&Save"), this);
+    m_save->setObjectName(QStringLiteral("cmdSave"));
+    m_save->setToolTip(QStringLiteral("Save Quake II directory."));
+    m_close = new QPushButton(QStringLiteral("&Close"), this);
+    m_close->setObjectName(QStringLiteral("cmdClose"));
+    m_close->setToolTip(QStringLiteral("Close"));
+
+    auto *grid = new QGridLayout(this);
+    grid->addWidget(folder, 0, 0, 1, 2);
+    grid->addWidget(m_path, 1, 0, 1, 2);
+    grid->addWidget(m_executable, 2, 0);
+    grid->addWidget(m_directory, 2, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_browse);
+    buttons->addWidget(m_save);
+    buttons->addWidget(m_close);
+    grid->addLayout(buttons, 3, 0, 1, 2);
+    setFixedWidth(420);
+
+    connect(m_browse, &QPushButton::clicked, this, &GameLocationDialog::browse);
+    connect(m_save, &QPushButton::clicked, this, &GameLocationDialog::save);
+    connect(m_close, &QPushButton::clicked, this, &GameLocationDialog::reject);
+    connect(&m_location, &GameLocation::changed, this, &GameLocationDialog::showFields);
+
+    // Showing the dialog uses the location in force; it is created here when
+    // it does not live yet, and the Close button's visibility is decided then.
+    m_location.ensureLoaded();
+    m_close->setVisible(m_location.closeVisible());
+    showFields();
+    setFixedHeight(sizeHint().height());
+}
+
+void GameLocationDialog::showFields()
+{
+    if (!m_location.isLoaded())
+        return;
+    m_path->setText(m_location.shownPath());
+    m_executable->setText(m_location.executable());
+    m_directory->setText(m_location.directory());
+}
+
+void GameLocationDialog::browse()
+{
+    const PlatformFlavour &flavour = m_location.flavour();
+    const QString initial = FileExists(m_location.profileFilePath()) ? m_location.directory()
+                                                                     : flavour.browseFallbackDirectory;
+    const auto chosen = m_user.openFileName(
+        QStringLiteral("Open File"), initial,
+        {{flavour.executableFilterName, flavour.executableFilterPatterns},
+         {flavour.allFilesFilterName, flavour.allFilesFilterPattern}});
+    if (!chosen || chosen->isEmpty())
+        return;
+    QString full = *chosen;
+    if (flavour.isWindows())
+        full = QDir::toNativeSeparators(full);
+    const QString fileName = full.mid(full.lastIndexOf(flavour.separator) + 1);
+    // The directory ends just before the first separator + file name, even when
+    // a folder of that name stands earlier in the path.
+    const int cut = full.indexOf(flavour.separator + fileName);
+    const QString directory = cut >= 0 ? full.left(cut) : QString();
+    m_location.setFields(full, fileName, directory);
+    m_save->setFocus();
+}
+
+void GameLocationDialog::save()
+{
+    if (FileExists(m_location.profileFilePath())) {
+        m_user.message(QStringLiteral("Restart KZM"),
+                       QStringLiteral("If you have changed the directory you are running Quake 2 from then you "
+                                      "should restart KZM."),
+                       UserSeam::Icon::Information);
+    }
+    if (!m_location.store()) {
+        m_user.message(QStringLiteral("Error writing file"),
+                       QStringLiteral("KZM could not write %1.")
+                           .arg(QDir::toNativeSeparators(m_location.profileFilePath())),
+                       UserSeam::Icon::Critical);
+    }
+    emit saved();
+    accept();
+}
+
+void GameLocationDialog::done(int result)
+{
+    // Closing by any means ends the dialog's state: the next reader loads the
+    // stored location again.
+    m_location.discard();
+    QDialog::done(result);
+}
+
+} // namespace kzm
