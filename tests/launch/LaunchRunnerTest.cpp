@@ -1,0 +1,185 @@
+#include "launch/LaunchRunner.h"
+#include "launch/LaunchSettings.h"
+#include "platform/PlatformFlavour.h"
+#include "platform/ProcessLauncher.h"
+#include "profile/GameLocation.h"
+#include "profile/ProfileFile.h"
+#include "profile/SettingsLocation.h"
+#include "support/ScriptedUserSeam.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace kzm;
+
+namespace {
+
+class FakeProcesses final : public ProcessLauncher
+{
+public:
+    bool succeed = true;
+    QStringList commandLines;
+    QStringList batches;
+    QString workingDirectory;
+
+    bool startCommandLine(const QString &commandLine, const QString &wd, WindowState) override
+    {
+        commandLines << commandLine;
+        workingDirectory = wd;
+        return succeed;
+    }
+    bool startBatch(const QString &batchPath, const QString &wd) override
+    {
+        batches << batchPath;
+        workingDirectory = wd;
+        return succeed;
+    }
+};
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+struct Fixture
+{
+    QTemporaryDir program;
+    QTemporaryDir game;
+    SettingsLocation where{program.path(), QLatin1Char('/')};
+    GameLocation location{where, PlatformFlavour::posix()};
+    LaunchSettings settings;
+    test::ScriptedUserSeam user;
+    FakeProcesses processes;
+    int locationDialogs = 0;
+    int editorsClosed = 0;
+    int botSaves = 0;
+    LaunchRunner runner{settings, location, where, user, processes, PlatformFlavour::posix(),
+                        LaunchRunner::Hooks{[this] { ++botSaves; }, [this] { ++locationDialogs; },
+                                            [this] { ++editorsClosed; }}};
+
+    Fixture()
+    {
+        QDir(game.path()).mkpath(QStringLiteral("tarvex"));
+        QDir(game.path()).mkpath(QStringLiteral("ctf"));
+        QFile exe(game.filePath(QStringLiteral("quake2")));
+        exe.open(QIODevice::WriteOnly);
+        WriteProfileValue(where.profileFilePath(), QStringLiteral("Path"), QStringLiteral("pth"), game.path());
+        WriteProfileValue(where.profileFilePath(), QStringLiteral("Path"), QStringLiteral("exec"),
+                          QStringLiteral("quake2"));
+        settings.setText(FieldId::cmbGameDir, QStringLiteral("tarvex"));
+        settings.setCheck(FieldId::chkClose, 0);
+    }
+};
+
+const QString kCommand = QStringLiteral("\"/g/quake2\" +set game tarvex +exec kzm.cfg");
+const QString kLines = QStringLiteral("set game tarvex\r\nmap q2dm1\r\n");
+
+} // namespace
+
+TEST(LaunchRunner, WritesKzmCfgAndStartsTheCommandDirectly)
+{
+    Fixture fx;
+    EXPECT_EQ(fx.runner.launch(kCommand, kLines), LaunchRunner::Outcome::Started);
+    EXPECT_EQ(readAll(fx.game.filePath(QStringLiteral("tarvex/kzm.cfg"))),
+              QByteArray("echo\r\necho Tarvex Bot Launcher\r\necho by the KZM developers\r\necho\r\n"
+                         "set game tarvex\r\nmap q2dm1\r\n\r\n"));
+    EXPECT_EQ(fx.processes.commandLines, QStringList{kCommand});
+    EXPECT_EQ(fx.processes.workingDirectory, fx.game.path());
+    EXPECT_EQ(fx.botSaves, 1);
+    EXPECT_FALSE(QFile::exists(fx.game.filePath(QStringLiteral("tarvex/kzm.sh"))));
+    // The settings were saved into kzm.ini.
+    EXPECT_EQ(ReadProfileValue(fx.where.profileFilePath(), QStringLiteral("Save"), QStringLiteral("gamedir"),
+                               QString(), 49),
+              QStringLiteral("tarvex"));
+}
+
+TEST(LaunchRunner, RunBatchWritesTheTwoLineScriptInTarvexEvenForAnotherMod)
+{
+    Fixture fx;
+    fx.settings.setText(FieldId::cmbGameDir, QStringLiteral("ctf"));
+    fx.settings.setCheck(FieldId::chkAddBatch, 1);
+    EXPECT_EQ(fx.runner.launch(kCommand, kLines), LaunchRunner::Outcome::Started);
+    EXPECT_TRUE(QFile::exists(fx.game.filePath(QStringLiteral("ctf/kzm.cfg"))));
+    const QString batch = fx.game.filePath(QStringLiteral("tarvex/kzm.sh"));
+    EXPECT_EQ(readAll(batch), (". \"" + fx.game.path() + "/tarvex/kzm3dfx.sh\"\r\n" + kCommand + "\r\n").toUtf8());
+    EXPECT_EQ(fx.processes.batches, QStringList{batch});
+    EXPECT_TRUE(fx.processes.commandLines.isEmpty());
+}
+
+TEST(LaunchRunner, MissingExecutableIsReportedAndTheProgramStaysOpen)
+{
+    for (bool batch : {true, false}) {
+        Fixture fx;
+        QFile::remove(fx.game.filePath(QStringLiteral("quake2")));
+        fx.settings.setCheck(FieldId::chkAddBatch, batch ? 1 : 0);
+        fx.settings.setCheck(FieldId::chkClose, 1);
+        fx.processes.succeed = false;
+        EXPECT_EQ(fx.runner.launch(kCommand, kLines), LaunchRunner::Outcome::NotStarted);
+        ASSERT_EQ(fx.user.boxes().size(), 1);
+        EXPECT_EQ(fx.user.boxes()[0].title, QStringLiteral("Error finding executable used to launch Quake 2"));
+        EXPECT_EQ(fx.user.boxes()[0].text,
+                  "The file quake2 is not located in your " + fx.game.path() +
+                      " directory. Please select\r\na different file or locate the executable used to start "
+                      "Quake 2.");
+        EXPECT_EQ(fx.user.boxes()[0].icon, UserSeam::Icon::Critical);
+        EXPECT_EQ(fx.locationDialogs, 1);
+        EXPECT_EQ(fx.editorsClosed, 1);
+        // kzm.cfg was written before the check; the batch was not.
+        EXPECT_TRUE(QFile::exists(fx.game.filePath(QStringLiteral("tarvex/kzm.cfg"))));
+        EXPECT_FALSE(QFile::exists(fx.game.filePath(QStringLiteral("tarvex/kzm.sh"))));
+        EXPECT_TRUE(fx.processes.batches.isEmpty());
+    }
+}
+
+TEST(LaunchRunner, CloseOnLaunchAsksToEndTheProgram)
+{
+    Fixture fx;
+    fx.settings.setCheck(FieldId::chkClose, 1);
+    EXPECT_EQ(fx.runner.launch(kCommand, kLines), LaunchRunner::Outcome::StartedAndQuit);
+}
+
+TEST(LaunchRunner, AnUnwritableKzmCfgIsToldAndTheGameIsNotStarted)
+{
+    Fixture fx;
+    fx.settings.setText(FieldId::cmbGameDir, QStringLiteral("nosuchmod"));
+    EXPECT_EQ(fx.runner.launch(kCommand, kLines), LaunchRunner::Outcome::NotStarted);
+    ASSERT_EQ(fx.user.boxes().size(), 1);
+    EXPECT_EQ(fx.user.boxes()[0].title, QStringLiteral("Error writing file"));
+    EXPECT_TRUE(fx.user.boxes()[0].text.contains(QStringLiteral("nosuchmod/kzm.cfg")));
+    EXPECT_TRUE(fx.processes.commandLines.isEmpty());
+}
+
+TEST(LaunchRunner, MakeBatchCreatesBothFilesOnceAndReportsAMissingTarvexDirectory)
+{
+    Fixture fx;
+    EXPECT_TRUE(fx.runner.makeBatch());
+    EXPECT_EQ(readAll(fx.game.filePath(QStringLiteral("tarvex/kzm3dfx.sh"))), QByteArray());
+    QFile user(fx.game.filePath(QStringLiteral("tarvex/kzm3dfx.sh")));
+    ASSERT_TRUE(user.open(QIODevice::WriteOnly));
+    user.write("export X=1\n");
+    user.close();
+    EXPECT_TRUE(fx.runner.makeBatch());
+    EXPECT_EQ(readAll(fx.game.filePath(QStringLiteral("tarvex/kzm3dfx.sh"))), QByteArray("export X=1\n"));
+    EXPECT_TRUE(fx.user.boxes().isEmpty());
+
+    QDir(fx.game.filePath(QStringLiteral("tarvex"))).removeRecursively();
+    EXPECT_FALSE(fx.runner.makeBatch());
+    ASSERT_EQ(fx.user.boxes().size(), 1);
+    EXPECT_EQ(fx.user.boxes()[0].title, QStringLiteral("Error finding Tarvex directory"));
+    EXPECT_EQ(fx.user.boxes()[0].text,
+              QStringLiteral("KZM cannot find your tarvex Directory. The directory\r\nlocation is incorrect in KZM "
+                             "or the mod is not installed."));
+    EXPECT_EQ(fx.locationDialogs, 1);
+}
+
+TEST(LaunchRunner, WindowsFlavourWritesTheCallLine)
+{
+    Fixture fx;
+    const PlatformFlavour &w = PlatformFlavour::windows();
+    EXPECT_EQ(w.launchBatchText(QStringLiteral("C:\\Quake2"), QStringLiteral("\"C:\\Quake2\\quake2.exe\" +x")),
+              QStringLiteral("CALL \"C:\\Quake2\\tarvex\\kzm3dfx.bat\"\r\n\"C:\\Quake2\\quake2.exe\" +x\r\n"));
+}

@@ -1,0 +1,173 @@
+#include "launch/LaunchSettings.h"
+#include "platform/PlatformFlavour.h"
+#include "profile/GameLocation.h"
+#include "profile/ModDirectories.h"
+#include "profile/ProfileFile.h"
+#include "profile/SettingsLocation.h"
+#include "support/ScriptedUserSeam.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace kzm;
+
+namespace {
+
+void touch(const QString &path)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+}
+
+struct Fixture
+{
+    QTemporaryDir program;
+    QTemporaryDir game;
+    SettingsLocation where{program.path(), QLatin1Char('/')};
+    GameLocation location{where, PlatformFlavour::posix()};
+    LaunchSettings settings;
+    test::ScriptedUserSeam user;
+    ModDirectories mods{settings, location, where, user};
+
+    Fixture()
+    {
+        WriteProfileValue(where.profileFilePath(), QStringLiteral("Path"), QStringLiteral("pth"), game.path());
+        QDir(game.path()).mkpath(QStringLiteral("tarvex"));
+    }
+    void storeMod(int n, const QString &name)
+    {
+        WriteProfileValue(where.profileFilePath(), QStringLiteral("GameDir"), QStringLiteral("Mod%1").arg(n), name);
+    }
+    QString mod(int n)
+    {
+        return ReadProfileValue(where.profileFilePath(), QStringLiteral("GameDir"), QStringLiteral("Mod%1").arg(n),
+                                QStringLiteral("<none>"), 49);
+    }
+};
+
+} // namespace
+
+TEST(ModDirectories, FillsTheListFromTheFirstTenSlotsSkippingEmptyOnes)
+{
+    Fixture fx;
+    fx.storeMod(1, QStringLiteral("ctf"));
+    fx.storeMod(2, QString());
+    fx.storeMod(3, QStringLiteral("action"));
+    fx.storeMod(11, QStringLiteral("never"));
+    fx.mods.fillModList();
+    EXPECT_EQ(fx.settings.offered(FieldId::cmbGameDir),
+              (QStringList{QStringLiteral("action"), QStringLiteral("ctf"), QStringLiteral("tarvex")}));
+}
+
+TEST(ModDirectories, TypingRebuildsConfigsAndCaptionAfterEachKeyAndEmptyBecomesTarvex)
+{
+    Fixture fx;
+    touch(fx.game.filePath(QStringLiteral("ctf/duel.cfg")));
+    touch(fx.game.filePath(QStringLiteral("c/one.cfg")));
+    QSignalSpy captions(&fx.mods, &ModDirectories::captionChanged);
+    for (const QString &typed : {QStringLiteral("c"), QStringLiteral("ct"), QStringLiteral("ctf")})
+        fx.settings.setText(FieldId::cmbGameDir, typed);
+    ASSERT_EQ(captions.count(), 3);
+    EXPECT_EQ(captions.at(0).at(0).toString(), QStringLiteral("Tarvex Bot Launcher - c mod"));
+    EXPECT_EQ(captions.at(2).at(0).toString(), QStringLiteral("Tarvex Bot Launcher - ctf mod"));
+    EXPECT_EQ(fx.settings.offered(FieldId::cmbConfigFiles), (QStringList{QString(), QStringLiteral("duel")}));
+
+    fx.settings.setText(FieldId::cmbGameDir, QString());
+    EXPECT_EQ(fx.settings.text(FieldId::cmbGameDir), QStringLiteral("tarvex"));
+    EXPECT_EQ(captions.last().at(0).toString(), QStringLiteral("Tarvex Bot Launcher - tarvex mod"));
+}
+
+TEST(ModDirectories, ConfigListSkipsTheProgramsOwnFilesExactlyAndCutsAtTheFirstCfg)
+{
+    Fixture fx;
+    for (const char *name : {"autoexec.cfg", "Autoexec.cfg", "duel.cfg", "kzm.cfg", "x.cfg.cfg", "Team.CFG"})
+        touch(fx.game.filePath(QStringLiteral("tarvex/") + QLatin1String(name)));
+    fx.settings.setText(FieldId::cmbConfigFiles, QStringLiteral("old"));
+    fx.settings.setText(FieldId::cmbGameDir, QStringLiteral("tarvex"));
+    EXPECT_EQ(fx.settings.offered(FieldId::cmbConfigFiles),
+              (QStringList{QString(), QStringLiteral("Autoexec"), QStringLiteral("duel"), QStringLiteral("Team"),
+                           QStringLiteral("x")}));
+    EXPECT_EQ(fx.settings.text(FieldId::cmbConfigFiles), QString());
+}
+
+TEST(ModDirectories, PickingAModChecksItsGameLibrary)
+{
+    Fixture fx;
+    QSignalSpy captions(&fx.mods, &ModDirectories::captionChanged);
+    fx.settings.pickText(FieldId::cmbGameDir, QStringLiteral("ctf"));
+    ASSERT_EQ(fx.user.boxes().size(), 1);
+    EXPECT_EQ(fx.user.boxes()[0].title, QStringLiteral("Error finding directory contents"));
+    EXPECT_EQ(fx.user.boxes()[0].text,
+              QStringLiteral("KZM cannot find the ctf directory or the Mod isn't installed\r\ncompletely. Please "
+                             "install the mod or choose a different mod."));
+    EXPECT_EQ(captions.count(), 0);
+    EXPECT_EQ(fx.settings.text(FieldId::cmbGameDir), QStringLiteral("ctf"));
+
+    touch(fx.game.filePath(QStringLiteral("ctf/game.so")));
+    fx.user.clear();
+    fx.settings.pickText(FieldId::cmbGameDir, QStringLiteral("ctf"));
+    ASSERT_EQ(fx.user.boxes().size(), 1);
+    EXPECT_EQ(fx.user.boxes()[0].title, QStringLiteral("Switching Mod Directories"));
+    EXPECT_EQ(fx.user.boxes()[0].text,
+              QStringLiteral("KZM will now read files from the ctf directory. The bots.cfg will still be\r\nread "
+                             "from the Tarvex directory and then copied to the ctf directory."));
+    EXPECT_EQ(captions.count(), 1);
+
+    touch(fx.game.filePath(QStringLiteral("tarvex/GAMEX86.DLL"))); // not the exact name
+    fx.user.clear();
+    fx.settings.pickText(FieldId::cmbGameDir, QStringLiteral("tarvex"));
+    EXPECT_EQ(fx.user.boxes()[0].title, QStringLiteral("Error finding directory contents"));
+    touch(fx.game.filePath(QStringLiteral("tarvex/gamex86.dll")));
+    fx.user.clear();
+    fx.settings.pickText(FieldId::cmbGameDir, QStringLiteral("tarvex"));
+    EXPECT_EQ(fx.user.boxes()[0].text, QStringLiteral("KZM will now read all the files from the tarvex directory."));
+}
+
+TEST(ModDirectories, AddingAModFollowsItsChecksInOrder)
+{
+    struct Case
+    {
+        const char *name;
+        std::vector<std::pair<int, const char *>> stored;
+        bool yes;
+        QStringList titles;
+        int slotWritten; // 0: nothing written
+    };
+    const std::vector<Case> cases = {
+        {"tarvex", {}, true, {"Tarvex already exists on list"}, 0},
+        {"", {}, true, {"No text was entered"}, 0},
+        {"ctf", {{4, "ctf"}}, true, {"Mod already exists on list"}, 0},
+        {"ctf", {}, false, {"Confirm add mod to list"}, 0},
+        {"Tarvex", {}, true, {"Confirm add mod to list", "Adding a new mod"}, 1},
+        {"ctf", {{1, "a"}, {2, "b"}, {4, "d"}}, true, {"Confirm add mod to list", "Adding a new mod"}, 3},
+        {"ctf",
+         {{1, "a"}, {2, "b"}, {3, "c"}, {4, "d"}, {5, "e"}, {6, "f"}, {7, "g"}, {8, "h"}, {9, "i"}, {10, "j"}},
+         true,
+         {"Confirm add mod to list", "Mod limit has been reached"},
+         0},
+    };
+    for (const Case &c : cases) {
+        Fixture fx;
+        for (auto [n, v] : c.stored)
+            fx.storeMod(n, QString::fromLatin1(v));
+        fx.settings.setText(FieldId::cmbGameDir, QString::fromLatin1(c.name));
+        if (QByteArray(c.name).isEmpty())
+            fx.settings.setText(FieldId::cmbGameDir, QString()), fx.settings.setText(FieldId::cmbGameDir, QString());
+        c.yes ? fx.user.answerYes() : fx.user.answerNo();
+        const QStringList before = fx.settings.offered(FieldId::cmbGameDir);
+        fx.user.clear();
+        fx.mods.addGameDir();
+        EXPECT_EQ(fx.user.titles(), c.titles) << c.name;
+        if (c.slotWritten) {
+            EXPECT_EQ(fx.mod(c.slotWritten), QString::fromLatin1(c.name));
+            EXPECT_TRUE(fx.settings.offered(FieldId::cmbGameDir).contains(QString::fromLatin1(c.name)));
+        } else {
+            EXPECT_EQ(fx.settings.offered(FieldId::cmbGameDir), before) << c.name;
+        }
+    }
+}
