@@ -4,25 +4,34 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace kzm {
 
 // Reads one key of a profile-format file. The default comes back when the file,
-// the section or the key is missing; the result is cut to maxLength characters.
-// Section and key names compare ignoring case, the first of two same-named
-// sections wins, blanks and TABs around names and values are ignored, and a
-// value wrapped in one matching pair of quotes reads without them.
+// the section or the key is missing; the result (or the default) is cut to
+// maxLength characters. Section and key names compare ignoring case, the first
+// of two same-named sections wins, blanks and TABs around names and values are
+// ignored, and a value wrapped in one matching pair of quotes reads without them.
+// The file is read on every call: nothing is cached.
 QString ReadProfileValue(const QString &path, const QString &section, const QString &key,
                          const QString &defaultValue, int maxLength);
 
 // Writes one key, replacing the file atomically. Lines it was not asked to
 // change stay as they were; line breaks inside the value are removed. False
-// when the file could not be written (callers that report failures use it).
-bool WriteProfileValue(const QString &path, const QString &section, const QString &key, const QString &value);
+// when the file could not be read or written, or when the section or key name
+// cannot be written as such (empty, holding a line break, a key holding "=" or
+// starting with ";" or "["); the file is then left as it was.
+bool WriteProfileValue(const QString &path, const QString &section, const QString &key, const QString &value,
+                       QString *error = nullptr);
 
-// Many writes with one replacement of the file: commit() gives exactly the file
-// the same WriteProfileValue calls would have given, one after the other.
+// Many writes with one replacement of the file: commit() reads the file once,
+// applies the writes in order and writes the file once, giving exactly the bytes
+// the same WriteProfileValue calls would have given one after the other. It
+// returns false when the file could not be read or written (nothing is changed
+// then) or when one of the writes was refused for its names (the others are
+// written, as the single calls would have done).
 class ProfileBatch final
 {
 public:
@@ -31,14 +40,24 @@ public:
     bool commit(QString *error = nullptr);
 
 private:
+    struct Write
+    {
+        QString section;
+        QString key;
+        QString value;
+    };
     QString m_path;
-    std::vector<std::pair<QString, std::pair<QString, QString>>> m_writes;
+    std::vector<Write> m_writes;
 };
 
 // The byte-level operations behind the calls above, for tests and fuzzing.
 namespace profile {
+// The value of the key in the first section of that name, nullopt when missing.
 std::optional<QString> lookup(const QByteArray &file, const QString &section, const QString &key);
+// The file with the key set; the file unchanged when the names cannot be written.
 QByteArray withValue(const QByteArray &file, const QString &section, const QString &key, const QString &value);
+// Whether withValue() accepts these names.
+bool isWritableName(const QString &section, const QString &key);
 } // namespace profile
 
 } // namespace kzm

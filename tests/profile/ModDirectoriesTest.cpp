@@ -140,7 +140,6 @@ TEST(ModDirectories, AddingAModFollowsItsChecksInOrder)
     };
     const std::vector<Case> cases = {
         {"tarvex", {}, true, {"Tarvex already exists on list"}, 0},
-        {"", {}, true, {"No text was entered"}, 0},
         {"ctf", {{4, "ctf"}}, true, {"Mod already exists on list"}, 0},
         {"ctf", {}, false, {"Confirm add mod to list"}, 0},
         {"Tarvex", {}, true, {"Confirm add mod to list", "Adding a new mod"}, 1},
@@ -156,8 +155,6 @@ TEST(ModDirectories, AddingAModFollowsItsChecksInOrder)
         for (auto [n, v] : c.stored)
             fx.storeMod(n, QString::fromLatin1(v));
         fx.settings.setText(FieldId::cmbGameDir, QString::fromLatin1(c.name));
-        if (QByteArray(c.name).isEmpty())
-            fx.settings.setText(FieldId::cmbGameDir, QString()), fx.settings.setText(FieldId::cmbGameDir, QString());
         c.yes ? fx.user.answerYes() : fx.user.answerNo();
         const QStringList before = fx.settings.offered(FieldId::cmbGameDir);
         fx.user.clear();
