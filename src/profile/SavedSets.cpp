@@ -1,0 +1,115 @@
+#include "profile/SavedSets.h"
+
+#include "launch/LaunchSettings.h"
+#include "platform/FileSystem.h"
+#include "platform/PlatformFlavour.h"
+#include "platform/UserSeam.h"
+#include "profile/GameLocation.h"
+#include "profile/ProfileFile.h"
+#include "profile/SettingsLocation.h"
+#include "profile/SettingsStore.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+
+namespace kzm {
+
+namespace {
+const QString kPath = QStringLiteral("Path");
+const QString kExt = QStringLiteral(".kzm");
+} // namespace
+
+SavedSets::SavedSets(LaunchSettings &settings, GameLocation &location, SettingsLocation &where, UserSeam &user)
+    : m_settings(settings), m_location(location), m_where(where), m_user(user)
+{
+}
+
+QStringList SavedSets::FindSaves() const
+{
+    QStringList names;
+    for (const QString &entry : listEntries(m_where.programDirectory(), QStringLiteral("*.kzm"), m_location.flavour()))
+        names << entry.left(entry.indexOf(kExt, 0, Qt::CaseInsensitive));
+    std::stable_sort(names.begin(), names.end(),
+                     [](const QString &a, const QString &b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
+    return names;
+}
+
+std::optional<QString> SavedSets::nameProblem(const QString &name)
+{
+    if (name == QLatin1String(".") || name == QLatin1String(".."))
+        return QStringLiteral("\"%1\" cannot be used as the name of a saved set.").arg(name);
+    for (QChar c : name) {
+        if (QStringLiteral("\"*/:<>?\\|").contains(c) || c.unicode() < 32)
+            return QStringLiteral("The name \"%1\" holds a character that cannot be part of a file name "
+                                  "(\" * / : < > ? \\ | or a control character).")
+                .arg(name);
+    }
+    return std::nullopt;
+}
+
+void SavedSets::save(const QString &name, QStringList &list)
+{
+    if (name.isEmpty())
+        return;
+    if (auto problem = nameProblem(name)) {
+        m_user.message(QStringLiteral("Invalid name"), *problem, UserSeam::Icon::Warning);
+        return;
+    }
+    const QString file = m_where.setFilePath(name);
+    m_where.pointAt(file);
+    bool ok = WriteProfileValue(file, kPath, QStringLiteral("pth"), m_location.directory());
+    ok = WriteProfileValue(file, kPath, QStringLiteral("exec"), m_location.executable()) && ok;
+    QString reason;
+    ok = WriteSettings(m_settings, m_location, m_where, &reason) && ok;
+    m_where.pointAtProfile();
+    if (!ok) {
+        m_user.message(QStringLiteral("Error saving settings"),
+                       QStringLiteral("KZM could not write %1%2")
+                           .arg(QDir::toNativeSeparators(file), reason.isEmpty() ? QStringLiteral(".")
+                                                                                 : QStringLiteral(": ") + reason),
+                       UserSeam::Icon::Critical);
+        return;
+    }
+    const bool listed = std::any_of(list.begin(), list.end(), [&](const QString &entry) {
+        return entry.toUpper() == name.toUpper();
+    });
+    if (!listed) {
+        list << name;
+        std::stable_sort(list.begin(), list.end(), [](const QString &a, const QString &b) {
+            return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+        });
+    }
+}
+
+void SavedSets::load(const QString &name)
+{
+    m_where.pointAt(m_where.setFilePath(name));
+    ReadSettings(m_settings, m_where, m_user);
+}
+
+void SavedSets::loadFromMenu(const QString &name)
+{
+    const QString file = m_where.setFilePath(name);
+    m_where.pointAt(file);
+    const PlatformFlavour &flavour = m_location.flavour();
+    const QString exec = ReadProfileValue(file, kPath, QStringLiteral("exec"), flavour.defaultExecutable, 49);
+    const QString pth = ReadProfileValue(file, kPath, QStringLiteral("pth"), flavour.defaultGameDirectory, 49);
+    m_location.setFields(pth + flavour.separator + exec, exec, pth);
+    ReadSettings(m_settings, m_where, m_user);
+}
+
+bool SavedSets::remove(const QString &name)
+{
+    const QString file = m_where.setFilePath(name);
+    if (QFile::exists(file) && !QFile::remove(file)) {
+        m_user.message(QStringLiteral("Error deleting save game"),
+                       QStringLiteral("KZM could not delete %1.").arg(QDir::toNativeSeparators(file)),
+                       UserSeam::Icon::Critical);
+        return false;
+    }
+    return true;
+}
+
+} // namespace kzm
