@@ -1,0 +1,135 @@
+#include "launch/LaunchSettings.h"
+#include "platform/PlatformFlavour.h"
+#include "profile/GameLocation.h"
+#include "profile/ModDirectories.h"
+#include "profile/ProfileFile.h"
+#include "profile/SavedSets.h"
+#include "profile/SettingsLocation.h"
+#include "support/ScriptedUserSeam.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace kzm;
+
+namespace {
+
+struct Fixture
+{
+    QTemporaryDir program;
+    SettingsLocation where{program.path(), QLatin1Char('/')};
+    GameLocation location{where, PlatformFlavour::posix()};
+    LaunchSettings settings;
+    test::ScriptedUserSeam user;
+    SavedSets sets{settings, location, where, user};
+
+    Fixture()
+    {
+        settings.setOffered(FieldId::cmbMap, {QStringLiteral("base1"), QStringLiteral("q2dm2")});
+        WriteProfileValue(where.profileFilePath(), QStringLiteral("Path"), QStringLiteral("pth"),
+                          QStringLiteral("/games/q2"));
+        WriteProfileValue(where.profileFilePath(), QStringLiteral("Path"), QStringLiteral("exec"),
+                          QStringLiteral("quake2"));
+    }
+    void touch(const QString &name)
+    {
+        QFile f(QDir(program.path()).filePath(name));
+        f.open(QIODevice::WriteOnly);
+    }
+};
+
+} // namespace
+
+TEST(SavedSets, FindSavesCutsAtTheFirstKzmIgnoringCaseAndSortsIgnoringCase)
+{
+    Fixture fx;
+    fx.touch(QStringLiteral("zeta.kzm"));
+    fx.touch(QStringLiteral("DeathMatch.KZM"));
+    fx.touch(QStringLiteral(".kzm"));
+    fx.touch(QStringLiteral("alpha.kzm.kzm"));
+    fx.touch(QStringLiteral("notaset.ini"));
+    EXPECT_EQ(fx.sets.FindSaves(), (QStringList{QString(), QStringLiteral("alpha"), QStringLiteral("DeathMatch"),
+                                                QStringLiteral("zeta")}));
+}
+
+TEST(SavedSets, SavingAddsNoSecondEntryForANameThatDiffersOnlyInCase)
+{
+    Fixture fx;
+    QStringList list{QStringLiteral("DeathMatch")};
+    fx.sets.save(QStringLiteral("deathmatch"), list);
+    EXPECT_EQ(list, QStringList{QStringLiteral("DeathMatch")});
+    fx.sets.save(QStringLiteral("Arena"), list);
+    EXPECT_EQ(list, (QStringList{QStringLiteral("Arena"), QStringLiteral("DeathMatch")}));
+    EXPECT_EQ(ReadProfileValue(fx.where.setFilePath(QStringLiteral("Arena")), QStringLiteral("Path"),
+                               QStringLiteral("pth"), QString(), 49),
+              QStringLiteral("/games/q2"));
+    EXPECT_EQ(fx.where.settingsFilePath(), fx.where.profileFilePath());
+    fx.sets.save(QString(), list); // an empty name saves nothing, silently
+    EXPECT_TRUE(fx.user.boxes().isEmpty());
+}
+
+TEST(SavedSets, UnusableNamesAreRefusedWhenSaving)
+{
+    for (const QString &name : {QStringLiteral("a/b"), QStringLiteral("x:y"), QStringLiteral("."),
+                                QStringLiteral(".."), QStringLiteral("q\"")}) {
+        Fixture fx;
+        QStringList list;
+        fx.sets.save(name, list);
+        EXPECT_TRUE(list.isEmpty()) << name.toStdString();
+        ASSERT_EQ(fx.user.boxes().size(), 1);
+        EXPECT_EQ(fx.user.boxes()[0].title, QStringLiteral("Invalid name"));
+        EXPECT_EQ(QDir(fx.program.path()).entryList({QStringLiteral("*.kzm")}, QDir::Files), QStringList());
+    }
+}
+
+TEST(SavedSets, AModAddedAfterSavingASetLandsInTheProfile)
+{
+    Fixture fx;
+    QStringList list;
+    fx.sets.save(QStringLiteral("Duel"), list);
+    ModDirectories mods(fx.settings, fx.location, fx.where, fx.user);
+    fx.settings.setText(FieldId::cmbGameDir, QStringLiteral("ctf"));
+    fx.user.answerYes();
+    mods.addGameDir();
+    EXPECT_EQ(ReadProfileValue(fx.where.profileFilePath(), QStringLiteral("GameDir"), QStringLiteral("Mod1"),
+                               QString(), 49),
+              QStringLiteral("ctf"));
+    EXPECT_EQ(ReadProfileValue(fx.where.setFilePath(QStringLiteral("Duel")), QStringLiteral("GameDir"),
+                               QStringLiteral("Mod1"), QStringLiteral("<none>"), 49),
+              QStringLiteral("<none>"));
+}
+
+TEST(SavedSets, MenuLoadTakesTheSetsGameLocationWhileDialogLoadKeepsTheCurrentOne)
+{
+    Fixture fx;
+    const QString set = fx.where.setFilePath(QStringLiteral("Other"));
+    WriteProfileValue(set, QStringLiteral("Path"), QStringLiteral("pth"), QStringLiteral("/elsewhere"));
+    WriteProfileValue(set, QStringLiteral("Path"), QStringLiteral("exec"), QStringLiteral("q2pro"));
+    WriteProfileValue(set, QStringLiteral("Save"), QStringLiteral("map"), QStringLiteral("q2dm2"));
+
+    fx.sets.load(QStringLiteral("Other"));
+    EXPECT_EQ(fx.settings.text(FieldId::cmbMap), QStringLiteral("q2dm2"));
+    EXPECT_EQ(fx.location.directory(), QStringLiteral("/games/q2"));
+
+    fx.settings.setText(FieldId::cmbMap, QStringLiteral("base1"));
+    fx.sets.loadFromMenu(QStringLiteral("Other"));
+    EXPECT_EQ(fx.settings.text(FieldId::cmbMap), QStringLiteral("q2dm2"));
+    EXPECT_EQ(fx.location.directory(), QStringLiteral("/elsewhere"));
+    EXPECT_EQ(fx.location.executable(), QStringLiteral("q2pro"));
+    EXPECT_EQ(fx.location.shownPath(), QStringLiteral("/elsewhere/q2pro"));
+    EXPECT_EQ(fx.where.settingsFilePath(), fx.where.profileFilePath());
+    // Not stored until the next settings write; closing the dialog drops it.
+    fx.location.discard();
+    EXPECT_EQ(fx.location.directory(), QStringLiteral("/games/q2"));
+}
+
+TEST(SavedSets, RemoveDeletesTheFile)
+{
+    Fixture fx;
+    fx.touch(QStringLiteral("Gone.kzm"));
+    EXPECT_TRUE(fx.sets.remove(QStringLiteral("Gone")));
+    EXPECT_FALSE(QFile::exists(fx.where.setFilePath(QStringLiteral("Gone"))));
+}
