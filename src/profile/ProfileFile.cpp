@@ -1,0 +1,345 @@
+#include "profile/ProfileFile.h"
+
+#include "platform/FileSystem.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace kzm {
+
+namespace {
+
+const QByteArray kLineEnd = QByteArrayLiteral("\r\n");
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Bounds of one line: the content runs from begin to end, its own line ending
+// (CR LF, LF, a lone CR, or nothing on an unterminated last line) up to next.
+struct Line
+{
+    qsizetype begin = 0;
+    qsizetype end = 0;
+    qsizetype next = 0;
+    bool terminated() const { return next > end; }
+};
+
+enum class LineKind { Other, Section, Entry };
+
+struct ParsedLine
+{
+    LineKind kind = LineKind::Other;
+    QByteArrayView name;  // section name or key, trimmed
+    QByteArrayView value; // entry value, trimmed and unquoted
+};
+
+QByteArrayView trimmed(QByteArrayView text)
+{
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    while (from < to && isBlank(text[from]))
+        ++from;
+    while (to > from && isBlank(text[to - 1]))
+        --to;
+    return text.sliced(from, to - from);
+}
+
+QString trimmedName(const QString &name)
+{
+    qsizetype from = 0;
+    qsizetype to = name.size();
+    while (from < to && (name[from] == u' ' || name[from] == u'\t'))
+        ++from;
+    while (to > from && (name[to - 1] == u' ' || name[to - 1] == u'\t'))
+        --to;
+    return name.mid(from, to - from);
+}
+
+// Splits the file into lines, accepting CR LF, LF and a lone CR as line ends.
+// Reads and writes share it, so both see the same lines.
+std::vector<Line> splitLines(const QByteArray &file)
+{
+    std::vector<Line> lines;
+    const qsizetype size = file.size();
+    const char *data = file.constData();
+    qsizetype pos = 0;
+    while (pos < size) {
+        Line line;
+        line.begin = pos;
+        qsizetype i = pos;
+        while (i < size && data[i] != '\r' && data[i] != '\n')
+            ++i;
+        line.end = i;
+        if (i < size) {
+            if (data[i] == '\r' && i + 1 < size && data[i + 1] == '\n')
+                i += 2;
+            else
+                i += 1;
+        }
+        line.next = i;
+        lines.push_back(line);
+        pos = i;
+    }
+    return lines;
+}
+
+QByteArrayView unquoted(QByteArrayView value)
+{
+    if (value.size() >= 2) {
+        const char first = value.front();
+        if ((first == '"' || first == '\'') && value.back() == first)
+            return value.sliced(1, value.size() - 2);
+    }
+    return value;
+}
+
+ParsedLine parseLine(const QByteArray &file, const Line &line)
+{
+    ParsedLine parsed;
+    const QByteArrayView text = trimmed(QByteArrayView(file).sliced(line.begin, line.end - line.begin));
+    if (text.isEmpty() || text.front() == ';')
+        return parsed;
+    if (text.front() == '[') {
+        // The name runs to the last "]", so a name holding "]" reads back as written.
+        const qsizetype close = text.lastIndexOf(']');
+        if (close > 0) {
+            parsed.kind = LineKind::Section;
+            parsed.name = trimmed(text.sliced(1, close - 1));
+        }
+        return parsed;
+    }
+    const qsizetype equals = text.indexOf('=');
+    if (equals < 0)
+        return parsed;
+    const QByteArrayView key = trimmed(text.first(equals));
+    if (key.isEmpty())
+        return parsed;
+    parsed.kind = LineKind::Entry;
+    parsed.name = key;
+    parsed.value = unquoted(trimmed(text.sliced(equals + 1)));
+    return parsed;
+}
+
+// A name as the file would hold it: trimmed, and passed through the 8-bit code
+// page once, so a character the code page cannot hold compares the way it is stored.
+QString normalisedName(const QString &name) { return fromLocal8(toLocal8(trimmedName(name))); }
+
+bool sameName(QByteArrayView stored, const QString &wanted)
+{
+    return QString::fromLocal8Bit(stored).compare(wanted, Qt::CaseInsensitive) == 0;
+}
+
+struct SectionMatch
+{
+    qsizetype header = -1;     // index of the section's header line
+    qsizetype entry = -1;      // index of the first entry with the key
+    qsizetype lastEntry = -1;  // index of the section's last entry line
+};
+
+SectionMatch findEntry(const QByteArray &file, const std::vector<Line> &lines, const QString &section,
+                       const QString &key)
+{
+    SectionMatch match;
+    const qsizetype count = static_cast<qsizetype>(lines.size());
+    qsizetype i = 0;
+    for (; i < count; ++i) {
+        const ParsedLine parsed = parseLine(file, lines[i]);
+        if (parsed.kind == LineKind::Section && sameName(parsed.name, section)) {
+            match.header = i;
+            break;
+        }
+    }
+    if (match.header < 0)
+        return match;
+    for (++i; i < count; ++i) {
+        const ParsedLine parsed = parseLine(file, lines[i]);
+        if (parsed.kind == LineKind::Section)
+            break;
+        if (parsed.kind != LineKind::Entry)
+            continue;
+        match.lastEntry = i;
+        if (match.entry < 0 && sameName(parsed.name, key))
+            match.entry = i;
+    }
+    return match;
+}
+
+QByteArray withoutLineBreaks(const QString &value)
+{
+    QString clean = value;
+    clean.remove(QLatin1Char('\r'));
+    clean.remove(QLatin1Char('\n'));
+    return toLocal8(clean);
+}
+
+std::optional<QByteArray> applyWrite(const QByteArray &file, const QString &section, const QString &key,
+                                     const QString &value)
+{
+    if (!profile::isWritableName(section, key))
+        return std::nullopt;
+    const QByteArray entry = toLocal8(key) + '=' + withoutLineBreaks(value) + kLineEnd;
+    const std::vector<Line> lines = splitLines(file);
+    const SectionMatch match = findEntry(file, lines, normalisedName(section), normalisedName(key));
+
+    QByteArray out;
+    out.reserve(file.size() + entry.size() + section.size() + 8);
+    if (match.entry >= 0) {
+        const Line &line = lines[match.entry];
+        out.append(QByteArrayView(file).first(line.begin));
+        out.append(entry);
+        out.append(QByteArrayView(file).sliced(line.next));
+        return out;
+    }
+    if (match.header >= 0) {
+        const Line &after = lines[match.lastEntry >= 0 ? match.lastEntry : match.header];
+        out.append(QByteArrayView(file).first(after.next));
+        if (!after.terminated())
+            out.append(kLineEnd);
+        out.append(entry);
+        out.append(QByteArrayView(file).sliced(after.next));
+        return out;
+    }
+    out.append(file);
+    if (!lines.empty() && !lines.back().terminated())
+        out.append(kLineEnd);
+    out.append('[');
+    out.append(toLocal8(section));
+    out.append(']');
+    out.append(kLineEnd);
+    out.append(entry);
+    return out;
+}
+
+enum class ReadResult { Missing, Read, Failed };
+
+ReadResult readWholeFile(const QString &path, QByteArray *bytes, QString *error)
+{
+    QFile file(path);
+    if (path.isEmpty() || !file.exists())
+        return ReadResult::Missing;
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = file.errorString();
+        return ReadResult::Failed;
+    }
+    *bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        if (error)
+            *error = file.errorString();
+        return ReadResult::Failed;
+    }
+    return ReadResult::Read;
+}
+
+QString cutTo(const QString &text, int maxLength)
+{
+    if (maxLength < 0)
+        maxLength = 0;
+    if (text.size() <= maxLength)
+        return text;
+    qsizetype n = maxLength;
+    // Never leave half of a surrogate pair behind.
+    if (n > 0 && text[n - 1].isHighSurrogate() && text[n].isLowSurrogate())
+        --n;
+    return text.first(n);
+}
+
+QString refusedNames(const QString &section, const QString &key)
+{
+    return QStringLiteral("The key \"%1\" of the section \"%2\" cannot be written to a profile file").arg(key, section);
+}
+
+} // namespace
+
+namespace profile {
+
+bool isWritableName(const QString &section, const QString &key)
+{
+    const auto hasLineBreak = [](const QString &s) {
+        return s.contains(QLatin1Char('\r')) || s.contains(QLatin1Char('\n'));
+    };
+    const QString s = trimmedName(section);
+    const QString k = trimmedName(key);
+    if (s.isEmpty() || k.isEmpty() || hasLineBreak(section) || hasLineBreak(key))
+        return false;
+    // Such a key would make its line a comment, a section header, or a different key.
+    return !k.contains(QLatin1Char('=')) && !k.startsWith(QLatin1Char(';')) && !k.startsWith(QLatin1Char('['));
+}
+
+std::optional<QString> lookup(const QByteArray &file, const QString &section, const QString &key)
+{
+    const QString s = normalisedName(section);
+    const QString k = normalisedName(key);
+    if (s.isEmpty() || k.isEmpty())
+        return std::nullopt;
+    const std::vector<Line> lines = splitLines(file);
+    const SectionMatch match = findEntry(file, lines, s, k);
+    if (match.entry < 0)
+        return std::nullopt;
+    return fromLocal8(parseLine(file, lines[match.entry]).value.toByteArray());
+}
+
+QByteArray withValue(const QByteArray &file, const QString &section, const QString &key, const QString &value)
+{
+    return applyWrite(file, section, key, value).value_or(file);
+}
+
+} // namespace profile
+
+QString ReadProfileValue(const QString &path, const QString &section, const QString &key,
+                         const QString &defaultValue, int maxLength)
+{
+    QByteArray bytes;
+    std::optional<QString> value;
+    if (readWholeFile(path, &bytes, nullptr) == ReadResult::Read)
+        value = profile::lookup(bytes, section, key);
+    return cutTo(value.value_or(defaultValue), maxLength);
+}
+
+bool WriteProfileValue(const QString &path, const QString &section, const QString &key, const QString &value,
+                       QString *error)
+{
+    ProfileBatch batch(path);
+    batch.write(section, key, value);
+    return batch.commit(error);
+}
+
+ProfileBatch::ProfileBatch(QString path) : m_path(std::move(path)) {}
+
+void ProfileBatch::write(const QString &section, const QString &key, const QString &value)
+{
+    m_writes.push_back({section, key, value});
+}
+
+bool ProfileBatch::commit(QString *error)
+{
+    const std::vector<Write> writes = std::move(m_writes);
+    m_writes.clear();
+
+    QByteArray bytes;
+    QString readError;
+    // A file that exists but cannot be read is never replaced: that would lose it.
+    if (readWholeFile(m_path, &bytes, &readError) == ReadResult::Failed) {
+        if (error)
+            *error = readError;
+        return false;
+    }
+    bool allAccepted = true;
+    QString refused;
+    bool changed = false;
+    for (const Write &w : writes) {
+        if (std::optional<QByteArray> next = applyWrite(bytes, w.section, w.key, w.value)) {
+            bytes = std::move(*next);
+            changed = true;
+        } else if (allAccepted) {
+            allAccepted = false;
+            refused = refusedNames(w.section, w.key);
+        }
+    }
+    if (changed && !writeFileAtomically(m_path, bytes, error))
+        return false;
+    if (!allAccepted && error)
+        *error = refused;
+    return allAccepted;
+}
+
+} // namespace kzm
