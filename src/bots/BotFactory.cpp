@@ -29,16 +29,21 @@ constexpr int kProgressSteps = 100;
 BotRandom::BotRandom()
 {
     std::random_device device;
-    const auto ticks = static_cast<std::uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count());
-    std::seed_seq seq{device(), device(), device(), device(), static_cast<std::uint32_t>(ticks),
+    const auto ticks =
+        static_cast<std::uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count());
+    std::seed_seq seq{device(),
+                      device(),
+                      device(),
+                      device(),
+                      static_cast<std::uint32_t>(ticks),
                       static_cast<std::uint32_t>(ticks >> 32)};
     m_engine.seed(seq);
 }
 
 double BotRandom::next()
 {
-    const std::uint64_t high = m_engine() >> 5; // 27 bits
-    const std::uint64_t low = m_engine() >> 6;  // 26 bits
+    const std::uint64_t high = m_engine() >> 5;                          // 27 bits
+    const std::uint64_t low = m_engine() >> 6;                           // 26 bits
     return static_cast<double>((high << 26) | low) / 9007199254740992.0; // 2^53
 }
 
@@ -121,7 +126,8 @@ QString GeneratedBotLine(const QString &folder, const QString &skin, const BotSe
     line.reserve(folder.size() + 2 * skin.size() + 48);
     line += QLatin1Char('"') + skin + QLatin1Char('"') + QStringLiteral("   ") + QLatin1Char('"') + folder +
             QLatin1Char('/') + skin + QLatin1Char('"') + QStringLiteral("   ");
-    for (int v : {s.firingAccuracy, s.aggressiveness, s.combatSkills, s.favoriteWeapon, s.quadFreak, s.camper}) {
+    for (int v :
+         {s.firingAccuracy, s.aggressiveness, s.combatSkills, s.favoriteWeapon, s.quadFreak, s.camper}) {
         line += QString::number(v);
         line += two;
     }
@@ -161,10 +167,12 @@ GenerateResult GenerateBotsFromEntries(const QStringList &entries, const QString
     return result;
 }
 
-GenerateResult GenerateBots(const QString &gameDirectory, const QString &folder, const FactoryOptions &options,
-                            BotRandom &random, const PlatformFlavour &flavour, const GenerateProgress &progress)
+GenerateResult GenerateBots(const QString &gameDirectory, const QString &folder,
+                            const FactoryOptions &options, BotRandom &random, const PlatformFlavour &flavour,
+                            const GenerateProgress &progress)
 {
-    const QString dir = resolveForRead(playersDirectory(gameDirectory, flavour) + flavour.separator + folder, flavour);
+    const QString dir =
+        resolveForRead(playersDirectory(gameDirectory, flavour) + flavour.separator + folder, flavour);
     // One listing serves both the count and the walk, so they cannot disagree.
     const QStringList entries = listEntries(dir, QStringLiteral("*_i.pcx"), flavour);
     return GenerateBotsFromEntries(entries, folder, options, random, progress);

@@ -94,15 +94,15 @@ struct GenerateProgress
 
 struct GenerateResult
 {
-    int entries = 0;  // skin picture entries found in the folder
+    int entries = 0;   // skin picture entries found in the folder
     int generated = 0; // bot lines made
     QString text;      // the lines, each ended by CR LF
 };
 
 // One bot for every "*_i.pcx" entry of the folder, in listing order, named
 // after its skin and using the folder as its model.
-GenerateResult GenerateBots(const QString &gameDirectory, const QString &folder, const FactoryOptions &options,
-                            BotRandom &random, const PlatformFlavour &flavour,
+GenerateResult GenerateBots(const QString &gameDirectory, const QString &folder,
+                            const FactoryOptions &options, BotRandom &random, const PlatformFlavour &flavour,
                             const GenerateProgress &progress = {});
 
 // The same for entry names already listed (the listing is the caller's).

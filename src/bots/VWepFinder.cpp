@@ -11,11 +11,11 @@ namespace kzm {
 const QStringList &VWepRequiredFiles()
 {
     static const QStringList files{
-        QStringLiteral("a_grenades.md2"),  QStringLiteral("w_bfg.md2"),
-        QStringLiteral("w_blaster.md2"),   QStringLiteral("w_chaingun.md2"),
-        QStringLiteral("w_glauncher.md2"), QStringLiteral("w_hyperblaster.md2"),
+        QStringLiteral("a_grenades.md2"),   QStringLiteral("w_bfg.md2"),
+        QStringLiteral("w_blaster.md2"),    QStringLiteral("w_chaingun.md2"),
+        QStringLiteral("w_glauncher.md2"),  QStringLiteral("w_hyperblaster.md2"),
         QStringLiteral("w_machinegun.md2"), QStringLiteral("w_railgun.md2"),
-        QStringLiteral("w_rlauncher.md2"), QStringLiteral("w_shotgun.md2"),
+        QStringLiteral("w_rlauncher.md2"),  QStringLiteral("w_shotgun.md2"),
         QStringLiteral("w_sshotgun.md2"),
     };
     return files;
@@ -67,7 +67,8 @@ QString LargeVWepPakTitle()
 
 QString LargeVWepPakText(const QString &pakPath)
 {
-    return QStringLiteral("You version of VWep may have the models for male, female, and cyborg stored in\r\n") +
+    return QStringLiteral(
+               "You version of VWep may have the models for male, female, and cyborg stored in\r\n") +
            pakPath + QStringLiteral("  You may need\r\n") +
            QStringLiteral("to add male, female, and cyborg to the list if they are not already on it.");
 }

@@ -13,7 +13,10 @@
 namespace kzm {
 namespace {
 
-const PlatformFlavour &fs() { return PlatformFlavour::host(); }
+const PlatformFlavour &fs()
+{
+    return PlatformFlavour::host();
+}
 
 void touch(const QString &path, qint64 size = 1)
 {
@@ -40,11 +43,8 @@ TEST(BotFactoryLine, GeneratedLineHasQuotedNamesThenTwoSpacedSettingsThenPing)
 TEST(BotFactoryLine, SkinIsTheNamePartBeforeTheFirstSkinSuffixInAnyCase)
 {
     const std::pair<const char *, const char *> rows[] = {
-        {"grunt_i.pcx", "grunt"},
-        {"GRUNT_I.PCX", "GRUNT"},
-        {"Viper_I.pcx", "Viper"},
-        {"a_i.pcx_i.pcx", "a"},
-        {"_i.pcx", ""},
+        {"grunt_i.pcx", "grunt"}, {"GRUNT_I.PCX", "GRUNT"}, {"Viper_I.pcx", "Viper"},
+        {"a_i.pcx_i.pcx", "a"},   {"_i.pcx", ""},
     };
     for (const auto &[entry, skin] : rows)
         EXPECT_EQ(skinOfEntry(QString::fromLatin1(entry)), QString::fromLatin1(skin)) << entry;
@@ -180,7 +180,8 @@ TEST(BotFactoryGenerate, CtfSkinsAreSkippedOnlyWhenAsked)
 {
     QTemporaryDir game;
     const QString male = playerFolder(game, QStringLiteral("male"));
-    for (const char *name : {"grunt_i.pcx", "ctf_b_i.pcx", "ctf_r_i.pcx", "Ctf_r_i.pcx", "grunt.pcx", "tris.md2"})
+    for (const char *name :
+         {"grunt_i.pcx", "ctf_b_i.pcx", "ctf_r_i.pcx", "Ctf_r_i.pcx", "grunt.pcx", "tris.md2"})
         touch(male + QLatin1Char('/') + QLatin1String(name));
 
     struct Row
@@ -191,19 +192,22 @@ TEST(BotFactoryGenerate, CtfSkinsAreSkippedOnlyWhenAsked)
     const Row rows[] = {
         {true, {QStringLiteral("Ctf_r"), QStringLiteral("grunt")}},
         {false,
-         {QStringLiteral("Ctf_r"), QStringLiteral("ctf_b"), QStringLiteral("ctf_r"), QStringLiteral("grunt")}},
+         {QStringLiteral("Ctf_r"), QStringLiteral("ctf_b"), QStringLiteral("ctf_r"),
+          QStringLiteral("grunt")}},
     };
     for (const Row &row : rows) {
         BotRandom random(3u);
         FactoryOptions options;
         options.noCtfSkins = row.noCtf;
-        const GenerateResult result = GenerateBots(game.path(), QStringLiteral("male"), options, random, fs());
+        const GenerateResult result =
+            GenerateBots(game.path(), QStringLiteral("male"), options, random, fs());
         EXPECT_EQ(result.entries, 4);
         EXPECT_EQ(result.generated, row.skins.size());
         QStringList skins;
         for (const QString &line : result.text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
             const QString name = line.section(QLatin1Char('"'), 1, 1);
-            EXPECT_TRUE(line.contains(QStringLiteral("\"male/") + name + QLatin1Char('"'))) << line.toStdString();
+            EXPECT_TRUE(line.contains(QStringLiteral("\"male/") + name + QLatin1Char('"')))
+                << line.toStdString();
             skins.append(name);
         }
         skins.sort(Qt::CaseSensitive);
@@ -259,7 +263,8 @@ TEST(BotFactoryGenerate, SkinFoldersAreFoundIgnoringCase)
     touch(dir + QStringLiteral("/GRUNT_I.PCX"));
     EXPECT_EQ(FindFolders(game.path(), fs()), QStringList{QStringLiteral("male")});
     BotRandom random(1u);
-    const GenerateResult result = GenerateBots(game.path(), QStringLiteral("MALE"), FactoryOptions{}, random, fs());
+    const GenerateResult result =
+        GenerateBots(game.path(), QStringLiteral("MALE"), FactoryOptions{}, random, fs());
     EXPECT_EQ(result.generated, 1);
     EXPECT_TRUE(result.text.startsWith(QStringLiteral("\"GRUNT\"   \"MALE/GRUNT\"   ")));
 }

@@ -10,7 +10,10 @@
 namespace kzm {
 namespace {
 
-const PlatformFlavour &fs() { return PlatformFlavour::host(); }
+const PlatformFlavour &fs()
+{
+    return PlatformFlavour::host();
+}
 
 void touch(const QString &path, qint64 size = 1)
 {
@@ -20,7 +23,10 @@ void touch(const QString &path, qint64 size = 1)
     f.write(QByteArray(size, 'x'));
 }
 
-QString players(const QTemporaryDir &game) { return game.path() + QStringLiteral("/baseq2/players/"); }
+QString players(const QTemporaryDir &game)
+{
+    return game.path() + QStringLiteral("/baseq2/players/");
+}
 
 // A model folder holding the view-weapon files, less the ones named.
 void modelWithVWeps(const QTemporaryDir &game, const QString &model, const QStringList &missing = {})
@@ -50,7 +56,8 @@ TEST(VWepFind, EveryFileIsNeededIncludingTheFirst)
         QTemporaryDir game;
         modelWithVWeps(game, QStringLiteral("complete"));
         modelWithVWeps(game, QStringLiteral("lacking"), {missing});
-        EXPECT_EQ(FindVWepModels(game.path(), fs()).text, QStringLiteral("\"complete\"\r\n")) << missing.toStdString();
+        EXPECT_EQ(FindVWepModels(game.path(), fs()).text, QStringLiteral("\"complete\"\r\n"))
+            << missing.toStdString();
     }
 }
 
@@ -61,7 +68,8 @@ TEST(VWepFind, CompleteFoldersAreListedEachWithALineEnd)
     modelWithVWeps(game, QStringLiteral("beta"));
     touch(players(game) + QStringLiteral("notafolder"));
     const QString text = FindVWepModels(game.path(), fs()).text;
-    EXPECT_TRUE(text == QStringLiteral("\"alpha\"\r\n\"beta\"\r\n") || text == QStringLiteral("\"beta\"\r\n\"alpha\"\r\n"))
+    EXPECT_TRUE(text == QStringLiteral("\"alpha\"\r\n\"beta\"\r\n") ||
+                text == QStringLiteral("\"beta\"\r\n\"alpha\"\r\n"))
         << text.toStdString();
 }
 
@@ -114,10 +122,11 @@ TEST(VWepFind, AFileNamedLikeAStandardModelCountsToo)
 
 TEST(VWepFind, WarningTextNamesThePak)
 {
-    EXPECT_EQ(LargeVWepPakText(QStringLiteral("c:\\quake2\\baseq2\\pak2.pak")),
-              QStringLiteral("You version of VWep may have the models for male, female, and cyborg stored in\r\n"
-                             "c:\\quake2\\baseq2\\pak2.pak  You may need\r\n"
-                             "to add male, female, and cyborg to the list if they are not already on it."));
+    EXPECT_EQ(
+        LargeVWepPakText(QStringLiteral("c:\\quake2\\baseq2\\pak2.pak")),
+        QStringLiteral("You version of VWep may have the models for male, female, and cyborg stored in\r\n"
+                       "c:\\quake2\\baseq2\\pak2.pak  You may need\r\n"
+                       "to add male, female, and cyborg to the list if they are not already on it."));
     EXPECT_EQ(LargeVWepPakTitle(), QStringLiteral("Larger version of VWep PAK found"));
 }
 

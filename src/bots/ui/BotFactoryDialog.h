@@ -1,0 +1,77 @@
+#pragma once
+
+#include "bots/BotFactory.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QCheckBox;
+class QListWidget;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+
+namespace kzm {
+
+class BotsStore;
+class GameLocation;
+class UserSeam;
+
+// frmFactory: makes one bot per skin of a player model with random settings,
+// collects the lines in an editing box, and adds them to the store through
+// the temp file that the store's ordinary reader takes in.
+class BotFactoryDialog final : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // discardSpawnDialogs runs before the store takes in new bots, so the
+    // spawn dialogs are built afresh from the store when next opened.
+    // The temp file goes into the program directory of the store's paths,
+    // where its reader looks for it.
+    BotFactoryDialog(BotsStore &store, UserSeam &user, GameLocation &location,
+                     std::function<void()> discardSpawnDialogs, QWidget *parent = nullptr);
+
+    void FindFolders();
+    void generate();
+    void addBots();
+    void clear();
+
+    FactoryOptions options() const;
+    // The editing box's text with CR LF line ends.
+    QString newBotsText() const;
+    // Tests seed it for repeatable draws.
+    BotRandom &random() { return m_random; }
+
+signals:
+    // The store's reader found a fault it cannot go on from (it has told the
+    // user): the program ends without saving anything.
+    void programMustEnd();
+
+private:
+    void setButtonsEnabled(bool generate, bool clear, bool addBots, bool close);
+
+    BotsStore &m_store;
+    UserSeam &m_user;
+    GameLocation &m_location;
+    std::function<void()> m_discardSpawnDialogs;
+    BotRandom m_random;
+
+    QListWidget *m_folders;
+    QPlainTextEdit *m_newBots;
+    QRadioButton *m_easy;
+    QRadioButton *m_medium;
+    QRadioButton *m_hard;
+    QCheckBox *m_noQuadFreaks;
+    QCheckBox *m_noCampers;
+    QCheckBox *m_noCtfSkins;
+    QPushButton *m_generate;
+    QPushButton *m_clear;
+    QPushButton *m_addBots;
+    QPushButton *m_close;
+    QProgressBar *m_progress;
+};
+
+} // namespace kzm

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QPlainTextEdit>
+#include <QString>
+
+namespace kzm {
+
+// The editing boxes hold lines that end in CR LF in the program's texts; the
+// text widget keeps plain line breaks. These convert at the widget's edge so a
+// text shown and taken back unchanged comes back byte for byte.
+inline QString editorText(const QPlainTextEdit *box)
+{
+    QString text = box->toPlainText();
+    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return text;
+}
+
+inline QString toEditorLines(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+inline void setEditorText(QPlainTextEdit *box, const QString &text)
+{
+    box->setPlainText(toEditorLines(text));
+}
+
+} // namespace kzm
