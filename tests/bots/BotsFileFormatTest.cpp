@@ -1,0 +1,432 @@
+#include "bots/BotsStore.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+namespace kzm {
+namespace {
+
+BotSetting t(const char *text) { return BotSetting::fromText(QString::fromLatin1(text)); }
+BotSetting n(qint16 value) { return BotSetting::fromInteger(value); }
+
+BotEntry alpha()
+{
+    return BotEntry{QStringLiteral("Alpha"), QStringLiteral("male"), QStringLiteral("grunt"),
+                    t("3"), t("4"), t("2"), t("7"), t("0"), t("1"), t("100")};
+}
+
+TeamEntry red()
+{
+    return TeamEntry{QStringLiteral("Red"), QStringLiteral("RD"), QStringLiteral("male"), QStringLiteral("grunt"),
+                     {QStringLiteral("Alpha"), QStringLiteral("Bravo")}};
+}
+
+struct Parsed
+{
+    QList<BotEntry> bots;
+    QList<TeamEntry> teams;
+    QString vwep;
+    std::optional<BotsCfgParseError> error;
+};
+
+Parsed parse(const QByteArray &bytes)
+{
+    Parsed p;
+    p.error = parseBotsCfg(bytes, p.bots, p.teams, p.vwep);
+    return p;
+}
+
+// The bot line column by column: items start at 1, 15, 29, ... and each is
+// followed by blanks up to the next zone.
+QByteArray zoned(const QList<QByteArray> &items)
+{
+    QByteArray line;
+    for (int i = 0; i < items.size(); ++i) {
+        if (i > 0)
+            line.append(QByteArray(i * 14 - line.size(), ' '));
+        line += items[i];
+    }
+    return line;
+}
+
+TEST(BotsFileWriter, WorkedExampleComesOutByteForByte)
+{
+    const QByteArray botLineExpected =
+        zoned({"\"Alpha\"", "\"male/grunt\"", "3", "4", "2", "7", "0", "1", "100"});
+    ASSERT_EQ(botLineExpected.size(), 115);
+    EXPECT_EQ(botLineExpected.indexOf("\"male"), 14);
+    EXPECT_EQ(botLineExpected.at(28), '3');
+    EXPECT_EQ(botLineExpected.at(98), '1');
+
+    const QByteArray expected = "[bots]\r\n" + botLineExpected +
+                                "\r\n"
+                                "[teams]\r\n"
+                                "\"Red\" \"RD\" \"male/grunt\"[\"Alpha\" \"Bravo\" ]\r\n"
+                                "[view weapons]\r\n"
+                                "\"male\"\r\n"
+                                "\r\n";
+    EXPECT_EQ(serialiseBotsCfg({alpha()}, {red()}, QStringLiteral("\"male\"\r\n")), expected);
+}
+
+TEST(BotsFileWriter, WorkedExampleReadFromAFileComesBackTheSame)
+{
+    const QByteArray file = "# my bots\r\n"
+                            "[Bots]\r\n"
+                            "\"Alpha\"\t \"male/grunt\"  3 4 2 7 0 1 0100   # the first\r\n"
+                            "\r\n"
+                            "[TEAMS]\r\n"
+                            "\"Red\"   \"RD\"  \"male/grunt\"  [\"Alpha\" \"Bravo\"]\r\n"
+                            "[view weapons]\r\n"
+                            "\"male\"  * trailing\r\n";
+    const Parsed p = parse(file);
+    ASSERT_FALSE(p.error);
+    ASSERT_EQ(p.bots.size(), 1);
+    EXPECT_EQ(p.bots[0], alpha());
+    ASSERT_EQ(p.teams.size(), 1);
+    EXPECT_EQ(p.teams[0], red());
+    EXPECT_EQ(p.vwep, QStringLiteral("\"male\"  \r\n"));
+
+    const QByteArray written = serialiseBotsCfg(p.bots, p.teams, p.vwep);
+    const Parsed again = parse(written);
+    ASSERT_FALSE(again.error);
+    EXPECT_EQ(again.bots, p.bots);
+    EXPECT_EQ(again.teams, p.teams);
+    EXPECT_EQ(again.vwep, p.vwep);
+    EXPECT_EQ(serialiseBotsCfg(again.bots, again.teams, again.vwep), written);
+}
+
+TEST(BotsFileWriter, IntegerSettingsGetABlankBeforeAndAfter)
+{
+    BotEntry bot = alpha();
+    bot.FiringAccuracy = n(3);
+    bot.Aggressiveness = n(4);
+    bot.CombatSkills = n(2);
+    bot.FavoriteWeapon = n(7);
+    bot.QuadFreak = n(0);
+    bot.Camper = n(-1);
+    bot.AveragePing = n(100);
+    const QByteArray line = botLine(bot);
+    EXPECT_EQ(line, zoned({"\"Alpha\"", "\"male/grunt\"", " 3 ", " 4 ", " 2 ", " 7 ", " 0 ", "-1 ", " 100 "}));
+    EXPECT_EQ(line.mid(28, 3), " 3 ");
+    EXPECT_TRUE(line.endsWith(" 100 "));
+
+    // Read back, the values are the same numbers held as text.
+    const Parsed p = parse("[bots]\r" + line + "\r");
+    ASSERT_FALSE(p.error);
+    ASSERT_EQ(p.bots.size(), 1);
+    EXPECT_EQ(p.bots[0].FiringAccuracy, t("3"));
+    EXPECT_EQ(p.bots[0].Camper, t("0")); // "-" alone is no number; the "1" became the ping's first digit
+    EXPECT_EQ(p.bots[0].AveragePing, t("1100"));
+}
+
+TEST(BotsFileWriter, ItemFillingItsZoneIsStillFollowedByABlank)
+{
+    BotEntry bot = alpha();
+    bot.BotName = QStringLiteral("Twelve chars"); // 14 with the quotes
+    const QByteArray line = botLine(bot);
+    EXPECT_EQ(line.indexOf("\"male/grunt\""), 28);
+    EXPECT_EQ(line.mid(14, 14), QByteArray(14, ' '));
+    const Parsed p = parse("[bots]\r\n" + line + "\r\n");
+    ASSERT_EQ(p.bots.size(), 1);
+    EXPECT_EQ(p.bots[0], bot);
+}
+
+TEST(BotsFileWriter, TeamWithoutModelInAnyCaseIsWrittenAsTwoQuotesAndReadAsNone)
+{
+    for (const char *none : {"None", "none", "NONE", "nOnE"}) {
+        TeamEntry team = red();
+        team.TeamModel = QString::fromLatin1(none);
+        team.TeamSkin = QString::fromLatin1(none);
+        const QByteArray line = teamLine(team);
+        EXPECT_EQ(line, "\"Red\" \"RD\" \"\"[\"Alpha\" \"Bravo\" ]") << none;
+        const Parsed p = parse("[bots]\r\n[teams]\r\n" + line + "\r\n");
+        ASSERT_EQ(p.teams.size(), 1) << none;
+        EXPECT_EQ(p.teams[0].TeamModel, QStringLiteral("None"));
+        EXPECT_EQ(p.teams[0].TeamSkin, QStringLiteral("None"));
+        EXPECT_EQ(p.teams[0].Members, red().Members);
+    }
+    // Only one of the two "None" still writes the pair.
+    TeamEntry half = red();
+    half.TeamModel = QStringLiteral("None");
+    EXPECT_EQ(teamLine(half), "\"Red\" \"RD\" \"None/grunt\"[\"Alpha\" \"Bravo\" ]");
+}
+
+TEST(BotsFileWriter, EntriesWithEmptyNamesDoNotHideTheOnesAfterThem)
+{
+    BotEntry unnamed = alpha();
+    unnamed.BotName.clear();
+    BotEntry bravo = alpha();
+    bravo.BotName = QStringLiteral("Bravo");
+    TeamEntry unnamedTeam = red();
+    unnamedTeam.TeamName.clear();
+    const QByteArray written =
+        serialiseBotsCfg({alpha(), unnamed, bravo}, {unnamedTeam, red()}, QString());
+    const Parsed p = parse(written);
+    ASSERT_FALSE(p.error);
+    ASSERT_EQ(p.bots.size(), 3);
+    EXPECT_EQ(p.bots[1].BotName, QString());
+    EXPECT_EQ(p.bots[2].BotName, QStringLiteral("Bravo"));
+    ASSERT_EQ(p.teams.size(), 2);
+    EXPECT_EQ(p.teams[0].TeamName, QString());
+    EXPECT_EQ(p.teams[1], red());
+}
+
+TEST(BotsFileWriter, EmptyStoreGivesTheThreeHeadersAndAnEmptyLine)
+{
+    EXPECT_EQ(serialiseBotsCfg({}, {}, QString()), "[bots]\r\n[teams]\r\n[view weapons]\r\n\r\n");
+}
+
+// ---------------------------------------------------------------------------
+
+TEST(BotsFileReader, LinesEndAtCrOrCrLfButNotAtALoneLf)
+{
+    EXPECT_EQ(splitBotsCfgLines("a\r\nb\rc\nd\r\n"), (QList<QByteArray>{"a", "b", "c\nd"}));
+    EXPECT_EQ(splitBotsCfgLines("a\r\r\nb"), (QList<QByteArray>{"a", "", "b"}));
+    EXPECT_TRUE(splitBotsCfgLines("").isEmpty());
+}
+
+TEST(BotsFileReader, CleaningCutsAtCommentMarksAndDropsTabs)
+{
+    struct Row { const char *in; const char *out; };
+    const Row rows[] = {
+        {"abc#def", "abc"},
+        {"a\\b#c", "a"},
+        {"a*b\\c", "a"},
+        {"\t\"x\"\t\"m/s\"\t1", "\"x\"\"m/s\"1"},
+        {"#only a comment", ""},
+        {"[BOTS]   # remark", "[BOTS]   "},
+    };
+    for (const Row &row : rows)
+        EXPECT_EQ(cleanBotsCfgLine(QString::fromLatin1(row.in)), QString::fromLatin1(row.out)) << row.in;
+}
+
+TEST(BotsFileReader, LfOnlyFileIsOneLineAndReadsNothing)
+{
+    const Parsed p = parse("[bots]\n\"Alpha\" \"male/grunt\" 3 4 2 7 0 1 100\n[teams]\n");
+    EXPECT_FALSE(p.error);
+    EXPECT_TRUE(p.bots.isEmpty());
+    EXPECT_TRUE(p.teams.isEmpty());
+    EXPECT_TRUE(p.vwep.isEmpty());
+}
+
+TEST(BotsFileReader, HeaderFollowedByACommentOpensNothing)
+{
+    const Parsed closed = parse("[BOTS]   # the bots\r\n\"Alpha\" \"male/grunt\" 3 4 2 7 0 1 100\r\n");
+    EXPECT_FALSE(closed.error);
+    EXPECT_TRUE(closed.bots.isEmpty());
+
+    // With the bots section already open the line is a bot line, and without quotes an error.
+    const Parsed open = parse("[bots]\r\n\"Alpha\" \"male/grunt\" 3 4 2 7 0 1 100\r\n[teams]   # teams\r\n");
+    ASSERT_TRUE(open.error);
+    EXPECT_EQ(open.error->lineNumber, 3);
+    EXPECT_EQ(open.error->line, QStringLiteral("[teams]   # teams"));
+    EXPECT_EQ(open.bots.size(), 1);
+}
+
+TEST(BotsFileReader, TeamsBeforeBotsAreIgnoredAndEverythingAfterTheBotsHeaderIsATeamLine)
+{
+    const Parsed p = parse("[teams]\r\n"
+                           "\"Blue\" \"BL\" \"\"[\"Zed\" ]\r\n"
+                           "[bots]\r\n"
+                           "\"Red\" \"RD\" \"male/grunt\"[\"Alpha\" \"Bravo\" ]\r\n");
+    ASSERT_FALSE(p.error);
+    EXPECT_TRUE(p.bots.isEmpty());
+    ASSERT_EQ(p.teams.size(), 1);
+    EXPECT_EQ(p.teams[0], red());
+}
+
+TEST(BotsFileReader, ViewWeaponsWithoutTeamsSectionAreIgnored)
+{
+    const Parsed p = parse("[bots]\r\n[view weapons]\r\n\"male\"\r\n");
+    ASSERT_FALSE(p.error);
+    EXPECT_TRUE(p.vwep.isEmpty());
+    EXPECT_TRUE(p.bots.isEmpty());
+}
+
+TEST(BotsFileReader, SettingsAreOneCharacterEachAndTheRestIsThePing)
+{
+    struct Row
+    {
+        const char *settings;
+        std::array<const char *, 7> expected;
+    };
+    const Row rows[] = {
+        {"3 4 2 7 0 1 100", {"3", "4", "2", "7", "0", "1", "100"}},
+        {"10 3 2 7 0 1 50", {"1", "0", "3", "2", "7", "0", "150"}}, // a two-digit accuracy shifts the rest
+        {"x 4 2 7 0 1 0100", {"0", "4", "2", "7", "0", "1", "100"}},
+        {"342701", {"3", "4", "2", "7", "0", "1", "0"}},
+        {"3 4 2 7 0 1 -25ms", {"3", "4", "2", "7", "0", "1", "-25"}},
+        {"3 4 2 7 0 1 1.50", {"3", "4", "2", "7", "0", "1", "1.5"}},
+        {"3 4 2 7 0 1 abc", {"3", "4", "2", "7", "0", "1", "0"}},
+    };
+    for (const Row &row : rows) {
+        const QByteArray file = QByteArray("[bots]\r\n\"Alpha\" \"male/grunt\" ") + row.settings + "\r\n";
+        const Parsed p = parse(file);
+        ASSERT_FALSE(p.error) << row.settings;
+        ASSERT_EQ(p.bots.size(), 1);
+        const BotEntry &b = p.bots[0];
+        const BotSetting got[] = {b.FiringAccuracy, b.Aggressiveness, b.CombatSkills, b.FavoriteWeapon,
+                                  b.QuadFreak,      b.Camper,         b.AveragePing};
+        for (int i = 0; i < 7; ++i) {
+            EXPECT_EQ(got[i].text(), QString::fromLatin1(row.expected[i])) << row.settings << " setting " << i;
+            EXPECT_FALSE(got[i].isInteger());
+        }
+    }
+}
+
+TEST(BotsFileReader, NameModelAndSkinAreTakenByQuotePositions)
+{
+    const Parsed p = parse("[bots]\r\n"
+                           "\"Sir Bot\" \"cyborg/ps9000\" 1 2 3 4 1 0 20\r\n"
+                           "xAlpha\" \"male/grunt\" 1 2 3 4 1 0 20\r\n"
+                           "\"\" \"male/grunt\" 1 2 3 4 1 0 20\r\n");
+    ASSERT_FALSE(p.error);
+    ASSERT_EQ(p.bots.size(), 3);
+    EXPECT_EQ(p.bots[0].BotName, QStringLiteral("Sir Bot"));
+    EXPECT_EQ(p.bots[0].Model, QStringLiteral("cyborg"));
+    EXPECT_EQ(p.bots[0].Skin, QStringLiteral("ps9000"));
+    // The first character is skipped whatever it is.
+    EXPECT_EQ(p.bots[1].BotName, QStringLiteral("Alpha"));
+    EXPECT_EQ(p.bots[1].Model, QStringLiteral("male"));
+    EXPECT_EQ(p.bots[2].BotName, QString());
+    EXPECT_EQ(p.bots[2].Skin, QStringLiteral("grunt"));
+}
+
+TEST(BotsFileReader, MalformedLinesAreParseErrorsNamingTheirLine)
+{
+    const char *badBotLines[] = {
+        "Alpha male/grunt 3 4 2 7 0 1 100",  // no quotes
+        "\"Alpha \"male/grunt\" 3 4 2 7 0 1", // quote missing: settings run short
+        "\"Alpha\" \"malegrunt\" 3 4 2 7 0 1 100", // no slash
+        "\"Alpha\" \"male/grunt 3 4 2 7 0 1 100",  // no closing quote
+        "\"Alpha\" \"male/grunt\" 3 4 2 7 0",      // five settings
+        "\"Alpha\" \"male\" 3/4 2 7 0 1 100",      // slash after the quote
+        "\"Alpha\" \"male/grunt\" 3 4 2 7 0 1 1e999", // a ping beyond any number
+    };
+    for (const char *line : badBotLines) {
+        const Parsed p = parse(QByteArray("# c\r\n\r\n[bots]\r\n") + line + "\r\n\"B\" \"m/s\" 1 1 1 1 1 1 1\r\n");
+        ASSERT_TRUE(p.error) << line;
+        EXPECT_EQ(p.error->lineNumber, 4) << line;
+        EXPECT_EQ(p.error->line, QString::fromLatin1(line));
+        EXPECT_TRUE(p.bots.isEmpty());
+    }
+    const char *badTeamLines[] = {
+        "\"Red\" \"RD\" [\"Alpha\" \"Bravo]",  // a member without its closing quote
+        "\"Red\" \"RD\" []",                   // fewer than four quotes
+        "\"Red\" \"RD\" \"male/grunt",       // no quote after the skin
+        "Red",
+    };
+    for (const char *line : badTeamLines) {
+        const Parsed p = parse(QByteArray("[bots]\r\n[teams]\r\n") + line + "\r\n");
+        ASSERT_TRUE(p.error) << line;
+        EXPECT_EQ(p.error->lineNumber, 3) << line;
+        EXPECT_EQ(p.error->line, QString::fromLatin1(line));
+    }
+}
+
+TEST(BotsFileReader, TeamMembersComeFromTheBracketsUpToTheLastCharacter)
+{
+    const Parsed p = parse("[bots]\r\n[teams]\r\n"
+                           "\"Red\" \"RD\" \"\"[\"Sir Bot\" \"\" \"B\"]\r\n"
+                           "\"Blue\" \"BL\" \"\"[]\r\n");
+    ASSERT_FALSE(p.error);
+    ASSERT_EQ(p.teams.size(), 2);
+    EXPECT_EQ(p.teams[0].Members, (QStringList{QStringLiteral("Sir Bot"), QString(), QStringLiteral("B")}));
+    EXPECT_TRUE(p.teams[1].Members.isEmpty());
+    EXPECT_EQ(p.teams[1].TeamModel, QStringLiteral("None"));
+}
+
+QByteArray botLines(int count)
+{
+    QByteArray out;
+    for (int i = 0; i < count; ++i)
+        out += "\"b" + QByteArray::number(i) + "\" \"male/grunt\" 3 4 2 7 0 1 100\r\n";
+    return out;
+}
+
+QByteArray teamWithMembers(int members)
+{
+    QByteArray line = "\"Big\" \"BG\" \"\"[";
+    for (int i = 0; i < members; ++i)
+        line += "\"m" + QByteArray::number(i) + "\" ";
+    return line + "]\r\n";
+}
+
+TEST(BotsFileReader, TablesFillToTheirLimitsAndTheNextEntryIsAnError)
+{
+    {
+        const Parsed full = parse("[bots]\r\n" + botLines(MaxBots));
+        ASSERT_FALSE(full.error);
+        EXPECT_EQ(full.bots.size(), MaxBots);
+        const QByteArray written = serialiseBotsCfg(full.bots, {}, QString());
+        EXPECT_EQ(parse(written).bots.size(), MaxBots);
+
+        const Parsed over = parse("[bots]\r\n" + botLines(MaxBots + 1));
+        ASSERT_TRUE(over.error);
+        EXPECT_EQ(over.error->lineNumber, MaxBots + 2);
+        EXPECT_EQ(over.bots.size(), MaxBots);
+    }
+    {
+        const Parsed full = parse("[bots]\r\n[teams]\r\n" + teamWithMembers(MaxMembers));
+        ASSERT_FALSE(full.error);
+        ASSERT_EQ(full.teams.size(), 1);
+        EXPECT_EQ(full.teams[0].Members.size(), MaxMembers);
+        EXPECT_EQ(full.teams[0].Members.back(), QStringLiteral("m60"));
+        EXPECT_EQ(parse(serialiseBotsCfg({}, full.teams, QString())).teams, full.teams);
+
+        EXPECT_TRUE(parse("[bots]\r\n[teams]\r\n" + teamWithMembers(MaxMembers + 1)).error);
+    }
+    {
+        QByteArray teams;
+        for (int i = 0; i < MaxTeams; ++i)
+            teams += teamWithMembers(1);
+        const Parsed full = parse("[bots]\r\n[teams]\r\n" + teams);
+        ASSERT_FALSE(full.error);
+        EXPECT_EQ(full.teams.size(), MaxTeams);
+        const Parsed over = parse("[bots]\r\n[teams]\r\n" + teams + teamWithMembers(1));
+        ASSERT_TRUE(over.error);
+        EXPECT_EQ(over.error->lineNumber, MaxTeams + 3);
+    }
+}
+
+TEST(BotsFileReader, LimitsCountTheEntriesAlreadyInTheTables)
+{
+    QList<BotEntry> bots(MaxBots - 1, alpha());
+    QList<TeamEntry> teams;
+    QString vwep = QStringLiteral("kept");
+    EXPECT_FALSE(parseBotsCfg("[bots]\r\n" + botLines(1), bots, teams, vwep));
+    EXPECT_EQ(bots.size(), MaxBots);
+    EXPECT_EQ(vwep, QString());
+    vwep = QStringLiteral("kept");
+    EXPECT_TRUE(parseBotsCfg("[bots]\r\n" + botLines(1), bots, teams, vwep));
+    EXPECT_EQ(vwep, QStringLiteral("kept"));
+}
+
+TEST(BotsFileWriter, WriterStopsAtTheEndOfAnOverfullTable)
+{
+    TeamEntry team = red();
+    for (int i = 0; i < MaxMembers + 5; ++i)
+        team.Members.append(QStringLiteral("x"));
+    const Parsed p = parse("[bots]\r\n[teams]\r\n" + teamLine(team) + "\r\n");
+    ASSERT_FALSE(p.error);
+    EXPECT_EQ(p.teams[0].Members.size(), MaxMembers);
+}
+
+TEST(BotSettingValue, TextAndIntegerGiveTheirNumbers)
+{
+    EXPECT_EQ(t("7").value(), 7);
+    EXPECT_EQ(t("x").value(), 0);
+    EXPECT_EQ(t("0100").value(), 100);
+    EXPECT_EQ(t("-12").value(), -12);
+    EXPECT_EQ(t("99999").value(), 32767);
+    EXPECT_EQ(n(42).value(), 42);
+    EXPECT_EQ(n(42).text(), QStringLiteral("42"));
+    EXPECT_EQ(n(42).printed(), QStringLiteral(" 42 "));
+    EXPECT_EQ(n(-42).printed(), QStringLiteral("-42 "));
+    EXPECT_EQ(t("42").printed(), QStringLiteral("42"));
+}
+
+} // namespace
+} // namespace kzm

@@ -1,0 +1,352 @@
+#include "bots/BotsStore.h"
+
+#include "support/ScriptedUserSeam.h"
+#include "platform/PlatformFlavour.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace kzm {
+namespace {
+
+using test::ScriptedUserSeam;
+
+const QByteArray ExampleFile = "[bots]\r\n"
+                               "\"Alpha\" \"male/grunt\" 3 4 2 7 0 1 100\r\n"
+                               "[teams]\r\n"
+                               "\"Red\" \"RD\" \"male/grunt\"[\"Alpha\" \"Bravo\" ]\r\n"
+                               "[view weapons]\r\n"
+                               "\"male\"\r\n";
+
+class BotsStoreTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        game = m_dir.filePath(QStringLiteral("quake2"));
+        program = m_dir.filePath(QStringLiteral("kzm"));
+        QDir().mkpath(game + QStringLiteral("/tarvex"));
+        QDir().mkpath(game + QStringLiteral("/baseq2/players"));
+        QDir().mkpath(program);
+        store.setPaths(BotsPaths{game, QStringLiteral("tarvex"), program});
+    }
+
+    void writeFile(const QString &path, const QByteArray &bytes)
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+
+    QByteArray readFile(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    void addModel(const QString &folder, const QStringList &skinFiles)
+    {
+        const QString dir = game + QStringLiteral("/baseq2/players/") + folder;
+        QDir().mkpath(dir);
+        for (const QString &file : skinFiles)
+            writeFile(dir + QLatin1Char('/') + file, "pcx");
+    }
+
+    // Start-up: open, parse, close.
+    ParseOutcome readBotsFile()
+    {
+        if (!store.OpenBotsCfgRead(BotsFile::Bots))
+            return ParseOutcome::TempRejected;
+        const ParseOutcome outcome = store.ParseBotsCfg();
+        store.CloseBotsCfg();
+        return outcome;
+    }
+
+    QTemporaryDir m_dir;
+    QString game;
+    QString program;
+    ScriptedUserSeam seam;
+    BotsStore store{seam, PlatformFlavour::posix()};
+};
+
+TEST_F(BotsStoreTest, StartUpReadsTheBotsFileAndSaveWritesItToTheModDirectory)
+{
+    writeFile(game + QStringLiteral("/tarvex/BOTS.CFG"), ExampleFile);
+    addModel(QStringLiteral("male"), {QStringLiteral("grunt_i.pcx"), QStringLiteral("grunt.pcx")});
+    EXPECT_FALSE(store.wasLoaded());
+
+    ASSERT_EQ(readBotsFile(), ParseOutcome::Read);
+    EXPECT_TRUE(seam.boxes().isEmpty());
+    EXPECT_TRUE(store.wasLoaded());
+    EXPECT_EQ(store.BotCount(), 1);
+    EXPECT_EQ(store.TeamCount(), 1);
+    EXPECT_EQ(store.VWepModels(), QStringLiteral("\"male\"\r\n"));
+    EXPECT_EQ(store.BotsCfgPath(), game + QStringLiteral("/tarvex/BOTS.CFG"));
+    ASSERT_EQ(store.ModelCount(), 2);
+    EXPECT_EQ(store.ModelTable()[0].Folder, QStringLiteral("male"));
+    EXPECT_EQ(store.ModelTable()[0].Skins, QStringList{QStringLiteral("grunt")});
+    EXPECT_EQ(store.ModelTable()[1].Folder, QStringLiteral("None"));
+
+    QDir().mkpath(game + QStringLiteral("/ctf"));
+    store.setPaths(BotsPaths{game, QStringLiteral("ctf"), program});
+    const SaveResult saved = store.SaveBotsCfg();
+    ASSERT_TRUE(saved.ok()) << saved.reason.toStdString();
+    EXPECT_EQ(saved.path, game + QStringLiteral("/ctf/bots.cfg"));
+    EXPECT_EQ(readFile(saved.path), serialiseBotsCfg(store.BotTable(), store.TeamTable(), store.VWepModels()));
+    EXPECT_EQ(store.BotsCfgPath(), saved.path);
+}
+
+TEST_F(BotsStoreTest, BotsFileIsFoundWhateverTheCaseOfItsName)
+{
+    writeFile(game + QStringLiteral("/tarvex/bots.cfg"), ExampleFile);
+    ASSERT_EQ(readBotsFile(), ParseOutcome::Read);
+    EXPECT_EQ(store.BotCount(), 1);
+}
+
+TEST_F(BotsStoreTest, WithoutABotsFileNothingIsReadAndSaveNeverOverwritesTheModsFile)
+{
+    writeFile(game + QStringLiteral("/tarvex/bots.cfg.bak"), ExampleFile);
+    EXPECT_FALSE(store.OpenBotsCfgRead(BotsFile::Bots));
+    EXPECT_FALSE(store.wasLoaded());
+
+    // The mod directory's own bots.cfg stays as it is.
+    const QString modFile = game + QStringLiteral("/tarvex/bots.cfg");
+    writeFile(modFile, ExampleFile);
+    const SaveResult saved = store.SaveBotsCfg();
+    EXPECT_FALSE(saved.ok());
+    EXPECT_EQ(saved.status, SaveResult::Status::NotLoaded);
+    EXPECT_EQ(readFile(modFile), ExampleFile);
+    EXPECT_TRUE(seam.boxes().isEmpty());
+}
+
+TEST_F(BotsStoreTest, AFailedWriteNamesTheFileAndTheReason)
+{
+    writeFile(game + QStringLiteral("/tarvex/BOTS.CFG"), ExampleFile);
+    ASSERT_EQ(readBotsFile(), ParseOutcome::Read);
+
+    store.setPaths(BotsPaths{game, QStringLiteral("missing"), program});
+    SaveResult saved = store.SaveBotsCfg();
+    EXPECT_EQ(saved.status, SaveResult::Status::OpenFailed);
+    EXPECT_EQ(saved.path, game + QStringLiteral("/missing/bots.cfg"));
+    EXPECT_FALSE(saved.reason.isEmpty());
+
+    QDir().mkpath(game + QStringLiteral("/blocked/bots.cfg"));
+    store.setPaths(BotsPaths{game, QStringLiteral("blocked"), program});
+    saved = store.SaveBotsCfg();
+    EXPECT_FALSE(saved.ok());
+    EXPECT_FALSE(saved.reason.isEmpty());
+    EXPECT_TRUE(seam.boxes().isEmpty()); // telling the user is the caller's part
+}
+
+TEST_F(BotsStoreTest, ParseErrorShowsTwoBoxesAndAsksTheProgramToEnd)
+{
+    writeFile(game + QStringLiteral("/tarvex/BOTS.CFG"),
+              "# bots\r\n[bots]\r\n\"Alpha\" \"male/grunt\" 3 4 2 7 0 1 100\r\n\"Broken\tline\" 1 2\r\n");
+    EXPECT_EQ(readBotsFile(), ParseOutcome::Fatal);
+    ASSERT_EQ(seam.boxes().size(), 2);
+    EXPECT_EQ(seam.boxes()[0].title, QStringLiteral("Error parsing the bots.cfg file"));
+    EXPECT_EQ(seam.boxes()[0].text, QStringLiteral("Line Number: 4\rLine:\"Broken\tline\" 1 2"));
+    EXPECT_EQ(seam.boxes()[0].icon, UserSeam::Icon::Critical);
+    EXPECT_EQ(seam.boxes()[1].title, QStringLiteral("Error parsing the bots.cfg file"));
+    EXPECT_EQ(seam.boxes()[1].text, QStringLiteral("Please correct the bots.cfg file. KZM is ending now."));
+    EXPECT_EQ(seam.boxes()[1].icon, UserSeam::Icon::Information);
+    EXPECT_FALSE(store.wasLoaded());
+    EXPECT_EQ(store.SaveBotsCfg().status, SaveResult::Status::NotLoaded);
+}
+
+TEST_F(BotsStoreTest, TempFileErrorKeepsEarlierBotsAndTheViewWeaponsAndShowsOneBox)
+{
+    writeFile(game + QStringLiteral("/tarvex/BOTS.CFG"), ExampleFile);
+    addModel(QStringLiteral("male"), {QStringLiteral("grunt_i.pcx")});
+    ASSERT_EQ(readBotsFile(), ParseOutcome::Read);
+    addModel(QStringLiteral("female"), {QStringLiteral("athena_i.pcx")});
+
+    writeFile(program + QStringLiteral("/kzmbots.tmp"),
+              "[bots]\r\n\"New1\" \"female/athena\" 1 1 1 1 1 1 50\r\nbad line\r\n"
+              "\"New2\" \"female/athena\" 1 1 1 1 1 1 50\r\n[teams]\r\n[view weapons]\r\n\"female\"\r\n");
+    ASSERT_TRUE(store.OpenBotsCfgRead(BotsFile::Temp));
+    EXPECT_EQ(store.ParseBotsCfg(), ParseOutcome::TempRejected);
+    EXPECT_TRUE(store.CloseBotsCfg());
+
+    ASSERT_EQ(seam.boxes().size(), 1);
+    EXPECT_EQ(seam.boxes()[0].title, QStringLiteral("Error adding in the new bots"));
+    EXPECT_EQ(seam.boxes()[0].text,
+              QStringLiteral("Not all the new bots could be added. If you made manual changes\r\n"
+                             "to the editing box make sure you're following the correct format."));
+    EXPECT_EQ(seam.boxes()[0].icon, UserSeam::Icon::Critical);
+    ASSERT_EQ(store.BotCount(), 2);
+    EXPECT_EQ(store.BotTable()[1].BotName, QStringLiteral("New1"));
+    EXPECT_EQ(store.VWepModels(), QStringLiteral("\"male\"\r\n"));
+    EXPECT_EQ(store.ModelCount(), 2); // not listed again: female is not there
+    EXPECT_TRUE(store.wasLoaded());
+}
+
+TEST_F(BotsStoreTest, TempFileAddsItsBotsAfterTheStoresAndRebuildsTheModels)
+{
+    writeFile(game + QStringLiteral("/tarvex/BOTS.CFG"), "[bots]\r\n[teams]\r\n[view weapons]\r\n\r\n");
+    ASSERT_EQ(readBotsFile(), ParseOutcome::Read);
+    EXPECT_EQ(store.BotCount(), 0);
+    addModel(QStringLiteral("female"), {QStringLiteral("athena_i.pcx"), QStringLiteral("LOTUS_I.PCX")});
+
+    QSignalSpy added(&store, &BotsStore::entriesAdded);
+    QSignalSpy started(&store, &BotsStore::parseStarted);
+    writeFile(program + QStringLiteral("/kzmbots.tmp"),
+              "[bots]\r\n\"athena\" \"female/athena\" 1 1 1 1 1 1 50\r\n"
+              "\"lotus\" \"female/lotus\" 2 2 2 2 0 0 60\r\n[teams]\r\n[view weapons]\r\n");
+    ASSERT_TRUE(store.OpenBotsCfgRead(BotsFile::Temp));
+    EXPECT_EQ(store.BotsCfgPath(), program + QStringLiteral("/kzmbots.tmp"));
+    EXPECT_EQ(store.ParseBotsCfg(), ParseOutcome::Read);
+    EXPECT_TRUE(store.CloseBotsCfg());
+    EXPECT_EQ(started.count(), 1);
+    EXPECT_EQ(added.count(), 1);
+    ASSERT_EQ(store.BotCount(), 2);
+    EXPECT_EQ(store.TeamCount(), 0);
+    EXPECT_EQ(store.BotTable()[1].AveragePing.text(), QStringLiteral("60"));
+    ASSERT_EQ(store.ModelCount(), 2);
+    QStringList skins = store.ModelTable()[0].Skins;
+    skins.sort();
+    EXPECT_EQ(skins, (QStringList{QStringLiteral("LOTUS"), QStringLiteral("athena")}));
+}
+
+TEST_F(BotsStoreTest, ModelTableTakesFoldersOnlyAndEndsWithNone)
+{
+    addModel(QStringLiteral("male"), {QStringLiteral("grunt_i.pcx"), QStringLiteral("grunt.pcx"),
+                                      QStringLiteral("tris.md2"), QStringLiteral("viper_I.PCX")});
+    addModel(QStringLiteral("empty"), {});
+    writeFile(game + QStringLiteral("/baseq2/players/readme.txt"), "x");
+    writeFile(game + QStringLiteral("/baseq2/players/.hidden/a_i.pcx"), "x");
+    ASSERT_TRUE(store.RebuildModelTable());
+    ASSERT_EQ(store.ModelCount(), 3);
+    QStringList folders;
+    for (const ModelEntry &m : store.ModelTable())
+        folders << m.Folder;
+    EXPECT_EQ(folders.back(), QStringLiteral("None"));
+    folders.removeLast();
+    folders.sort();
+    EXPECT_EQ(folders, (QStringList{QStringLiteral("empty"), QStringLiteral("male")}));
+    for (const ModelEntry &m : store.ModelTable()) {
+        QStringList skins = m.Skins;
+        skins.sort();
+        if (m.Folder == QLatin1String("male"))
+            EXPECT_EQ(skins, (QStringList{QStringLiteral("grunt"), QStringLiteral("viper")}));
+        else
+            EXPECT_TRUE(skins.isEmpty()) << m.Folder.toStdString();
+    }
+}
+
+TEST_F(BotsStoreTest, ExactlyTwoHundredFiftyModelFoldersAreAcceptedAndOneMoreEndsTheProgram)
+{
+    writeFile(game + QStringLiteral("/tarvex/BOTS.CFG"), ExampleFile);
+    for (int i = 0; i < MaxModelFolders; ++i)
+        addModel(QStringLiteral("m%1").arg(i), {});
+    ASSERT_EQ(readBotsFile(), ParseOutcome::Read);
+    EXPECT_EQ(store.ModelCount(), MaxModels);
+    EXPECT_EQ(store.ModelTable().back().Folder, QStringLiteral("None"));
+    EXPECT_TRUE(seam.boxes().isEmpty());
+
+    addModel(QStringLiteral("one_more"), {});
+    ScriptedUserSeam otherSeam;
+    BotsStore fresh(otherSeam, PlatformFlavour::posix());
+    fresh.setPaths(BotsPaths{game, QStringLiteral("tarvex"), program});
+    ASSERT_TRUE(fresh.OpenBotsCfgRead(BotsFile::Bots));
+    EXPECT_EQ(fresh.ParseBotsCfg(), ParseOutcome::Fatal);
+    ASSERT_EQ(otherSeam.boxes().size(), 1);
+    EXPECT_EQ(otherSeam.boxes()[0].title, QStringLiteral("Model limit exceeded"));
+    EXPECT_EQ(otherSeam.boxes()[0].text,
+              QStringLiteral("An unexpected error has occured trying to locate your model directories.\r\n"
+                             "Most likely the error occured because you have over 250 models for Quake 2\r\n"
+                             "This limit can easily be set higher if you send me an email."));
+    EXPECT_EQ(otherSeam.boxes()[0].icon, UserSeam::Icon::Critical);
+    EXPECT_FALSE(fresh.wasLoaded());
+}
+
+TEST_F(BotsStoreTest, MoreThanThreeThousandSkinsInOneFolderIsTheModelLimitToo)
+{
+    QStringList skins;
+    for (int i = 0; i <= MaxSkins; ++i)
+        skins << QStringLiteral("s%1_i.pcx").arg(i);
+    addModel(QStringLiteral("crowded"), skins);
+    EXPECT_FALSE(store.RebuildModelTable());
+    ASSERT_EQ(seam.boxes().size(), 1);
+    EXPECT_EQ(seam.boxes()[0].title, QStringLiteral("Model limit exceeded"));
+}
+
+TEST_F(BotsStoreTest, ReadsAppendToTheTablesAndEmptyTheViewWeapons)
+{
+    writeFile(game + QStringLiteral("/tarvex/BOTS.CFG"), ExampleFile);
+    ASSERT_EQ(readBotsFile(), ParseOutcome::Read);
+    writeFile(game + QStringLiteral("/tarvex/BOTS.CFG"), "[bots]\r\n\"Bravo\" \"male/grunt\" 1 1 1 1 1 1 1\r\n");
+    ASSERT_EQ(readBotsFile(), ParseOutcome::Read);
+    EXPECT_EQ(store.BotCount(), 2);
+    EXPECT_EQ(store.TeamCount(), 1);
+    EXPECT_EQ(store.VWepModels(), QString());
+}
+
+TEST_F(BotsStoreTest, AddingStopsAtTheLimitsAndDeletingMovesLaterEntriesUp)
+{
+    QSignalSpy added(&store, &BotsStore::entriesAdded);
+    QSignalSpy removed(&store, &BotsStore::entriesRemoved);
+    BotEntry bot;
+    for (int i = 0; i < MaxBots; ++i) {
+        bot.BotName = QStringLiteral("b%1").arg(i);
+        ASSERT_TRUE(store.addBot(bot));
+    }
+    EXPECT_FALSE(store.addBot(bot));
+    EXPECT_EQ(store.BotCount(), MaxBots);
+    EXPECT_EQ(added.count(), MaxBots);
+
+    store.DeleteBot(MaxBots - 1); // the last slot of a full table
+    store.DeleteBot(0);
+    store.DeleteBot(-1);
+    store.DeleteBot(MaxBots);
+    EXPECT_EQ(removed.count(), 2);
+    EXPECT_EQ(store.BotCount(), MaxBots - 2);
+    EXPECT_EQ(store.BotTable().front().BotName, QStringLiteral("b1"));
+    EXPECT_EQ(store.BotTable().back().BotName, QStringLiteral("b%1").arg(MaxBots - 2));
+
+    TeamEntry team;
+    for (int i = 0; i < MaxMembers; ++i)
+        team.Members << QStringLiteral("m%1").arg(i);
+    for (int i = 0; i < MaxTeams; ++i) {
+        team.TeamName = QStringLiteral("t%1").arg(i);
+        ASSERT_TRUE(store.addTeam(team));
+    }
+    EXPECT_FALSE(store.addTeam(team));
+    TeamEntry tooBig;
+    tooBig.Members = team.Members;
+    tooBig.Members << QStringLiteral("extra");
+    store.DeleteTeam(0);
+    EXPECT_FALSE(store.addTeam(tooBig));
+    EXPECT_EQ(store.TeamTable().front().TeamName, QStringLiteral("t1"));
+    EXPECT_EQ(store.TeamTable().front().Members.size(), MaxMembers);
+    store.DeleteTeam(store.TeamCount() - 1);
+    EXPECT_EQ(store.TeamCount(), MaxTeams - 2);
+}
+
+TEST_F(BotsStoreTest, FullTablesAreWrittenAndReadBackWhole)
+{
+    writeFile(game + QStringLiteral("/tarvex/BOTS.CFG"), ExampleFile);
+    ASSERT_EQ(readBotsFile(), ParseOutcome::Read);
+    BotEntry bot = store.BotTable()[0];
+    while (store.addBot(bot)) {
+    }
+    ASSERT_TRUE(store.SaveBotsCfg().ok());
+
+    ScriptedUserSeam otherSeam;
+    BotsStore again(otherSeam, PlatformFlavour::posix());
+    again.setPaths(BotsPaths{game, QStringLiteral("tarvex"), program});
+    ASSERT_TRUE(again.OpenBotsCfgRead(BotsFile::Bots));
+    EXPECT_EQ(again.ParseBotsCfg(), ParseOutcome::Read);
+    EXPECT_EQ(again.BotCount(), MaxBots);
+    EXPECT_EQ(again.TeamTable(), store.TeamTable());
+    EXPECT_TRUE(otherSeam.boxes().isEmpty());
+}
+
+} // namespace
+} // namespace kzm
