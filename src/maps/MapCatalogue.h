@@ -1,0 +1,53 @@
+#pragma once
+
+#include "maps/MapTables.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace kzm {
+
+class GameLocation;
+class LaunchSettings;
+class MapListState;
+struct PlatformFlavour;
+
+// The names offered by the main window's Map box (cmbMap). Names are only ever
+// added: nothing is de-duplicated and nothing is removed during a run.
+class MapCatalogue final
+{
+public:
+    MapCatalogue(LaunchSettings &settings, GameLocation &location, const PlatformFlavour &flavour);
+
+    // Builds the catalogue once at start-up: the base maps directory, the
+    // built-in names, then the map list dialog's state (obtained, and so
+    // created, through mapList: creating it appends the user maps), whose
+    // pack switches are then set from the profile.
+    void DirMaps(const std::function<MapListState &()> &mapList);
+
+    // The map names found in <game>/baseq2/maps: every entry (files and
+    // directories) matching *.bsp, cut before the first ".bsp" in any case.
+    QStringList scanBaseMaps();
+
+    // The pack procedures: each appends its pack's names without any check.
+    void AllStar2() { addPack(MapPack::AllStar2); }
+    void LMCTFMaps() { addPack(MapPack::LMCTF); }
+    void TW2Maps() { addPack(MapPack::TW2); }
+    void StroggMaps() { addPack(MapPack::Strogg); }
+    void ArenaMaps() { addPack(MapPack::Arena); }
+    void addPack(MapPack pack);
+
+    void append(const QString &name);
+    void appendAll(const QStringList &names);
+
+    LaunchSettings &settings() { return m_settings; }
+
+private:
+    LaunchSettings &m_settings;
+    GameLocation &m_location;
+    const PlatformFlavour &m_flavour;
+};
+
+} // namespace kzm

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+namespace kzm {
+
+class GameLocation;
+class LaunchSettings;
+struct PlatformFlavour;
+
+// MAPS.TXT, the bot mod's map rotation list: one map name per line.
+namespace mapslist {
+// Every non-empty line, whole and in order. Lines end in CR LF; a lone LF or
+// CR (a file edited elsewhere) ends a line too.
+QStringList parse(const QByteArray &bytes);
+// What "Ok" builds: every non-empty entry followed by CR LF.
+QString okText(const QStringList &entries);
+// The file as written: the text above and then one more CR LF.
+QByteArray serialise(const QStringList &entries);
+} // namespace mapslist
+
+// The rotation list editor (frmMapsList) without its widgets: the list being
+// edited (lstCurrentMapsList), the catalogue beside it (lstTotalMaps) and
+// their selections. Created afresh at every opening.
+class RotationListEditor final : public QObject
+{
+    Q_OBJECT
+
+public:
+    RotationListEditor(LaunchSettings &settings, GameLocation &location, const PlatformFlavour &flavour,
+                       QObject *parent = nullptr);
+
+    // The opening: read the file when it can be opened, then load the catalogue.
+    void open();
+
+    bool OpenMapsListRead();
+    void ParseMapsList();
+    bool CloseMapsList();
+    void LoadTotalMaps();
+    // Replaces the list file atomically with text + CR LF; false with the
+    // reason in *error when it could not be written.
+    bool WriteMapsList(const QString &text, QString *error = nullptr);
+
+    // The path fixed at opening: <game>/<mod>/MAPS.TXT.
+    const QString &path() const { return m_path; }
+
+    const QStringList &currentMaps() const { return m_current; }
+    const QStringList &totalMaps() const { return m_total; }
+    int currentSelection() const { return m_currentSelection; } // -1: none
+    int totalSelection() const { return m_totalSelection; }
+    void selectCurrent(int row);
+    void selectTotal(int row);
+
+    // cmdAddMap: inserts the selected catalogue map before the selected entry,
+    // or appends it, and moves both selections on for the next click.
+    void add();
+    // cmdRemMap: removes the selected entry; its successor takes the selection.
+    void remove();
+    // cmdClear.
+    void clear();
+    // cmdOk: writes the list; false with the reason when the write failed.
+    bool ok(QString *error = nullptr);
+
+    // The dynamic tool tips of cmdAddMap and cmdRemMap.
+    QString addToolTip() const;
+    QString removeToolTip() const;
+
+signals:
+    void listsChanged();
+
+private:
+    LaunchSettings &m_settings;
+    GameLocation &m_location;
+    const PlatformFlavour &m_flavour;
+    QString m_path;
+    QFile m_file;
+    QStringList m_current;
+    QStringList m_total;
+    int m_currentSelection = -1;
+    int m_totalSelection = -1;
+};
+
+} // namespace kzm

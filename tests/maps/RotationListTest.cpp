@@ -1,0 +1,208 @@
+#include "maps/MapsTestWorld.h"
+
+#include "maps/RotationList.h"
+
+#include <gtest/gtest.h>
+
+using namespace kzm;
+using kzm::test::MapsTestWorld;
+
+TEST(MapsListFormat, ReadsNonEmptyLinesWholeAndWritesThemBack)
+{
+    const struct
+    {
+        QByteArray file;
+        QStringList entries;
+        QByteArray written;
+    } cases[] = {
+        {"q2dm1\r\n\r\nq2dm2\r\n", {"q2dm1", "q2dm2"}, "q2dm1\r\nq2dm2\r\n\r\n"},
+        {"q2dm1\r\nq2dm2\r\n\r\n", {"q2dm1", "q2dm2"}, "q2dm1\r\nq2dm2\r\n\r\n"},
+        {"", {}, "\r\n"},
+        {"\r\n", {}, "\r\n"},
+        {"  spaced\r\n", {"  spaced"}, "  spaced\r\n\r\n"},
+        {"last", {"last"}, "last\r\n\r\n"},
+        {"unix\nlines\n", {"unix", "lines"}, "unix\r\nlines\r\n\r\n"},
+        {"old\rmac\r", {"old", "mac"}, "old\r\nmac\r\n\r\n"},
+        {"tab\tinside \r\n", {"tab\tinside "}, "tab\tinside \r\n\r\n"},
+    };
+    for (const auto &c : cases) {
+        const QStringList entries = mapslist::parse(c.file);
+        EXPECT_EQ(entries, c.entries) << c.file.toStdString();
+        EXPECT_EQ(mapslist::serialise(entries), c.written) << c.file.toStdString();
+        EXPECT_EQ(mapslist::parse(mapslist::serialise(entries)), entries);
+    }
+    EXPECT_EQ(mapslist::okText({"a", "", "b"}), "a\r\nb\r\n");
+}
+
+namespace {
+
+struct Editor
+{
+    explicit Editor(MapsTestWorld &world) : editor(world.settings, world.game, world.flavour) { editor.open(); }
+    RotationListEditor editor;
+};
+
+} // namespace
+
+TEST(MapsList, OpeningAndOkLeaveTheFileByteForByte)
+{
+    MapsTestWorld world;
+    world.touch("tarvex/MAPS.TXT", "q2dm1\r\n\r\nq2dm2\r\n");
+    {
+        Editor e(world);
+        EXPECT_EQ(e.editor.currentMaps(), QStringList({"q2dm1", "q2dm2"}));
+        EXPECT_EQ(e.editor.path(), world.gamePath("tarvex/MAPS.TXT"));
+        ASSERT_TRUE(e.editor.ok());
+    }
+    const QByteArray once = world.read("tarvex/MAPS.TXT");
+    EXPECT_EQ(once, "q2dm1\r\nq2dm2\r\n\r\n");
+    {
+        Editor e(world);
+        ASSERT_TRUE(e.editor.ok());
+    }
+    EXPECT_EQ(world.read("tarvex/MAPS.TXT"), once);
+}
+
+TEST(MapsList, ClearThenOkLeavesOnlyALineEnd)
+{
+    MapsTestWorld world;
+    world.touch("tarvex/MAPS.TXT", "a\r\nb\r\n");
+    Editor e(world);
+    e.editor.selectCurrent(1);
+    e.editor.clear();
+    EXPECT_TRUE(e.editor.currentMaps().isEmpty());
+    EXPECT_EQ(e.editor.currentSelection(), -1);
+    ASSERT_TRUE(e.editor.ok());
+    EXPECT_EQ(world.read("tarvex/MAPS.TXT"), "\r\n");
+}
+
+TEST(MapsList, AMissingFileStartsEmptyAndOkCreatesIt)
+{
+    MapsTestWorld world;
+    world.mkdir("tarvex");
+    Editor e(world);
+    EXPECT_TRUE(e.editor.currentMaps().isEmpty());
+    ASSERT_TRUE(e.editor.ok());
+    EXPECT_EQ(world.read("tarvex/MAPS.TXT"), "\r\n");
+}
+
+TEST(MapsList, TheFileInTheChosenModDirectoryIsUsedWhateverItsLetterCase)
+{
+    MapsTestWorld world;
+    world.touch("ctf/maps.txt", "  lead\r\nq2ctf1\r\n");
+    world.settings.setText(FieldId::cmbGameDir, "ctf");
+    Editor e(world);
+    EXPECT_EQ(e.editor.currentMaps(), QStringList({"  lead", "q2ctf1"}));
+    ASSERT_TRUE(e.editor.ok());
+    EXPECT_EQ(world.read("ctf/maps.txt"), "  lead\r\nq2ctf1\r\n\r\n");
+    EXPECT_EQ(QDir(world.gamePath("ctf")).entryList(QDir::Files), QStringList({"maps.txt"}))
+        << "the existing file is replaced, whatever its letter case";
+}
+
+TEST(MapsList, AFailedWriteLeavesTheFileAndGivesTheReason)
+{
+    MapsTestWorld world;
+    world.settings.setText(FieldId::cmbGameDir, "nosuchmod");
+    Editor e(world);
+    QString error;
+    EXPECT_FALSE(e.editor.ok(&error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(world.read("nosuchmod/MAPS.TXT"), "<missing>");
+}
+
+TEST(MapsList, TheCatalogueIsListedWithItsDuplicates)
+{
+    MapsTestWorld world;
+    world.ini("MapList", "Map1", "q2dm3");
+    world.buildCatalogue();
+    Editor e(world);
+    EXPECT_EQ(e.editor.totalMaps(), world.maps());
+    EXPECT_EQ(e.editor.totalMaps().count("q2dm3"), 2);
+    EXPECT_EQ(e.editor.totalSelection(), -1);
+}
+
+TEST(MapsList, AddInsertsBeforeTheSelectedEntryAndMovesTheCatalogueOn)
+{
+    MapsTestWorld world;
+    world.touch("tarvex/MAPS.TXT", "q2dm1\r\nq2dm2\r\n");
+    world.settings.setOffered(FieldId::cmbMap, {"base1", "base2", "base3"});
+    Editor e(world);
+    e.editor.selectCurrent(1);
+    e.editor.selectTotal(0);
+    EXPECT_EQ(e.editor.addToolTip(), "Add base1 before q2dm2 in maps list.");
+    e.editor.add();
+    EXPECT_EQ(e.editor.currentMaps(), QStringList({"q2dm1", "base1", "q2dm2"}));
+    EXPECT_EQ(e.editor.currentSelection(), 2);
+    EXPECT_EQ(e.editor.totalSelection(), 1);
+
+    e.editor.add();
+    e.editor.add();
+    EXPECT_EQ(e.editor.currentMaps(), QStringList({"q2dm1", "base1", "base2", "base3", "q2dm2"}));
+    EXPECT_EQ(e.editor.currentSelection(), 4);
+    EXPECT_EQ(e.editor.totalSelection(), 2) << "the last catalogue map stays selected";
+    e.editor.add();
+    EXPECT_EQ(e.editor.currentMaps().count("base3"), 2);
+}
+
+TEST(MapsList, AddToAnEmptyListAppendsAndThenInsertsAtTheTop)
+{
+    MapsTestWorld world;
+    world.settings.setOffered(FieldId::cmbMap, {"base1", "base2"});
+    Editor e(world);
+    e.editor.selectTotal(0);
+    EXPECT_EQ(e.editor.addToolTip(), "Add base1 map to maps list.");
+    e.editor.add();
+    EXPECT_EQ(e.editor.currentMaps(), QStringList({"base1"}));
+    EXPECT_EQ(e.editor.currentSelection(), 0);
+    e.editor.add();
+    EXPECT_EQ(e.editor.currentMaps(), QStringList({"base2", "base1"}));
+    EXPECT_EQ(e.editor.currentSelection(), 1);
+}
+
+TEST(MapsList, AddWithoutACatalogueSelectionSelectsTheFirstEntry)
+{
+    MapsTestWorld world;
+    world.touch("tarvex/MAPS.TXT", "a\r\nb\r\n");
+    world.settings.setOffered(FieldId::cmbMap, {"base1"});
+    Editor e(world);
+    e.editor.selectCurrent(1);
+    EXPECT_EQ(e.editor.addToolTip(), "Add  map to maps list.");
+    e.editor.add();
+    EXPECT_EQ(e.editor.currentMaps(), QStringList({"a", "b"}));
+    EXPECT_EQ(e.editor.currentSelection(), 0);
+
+    MapsTestWorld empty;
+    Editor none(empty);
+    none.editor.add();
+    EXPECT_TRUE(none.editor.currentMaps().isEmpty());
+    EXPECT_EQ(none.editor.currentSelection(), -1);
+}
+
+TEST(MapsList, RemoveTakesTheSelectedEntryAndSelectsItsSuccessor)
+{
+    MapsTestWorld world;
+    world.touch("tarvex/MAPS.TXT", "a\r\nb\r\nc\r\n");
+    Editor e(world);
+    EXPECT_EQ(e.editor.removeToolTip(), "Remove  map from the maps list.");
+    e.editor.remove();
+    EXPECT_EQ(e.editor.currentMaps().size(), 3) << "nothing selected: nothing removed";
+
+    e.editor.selectCurrent(1);
+    EXPECT_EQ(e.editor.removeToolTip(), "Remove b map from the maps list.");
+    e.editor.remove();
+    EXPECT_EQ(e.editor.currentMaps(), QStringList({"a", "c"}));
+    EXPECT_EQ(e.editor.currentSelection(), 1);
+    e.editor.remove();
+    EXPECT_EQ(e.editor.currentMaps(), QStringList({"a"}));
+    EXPECT_EQ(e.editor.currentSelection(), -1);
+}
+
+TEST(MapsList, EntriesNotInTheCatalogueAreKept)
+{
+    MapsTestWorld world;
+    world.touch("tarvex/MAPS.TXT", "nosuchmap\r\n");
+    world.buildCatalogue();
+    Editor e(world);
+    ASSERT_TRUE(e.editor.ok());
+    EXPECT_EQ(world.read("tarvex/MAPS.TXT"), "nosuchmap\r\n\r\n");
+}
