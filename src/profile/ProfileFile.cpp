@@ -11,7 +11,10 @@ namespace {
 
 const QByteArray kLineEnd = QByteArrayLiteral("\r\n");
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
 
 // Bounds of one line: the content runs from begin to end, its own line ending
 // (CR LF, LF, a lone CR, or nothing on an unterminated last line) up to next.
@@ -121,7 +124,10 @@ ParsedLine parseLine(const QByteArray &file, const Line &line)
 
 // A name as the file would hold it: trimmed, and passed through the 8-bit code
 // page once, so a character the code page cannot hold compares the way it is stored.
-QString normalisedName(const QString &name) { return fromLocal8(toLocal8(trimmedName(name))); }
+QString normalisedName(const QString &name)
+{
+    return fromLocal8(toLocal8(trimmedName(name)));
+}
 
 bool sameName(QByteArrayView stored, const QString &wanted)
 {
@@ -130,9 +136,9 @@ bool sameName(QByteArrayView stored, const QString &wanted)
 
 struct SectionMatch
 {
-    qsizetype header = -1;     // index of the section's header line
-    qsizetype entry = -1;      // index of the first entry with the key
-    qsizetype lastEntry = -1;  // index of the section's last entry line
+    qsizetype header = -1;    // index of the section's header line
+    qsizetype entry = -1;     // index of the first entry with the key
+    qsizetype lastEntry = -1; // index of the section's last entry line
 };
 
 SectionMatch findEntry(const QByteArray &file, const std::vector<Line> &lines, const QString &section,
@@ -245,7 +251,8 @@ QString cutTo(const QString &text, int maxLength)
 
 QString refusedNames(const QString &section, const QString &key)
 {
-    return QStringLiteral("The key \"%1\" of the section \"%2\" cannot be written to a profile file").arg(key, section);
+    return QStringLiteral("The key \"%1\" of the section \"%2\" cannot be written to a profile file")
+        .arg(key, section);
 }
 
 } // namespace
@@ -262,7 +269,8 @@ bool isWritableName(const QString &section, const QString &key)
     if (s.isEmpty() || k.isEmpty() || hasLineBreak(section) || hasLineBreak(key))
         return false;
     // Such a key would make its line a comment, a section header, or a different key.
-    return !k.contains(QLatin1Char('=')) && !k.startsWith(QLatin1Char(';')) && !k.startsWith(QLatin1Char('['));
+    return !k.contains(QLatin1Char('=')) && !k.startsWith(QLatin1Char(';')) &&
+           !k.startsWith(QLatin1Char('['));
 }
 
 std::optional<QString> lookup(const QByteArray &file, const QString &section, const QString &key)

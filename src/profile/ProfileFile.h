@@ -55,7 +55,8 @@ namespace profile {
 // The value of the key in the first section of that name, nullopt when missing.
 std::optional<QString> lookup(const QByteArray &file, const QString &section, const QString &key);
 // The file with the key set; the file unchanged when the names cannot be written.
-QByteArray withValue(const QByteArray &file, const QString &section, const QString &key, const QString &value);
+QByteArray withValue(const QByteArray &file, const QString &section, const QString &key,
+                     const QString &value);
 // Whether withValue() accepts these names.
 bool isWritableName(const QString &section, const QString &key);
 } // namespace profile

@@ -63,7 +63,10 @@ struct ReadCase
     QString expected;
 };
 
-QByteArray repeated(char c, int n) { return QByteArray(n, c); }
+QByteArray repeated(char c, int n)
+{
+    return QByteArray(n, c);
+}
 
 } // namespace
 
@@ -72,7 +75,8 @@ TEST(ProfileRead, FindsValuesTheWayHandEditedFilesHoldThem)
     const QString sixty = QString(QByteArray(60, 'm'));
     const QString hundredTwenty = QString(QByteArray(120, 'x'));
     const std::vector<ReadCase> cases = {
-        {"missing section gives the default", "[Other]\r\nmap=q2dm1\r\n", "Save", "map", "base1", 49, "base1"},
+        {"missing section gives the default", "[Other]\r\nmap=q2dm1\r\n", "Save", "map", "base1", 49,
+         "base1"},
         {"missing key gives the default", "[Save]\r\nfragl=10\r\n", "Save", "map", "base1", 49, "base1"},
         {"empty file gives the default", "", "Save", "map", "base1", 49, "base1"},
         {"empty value is present", "[MapList]\r\nMap3=\r\n", "MapList", "Map3", "dflt", 49, ""},
@@ -80,10 +84,10 @@ TEST(ProfileRead, FindsValuesTheWayHandEditedFilesHoldThem)
          "+set a=b"},
         {"long value cut to 49", "[Save]\r\nmap=" + repeated('m', 60) + "\r\n", "Save", "map", "", 49,
          sixty.left(49)},
-        {"long value cut to 99", "[Save]\r\nxtracom=" + repeated('x', 120) + "\r\n", "Save", "xtracom", "", 99,
-         hundredTwenty.left(99)},
-        {"value of exactly the limit kept", "[Save]\r\nmap=" + repeated('m', 49) + "\r\n", "Save", "map", "", 49,
-         sixty.left(49)},
+        {"long value cut to 99", "[Save]\r\nxtracom=" + repeated('x', 120) + "\r\n", "Save", "xtracom", "",
+         99, hundredTwenty.left(99)},
+        {"value of exactly the limit kept", "[Save]\r\nmap=" + repeated('m', 49) + "\r\n", "Save", "map", "",
+         49, sixty.left(49)},
         {"long default cut too", "", "Save", "map", repeated('d', 60).constData(), 49,
          QString(repeated('d', 49))},
         {"section and key ignore case", "[sAVE]\r\nMAP=q2dm1\r\n", "Save", "map", "", 49, "q2dm1"},
@@ -93,15 +97,16 @@ TEST(ProfileRead, FindsValuesTheWayHandEditedFilesHoldThem)
          "Save", "map", "dflt", 49, "dflt"},
         {"first matching key in the section wins", "[Save]\r\nmap=one\r\nMap=two\r\n", "Save", "map", "", 49,
          "one"},
-        {"key of the next section is not read", "[Save]\r\nx=1\r\n[Path]\r\nmap=q2dm1\r\n", "Save", "map", "dflt",
-         49, "dflt"},
+        {"key of the next section is not read", "[Save]\r\nx=1\r\n[Path]\r\nmap=q2dm1\r\n", "Save", "map",
+         "dflt", 49, "dflt"},
         {"entries before any section belong to none", "map=loose\r\n[Save]\r\n", "Save", "map", "dflt", 49,
          "dflt"},
-        {"blanks and TABs around names and values", " \t[ Save\t]  \r\n\t map \t=  q2dm1 \t\r\n", "Save", "map",
-         "", 49, "q2dm1"},
+        {"blanks and TABs around names and values", " \t[ Save\t]  \r\n\t map \t=  q2dm1 \t\r\n", "Save",
+         "map", "", 49, "q2dm1"},
         {"blanks inside a value stay", "[Save]\r\nxtracom= +set a  1 \r\n", "Save", "xtracom", "", 99,
          "+set a  1"},
-        {"double quotes around a value dropped", "[Save]\r\nmap=\"q2 dm1\"\r\n", "Save", "map", "", 49, "q2 dm1"},
+        {"double quotes around a value dropped", "[Save]\r\nmap=\"q2 dm1\"\r\n", "Save", "map", "", 49,
+         "q2 dm1"},
         {"single quotes around a value dropped", "[Save]\r\nmap='q2dm1'\r\n", "Save", "map", "", 49, "q2dm1"},
         {"blanks inside quotes kept", "[Save]\r\nmap= \" a \" \r\n", "Save", "map", "", 49, " a "},
         {"lone quote kept", "[Save]\r\nmap=\"q2dm1\r\n", "Save", "map", "", 49, "\"q2dm1"},
@@ -114,14 +119,14 @@ TEST(ProfileRead, FindsValuesTheWayHandEditedFilesHoldThem)
         {"mixed line ends", "[Path]\r\nexec=quake2\rpth=/games/q2\n[Save]\r", "Path", "pth", "", 49,
          "/games/q2"},
         {"unterminated last line", "[Path]\r\npth=/games/q2", "Path", "pth", "", 49, "/games/q2"},
-        {"comment lines ignored", "[Save]\r\n;map=commented\r\n  ; map=too\r\nmap=real\r\n", "Save", "map", "",
-         49, "real"},
-        {"lines of another shape ignored", "junk\r\n[Save\r\nmap\r\n=x\r\nmap=real\r\n", "Other", "map", "dflt",
-         49, "dflt"},
+        {"comment lines ignored", "[Save]\r\n;map=commented\r\n  ; map=too\r\nmap=real\r\n", "Save", "map",
+         "", 49, "real"},
+        {"lines of another shape ignored", "junk\r\n[Save\r\nmap\r\n=x\r\nmap=real\r\n", "Other", "map",
+         "dflt", 49, "dflt"},
         {"a header without its bracket does not open a section", "[Save]\r\n[Other\r\nmap=real\r\n", "Save",
          "map", "", 49, "real"},
-        {"text after the header's bracket ignored", "[Save] ; settings\r\nmap=real\r\n", "Save", "map", "", 49,
-         "real"},
+        {"text after the header's bracket ignored", "[Save] ; settings\r\nmap=real\r\n", "Save", "map", "",
+         49, "real"},
         {"8-bit text in the system code page", "[Save]\r\nmap=caf\xc3\xa9\r\n", "Save", "map", "", 49,
          QString::fromUtf8("caf\xc3\xa9")},
     };
@@ -150,8 +155,9 @@ TEST(ProfileRead, MissingOrUnreadableFileGivesTheDefault)
     EXPECT_EQ(ReadProfileValue(dir.filePath(QStringLiteral("isdir.ini")), QStringLiteral("Save"),
                                QStringLiteral("map"), QStringLiteral("base1"), 49),
               QStringLiteral("base1"));
-    EXPECT_EQ(ReadProfileValue(QString(), QStringLiteral("Save"), QStringLiteral("map"), QStringLiteral("x"), 49),
-              QStringLiteral("x"));
+    EXPECT_EQ(
+        ReadProfileValue(QString(), QStringLiteral("Save"), QStringLiteral("map"), QStringLiteral("x"), 49),
+        QStringLiteral("x"));
 }
 
 TEST(ProfileRead, NeverSplitsACharacterWhenCutting)
@@ -161,7 +167,8 @@ TEST(ProfileRead, NeverSplitsACharacterWhenCutting)
     const QString path = dir.filePath(QStringLiteral("kzm.ini"));
     // "a" and then a character outside the basic plane: two UTF-16 units.
     putFile(path, QByteArray("[s]\r\nk=a\xf0\x9f\x98\x80z\r\n"));
-    EXPECT_EQ(ReadProfileValue(path, QStringLiteral("s"), QStringLiteral("k"), QString(), 2), QStringLiteral("a"));
+    EXPECT_EQ(ReadProfileValue(path, QStringLiteral("s"), QStringLiteral("k"), QString(), 2),
+              QStringLiteral("a"));
     EXPECT_EQ(ReadProfileValue(path, QStringLiteral("s"), QStringLiteral("k"), QString(), 3),
               QString::fromUtf8("a\xf0\x9f\x98\x80"));
     EXPECT_EQ(ReadProfileValue(path, QStringLiteral("s"), QStringLiteral("k"), QString(), 0), QString());
@@ -188,22 +195,22 @@ TEST(ProfileWrite, ChangesOnlyTheLineItWasAskedToChange)
         {"empty file", QByteArray(""), "Path", "pth", "c:\\quake2", "[Path]\r\npth=c:\\quake2\r\n"},
         {"existing key replaced in place", "[Save]\r\nmap=base1\r\nfragl=10\r\n", "Save", "map", "q2dm1",
          "[Save]\r\nmap=q2dm1\r\nfragl=10\r\n"},
-        {"replaced line gets CR LF, the others keep their LF",
-         "[Save]\nmap=base1\nfragl=10\n", "Save", "map", "q2dm1", "[Save]\nmap=q2dm1\r\nfragl=10\n"},
-        {"replaced line of another spelling becomes key=value", "[SAVE]\r\n  MAP = \"base1\" \r\n", "Save", "map",
-         "q2dm1", "[SAVE]\r\nmap=q2dm1\r\n"},
+        {"replaced line gets CR LF, the others keep their LF", "[Save]\nmap=base1\nfragl=10\n", "Save", "map",
+         "q2dm1", "[Save]\nmap=q2dm1\r\nfragl=10\n"},
+        {"replaced line of another spelling becomes key=value", "[SAVE]\r\n  MAP = \"base1\" \r\n", "Save",
+         "map", "q2dm1", "[SAVE]\r\nmap=q2dm1\r\n"},
         {"new key goes into its section, not to the end of the file",
          "[Save]\r\nmap=base1\r\n\r\n[Path]\r\npth=c:\\quake2\r\n", "Save", "fragl", "10",
          "[Save]\r\nmap=base1\r\nfragl=10\r\n\r\n[Path]\r\npth=c:\\quake2\r\n"},
         {"new key goes after the section's last entry, before trailing comments",
          "[Save]\r\nmap=base1\r\n; keep me\r\n\r\n[Path]\r\n", "Save", "fragl", "10",
          "[Save]\r\nmap=base1\r\nfragl=10\r\n; keep me\r\n\r\n[Path]\r\n"},
-        {"new key into a section without entries goes under its header", "[Save]\r\n[Path]\r\n", "Save", "map",
-         "base1", "[Save]\r\nmap=base1\r\n[Path]\r\n"},
+        {"new key into a section without entries goes under its header", "[Save]\r\n[Path]\r\n", "Save",
+         "map", "base1", "[Save]\r\nmap=base1\r\n[Path]\r\n"},
         {"new section appended at the end", "[Path]\r\npth=c:\\quake2\r\n", "Save", "map", "base1",
          "[Path]\r\npth=c:\\quake2\r\n[Save]\r\nmap=base1\r\n"},
-        {"unterminated last line ended before a new section", "[Path]\r\npth=c:\\quake2", "Save", "map", "base1",
-         "[Path]\r\npth=c:\\quake2\r\n[Save]\r\nmap=base1\r\n"},
+        {"unterminated last line ended before a new section", "[Path]\r\npth=c:\\quake2", "Save", "map",
+         "base1", "[Path]\r\npth=c:\\quake2\r\n[Save]\r\nmap=base1\r\n"},
         {"unterminated last line ended before a new key", "[Path]\r\npth=c:\\quake2", "Path", "exec",
          "quake2.exe", "[Path]\r\npth=c:\\quake2\r\nexec=quake2.exe\r\n"},
         {"unterminated header line ended before a new key", "[Path]", "Path", "exec", "quake2.exe",
@@ -211,8 +218,9 @@ TEST(ProfileWrite, ChangesOnlyTheLineItWasAskedToChange)
         {"unterminated replaced line gets CR LF", "[Path]\r\npth=old", "Path", "pth", "new",
          "[Path]\r\npth=new\r\n"},
         {"unknown lines kept byte for byte",
-         "junk before\n[Save]\r\n \tno equals sign\r\n;map=comment\n[broken\rmap=base1\r\n=nokey\n", "Save", "map",
-         "q2dm1", "junk before\n[Save]\r\n \tno equals sign\r\n;map=comment\n[broken\rmap=q2dm1\r\n=nokey\n"},
+         "junk before\n[Save]\r\n \tno equals sign\r\n;map=comment\n[broken\rmap=base1\r\n=nokey\n", "Save",
+         "map", "q2dm1",
+         "junk before\n[Save]\r\n \tno equals sign\r\n;map=comment\n[broken\rmap=q2dm1\r\n=nokey\n"},
         {"lone CR endings of other lines kept", "[Save]\rmap=base1\rfragl=10\r", "Save", "map", "q2dm1",
          "[Save]\rmap=q2dm1\r\nfragl=10\r"},
         {"a new key after a lone CR line", "[Save]\rmap=base1\r[Path]\r", "Save", "fragl", "5",
@@ -221,8 +229,8 @@ TEST(ProfileWrite, ChangesOnlyTheLineItWasAskedToChange)
          "Save", "map", "q2dm1", "[Save]\r\nx=1\r\nmap=q2dm1\r\n[save]\r\nmap=base1\r\n"},
         {"only the first of two same keys replaced", "[Save]\r\nmap=a\r\nmap=b\r\n", "Save", "map", "c",
          "[Save]\r\nmap=c\r\nmap=b\r\n"},
-        {"line breaks removed from the value", "[Save]\r\n", "Save", "xtracom", "+set a 1\r\n[Path]\npth=x\ry",
-         "[Save]\r\nxtracom=+set a 1[Path]pth=xy\r\n"},
+        {"line breaks removed from the value", "[Save]\r\n", "Save", "xtracom",
+         "+set a 1\r\n[Path]\npth=x\ry", "[Save]\r\nxtracom=+set a 1[Path]pth=xy\r\n"},
         {"empty value ends the line with =", "[MapList]\r\nMap1=q2dm1\r\n", "MapList", "Map1", "",
          "[MapList]\r\nMap1=\r\n"},
         {"value written as passed, without quoting", "", "Save", "xtracom", " \"+set a 1\" ",
@@ -239,7 +247,8 @@ TEST(ProfileWrite, ChangesOnlyTheLineItWasAskedToChange)
         QFile::remove(path);
         if (c.before)
             putFile(path, *c.before);
-        EXPECT_TRUE(WriteProfileValue(path, QString::fromLatin1(c.section), QString::fromLatin1(c.key), c.value));
+        EXPECT_TRUE(
+            WriteProfileValue(path, QString::fromLatin1(c.section), QString::fromLatin1(c.key), c.value));
         EXPECT_BYTES(fileBytes(path), c.after);
         EXPECT_BYTES(profile::withValue(c.before.value_or(QByteArray()), QString::fromLatin1(c.section),
                                         QString::fromLatin1(c.key), c.value),
@@ -305,11 +314,15 @@ TEST(ProfileWrite, ReadsBackWhatWasWrittenWithNothingCached)
         {save, QStringLiteral("teamplay"), QStringLiteral("0"), QStringLiteral("0")},
         {save, QStringLiteral("ppt"), QString(), QString()},
         {QStringLiteral("MapList"), QStringLiteral("Map1"), QStringLiteral("q2dm1"), QStringLiteral("q2dm1")},
-        {save, QStringLiteral("xtracom"), QStringLiteral("+set a 1\r\n+set b 2"), QStringLiteral("+set a 1+set b 2")},
+        {save, QStringLiteral("xtracom"), QStringLiteral("+set a 1\r\n+set b 2"),
+         QStringLiteral("+set a 1+set b 2")},
         {save, QStringLiteral("map"), QStringLiteral("  spaced  "), QStringLiteral("spaced")},
         {save, QStringLiteral("cfg"), QStringLiteral("'quoted'"), QStringLiteral("quoted")},
-        {QStringLiteral("GameDir"), QStringLiteral("Mod1"), QString::fromUtf8("m\xc3\xb6""d"),
-         QString::fromUtf8("m\xc3\xb6""d")},
+        {QStringLiteral("GameDir"), QStringLiteral("Mod1"),
+         QString::fromUtf8("m\xc3\xb6"
+                           "d"),
+         QString::fromUtf8("m\xc3\xb6"
+                           "d")},
     };
     for (const Step &s : steps) {
         SCOPED_TRACE(s.key.toStdString() + "=" + s.value.toStdString());
@@ -331,15 +344,16 @@ TEST(ProfileWrite, FailedWriteReturnsFalseAndKeepsWhatWasThere)
     const QString blocked = dir.filePath(QStringLiteral("kzm.ini"));
     ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("kzm.ini/inside")));
     QString error;
-    EXPECT_FALSE(WriteProfileValue(blocked, QStringLiteral("Save"), QStringLiteral("map"), QStringLiteral("x"),
-                                   &error));
+    EXPECT_FALSE(WriteProfileValue(blocked, QStringLiteral("Save"), QStringLiteral("map"),
+                                   QStringLiteral("x"), &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_TRUE(QFileInfo(blocked).isDir());
     EXPECT_TRUE(QFileInfo(blocked + QStringLiteral("/inside")).isDir());
 
     // A path under a directory that does not exist.
     const QString nowhere = dir.filePath(QStringLiteral("no/such/dir/kzm.ini"));
-    EXPECT_FALSE(WriteProfileValue(nowhere, QStringLiteral("Save"), QStringLiteral("map"), QStringLiteral("x")));
+    EXPECT_FALSE(
+        WriteProfileValue(nowhere, QStringLiteral("Save"), QStringLiteral("map"), QStringLiteral("x")));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("no"))));
 
     ProfileBatch batch(nowhere);
@@ -404,7 +418,8 @@ TEST(ProfileWrite, ExistingFileStaysWholeWhenTheNewContentCannotBeWritten)
     {
         FileSizeLimit limit(16);
         ASSERT_TRUE(limit.ok());
-        written = WriteProfileValue(path, QStringLiteral("Save"), QStringLiteral("map"), QStringLiteral("q2dm1"));
+        written =
+            WriteProfileValue(path, QStringLiteral("Save"), QStringLiteral("map"), QStringLiteral("q2dm1"));
         ProfileBatch batch(path);
         batch.write(QStringLiteral("Save"), QStringLiteral("fragl"), QStringLiteral("5"));
         batch.write(QStringLiteral("Path"), QStringLiteral("pth"), QStringLiteral("/q2"));
@@ -447,19 +462,25 @@ TEST(ProfileBatch, GivesTheBytesOfTheSameSingleWrites)
         settingsWrites.push_back({"Save", keys[i].constData(), QString::number(i % 3)});
 
     const std::vector<BatchCase> cases = {
-        {"missing file", std::nullopt,
+        {"missing file",
+         std::nullopt,
          {{"Path", "pth", QStringLiteral("c:\\quake2")}, {"Save", "map", QStringLiteral("base1")}}},
-        {"same key twice", QByteArray("[Save]\nmap=base1\n"),
-         {{"Save", "map", QStringLiteral("q2dm1")}, {"Save", "fragl", QStringLiteral("5")},
+        {"same key twice",
+         QByteArray("[Save]\nmap=base1\n"),
+         {{"Save", "map", QStringLiteral("q2dm1")},
+          {"Save", "fragl", QStringLiteral("5")},
           {"SAVE", "MAP", QStringLiteral("q2dm2")}}},
         {"new sections and keys into earlier sections",
          QByteArray("; my settings\r\n[Path]\rpth=/q2"),
-         {{"Save", "map", QStringLiteral("base1")}, {"Maps", "lmctf", QStringLiteral("1")},
-          {"Path", "exec", QStringLiteral("quake2")}, {"Save", "ctf", QStringLiteral("False")},
+         {{"Save", "map", QStringLiteral("base1")},
+          {"Maps", "lmctf", QStringLiteral("1")},
+          {"Path", "exec", QStringLiteral("quake2")},
+          {"Save", "ctf", QStringLiteral("False")},
           {"Maps", "lmctf", QString()}}},
         {"a refused write in the middle leaves the others",
          QByteArray("[Save]\r\n"),
-         {{"Save", "map", QStringLiteral("base1")}, {"Save", "", QStringLiteral("x")},
+         {{"Save", "map", QStringLiteral("base1")},
+          {"Save", "", QStringLiteral("x")},
           {"Save", "fragl", QStringLiteral("a\nb")}}},
         {"the settings writer's 62 keys into an old file",
          QByteArray("[Path]\r\npth=old\r\n[Save]\r\nkey7=old\r\nkey59=old\r\n[GameDir]\r\nMod1=ctf\r\n"),
@@ -508,7 +529,8 @@ TEST(ProfileBatch, ReadsTheFileWhenCommittedAndCanBeReused)
     ProfileBatch batch(path);
     batch.write(QStringLiteral("Save"), QStringLiteral("map"), QStringLiteral("base1"));
     // A write that lands between write() and commit() is not lost.
-    ASSERT_TRUE(WriteProfileValue(path, QStringLiteral("Path"), QStringLiteral("pth"), QStringLiteral("/q2")));
+    ASSERT_TRUE(
+        WriteProfileValue(path, QStringLiteral("Path"), QStringLiteral("pth"), QStringLiteral("/q2")));
     ASSERT_TRUE(batch.commit());
     EXPECT_BYTES(fileBytes(path), "[Path]\r\npth=/q2\r\n[Save]\r\nmap=base1\r\n");
     batch.write(QStringLiteral("Save"), QStringLiteral("map"), QStringLiteral("q2dm1"));
