@@ -19,8 +19,11 @@ QString PlatformFlavour::launchBatchText(const QString &gameDirectory, const QSt
 {
     const QString userBatch = gameDirectory + separator + QStringLiteral("tarvex") + separator + userBatchName;
     const QString call = isWindows() ? QStringLiteral("CALL ") : QStringLiteral(". ");
-    return call + QLatin1Char('"') + userBatch + QLatin1Char('"') + QStringLiteral("\r\n") + launchCommand +
-           QStringLiteral("\r\n");
+    // The shell takes a CR before the line feed as part of the last word, so
+    // the script would source "kzm3dfx.sh\r" and hand the game "+map q2dm1\r":
+    // a shell script ends its lines with LF alone.
+    const QString lineEnd = isWindows() ? QStringLiteral("\r\n") : QStringLiteral("\n");
+    return call + QLatin1Char('"') + userBatch + QLatin1Char('"') + lineEnd + launchCommand + lineEnd;
 }
 
 const PlatformFlavour &PlatformFlavour::windows()

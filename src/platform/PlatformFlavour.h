@@ -31,7 +31,8 @@ struct PlatformFlavour
     // Joins parts with the separator, without looking at their ends.
     QString join(std::initializer_list<QString> parts) const;
 
-    // The launch batch: runs the user batch, then the launch command.
+    // The launch batch: runs the user batch, then the launch command. Lines end
+    // with CR LF on Windows and with LF in the POSIX shell script.
     QString launchBatchText(const QString &gameDirectory, const QString &launchCommand) const;
 
     static const PlatformFlavour &windows();

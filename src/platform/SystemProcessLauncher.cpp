@@ -1,0 +1,134 @@
+#include "platform/SystemProcessLauncher.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+
+#include <string>
+#endif
+
+namespace kzm {
+
+std::optional<ProcessInvocation> SplitLaunchCommand(const QString &commandLine, const QString &wineProgram)
+{
+    // splitCommand drops an empty quoted word, which would make the first
+    // argument the program: an empty program path is no program.
+    const QString trimmed = commandLine.trimmed();
+    if (trimmed.startsWith(QLatin1String("\"\"")) && (trimmed.size() == 2 || trimmed.at(2).isSpace()))
+        return std::nullopt;
+    QStringList parts = QProcess::splitCommand(commandLine);
+    if (parts.isEmpty() || parts.front().isEmpty())
+        return std::nullopt;
+    ProcessInvocation invocation;
+    if (!wineProgram.isEmpty() && parts.front().endsWith(QLatin1String(".exe"), Qt::CaseInsensitive)) {
+        invocation.program = wineProgram;
+        invocation.arguments = parts;
+    } else {
+        invocation.program = parts.takeFirst();
+        invocation.arguments = parts;
+    }
+    return invocation;
+}
+
+ProcessInvocation BatchInvocation(const QString &batchPath)
+{
+    return {QStringLiteral("/bin/sh"), {batchPath}};
+}
+
+namespace {
+
+// QProcess on POSIX only warns when it cannot enter the working directory and
+// starts the program elsewhere; a game started in the wrong directory would
+// not find its files, so that counts as a failed start.
+bool usableWorkingDirectory(const QString &workingDirectory)
+{
+    return workingDirectory.isEmpty() || QFileInfo(workingDirectory).isDir();
+}
+
+#ifdef Q_OS_WIN
+// Hands CreateProcess the text exactly as given instead of the command line
+// QProcess would build from a program and arguments.
+bool startNative(const QString &program, const QString &commandLine, const QString &workingDirectory,
+                 ProcessLauncher::WindowState state)
+{
+    std::wstring text = commandLine.toStdWString();
+    QProcess process;
+    process.setProgram(program);
+    process.setWorkingDirectory(workingDirectory);
+    process.setCreateProcessArgumentsModifier([&text, state](QProcess::CreateProcessArguments *args) {
+        args->applicationName = nullptr;
+        args->arguments = text.data();
+        switch (state) {
+        case ProcessLauncher::WindowState::Hidden:
+            args->flags |= CREATE_NO_WINDOW;
+            args->startupInfo->dwFlags |= STARTF_USESHOWWINDOW;
+            args->startupInfo->wShowWindow = SW_HIDE;
+            break;
+        case ProcessLauncher::WindowState::Maximized:
+            args->startupInfo->dwFlags |= STARTF_USESHOWWINDOW;
+            args->startupInfo->wShowWindow = SW_SHOWMAXIMIZED;
+            break;
+        case ProcessLauncher::WindowState::Normal:
+            args->startupInfo->dwFlags |= STARTF_USESHOWWINDOW;
+            args->startupInfo->wShowWindow = SW_SHOWNORMAL;
+            break;
+        }
+    });
+    return process.startDetached();
+}
+#endif
+
+} // namespace
+
+bool SystemProcessLauncher::startCommandLine(const QString &commandLine, const QString &workingDirectory,
+                                             WindowState state)
+{
+    if (!usableWorkingDirectory(workingDirectory))
+        return false;
+#ifdef Q_OS_WIN
+    const auto invocation = SplitLaunchCommand(commandLine, QString());
+    if (!invocation)
+        return false;
+    return startNative(invocation->program, commandLine, workingDirectory, state);
+#else
+    // A window state means nothing to a POSIX process; the game's own
+    // settings decide how it shows.
+    const auto invocation =
+        SplitLaunchCommand(commandLine, QStandardPaths::findExecutable(QStringLiteral("wine")));
+    if (!invocation)
+        return false;
+    QProcess process;
+    process.setProgram(invocation->program);
+    process.setArguments(invocation->arguments);
+    process.setWorkingDirectory(workingDirectory);
+    return process.startDetached();
+#endif
+}
+
+bool SystemProcessLauncher::startBatch(const QString &batchPath, const QString &workingDirectory)
+{
+    if (!usableWorkingDirectory(workingDirectory) || !QFileInfo(batchPath).isFile())
+        return false;
+#ifdef Q_OS_WIN
+    const QString comspec = qEnvironmentVariable("ComSpec", QStringLiteral("cmd.exe"));
+    // cmd /c strips the outer pair of quotes and keeps the quoted path inside.
+    const QString commandLine = QLatin1Char('"') + comspec + QStringLiteral("\" /c \"\"") +
+                                QDir::toNativeSeparators(batchPath) + QStringLiteral("\"\"");
+    return startNative(comspec, commandLine, workingDirectory, WindowState::Hidden);
+#else
+    const ProcessInvocation invocation = BatchInvocation(batchPath);
+    QProcess process;
+    process.setProgram(invocation.program);
+    process.setArguments(invocation.arguments);
+    process.setWorkingDirectory(workingDirectory);
+    // Detached from any terminal input: the script runs unattended.
+    process.setStandardInputFile(QProcess::nullDevice());
+    return process.startDetached();
+#endif
+}
+
+} // namespace kzm

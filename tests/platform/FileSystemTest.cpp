@@ -1,0 +1,217 @@
+#include "platform/FileSystem.h"
+#include "platform/PlatformFlavour.h"
+
+#include "support/GameTreeBuilder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+using namespace kzm;
+using kzm::test::GameTreeBuilder;
+
+namespace {
+
+const PlatformFlavour &posix = PlatformFlavour::posix();
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+QSet<QString> asSet(const QStringList &list)
+{
+    return QSet<QString>(list.begin(), list.end());
+}
+
+// Which entry a read of an asked spelling lands on, in a tree holding
+// tarvex/bots.cfg, baseq2/Maps/q2dm1.bsp and tarvex/Routes/.
+struct ReadRow
+{
+    const char *asked;
+    const char *found;
+};
+
+class ResolveForRead : public ::testing::TestWithParam<ReadRow>
+{
+};
+
+TEST_P(ResolveForRead, FindsEachComponentIgnoringCase)
+{
+    GameTreeBuilder tree;
+    tree.addBotsCfg("bots", QStringLiteral("tarvex/bots.cfg"))
+        .addFile(QStringLiteral("baseq2/Maps/q2dm1.bsp"))
+        .addDirectory(QStringLiteral("tarvex/Routes"));
+    const QString root = tree.gameDirectory() + QLatin1Char('/');
+    EXPECT_EQ(resolveForRead(root + QLatin1String(GetParam().asked), posix), root + QLatin1String(GetParam().found));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Spellings, ResolveForRead,
+    ::testing::Values(ReadRow{"tarvex/bots.cfg", "tarvex/bots.cfg"}, ReadRow{"tarvex/BOTS.CFG", "tarvex/bots.cfg"},
+                      ReadRow{"TARVEX/Bots.Cfg", "tarvex/bots.cfg"}, ReadRow{"BASEQ2/maps/Q2DM1.BSP", "baseq2/Maps/q2dm1.bsp"},
+                      ReadRow{"tarvex/routes", "tarvex/Routes"},
+                      // Nothing matches from "missing" on: the rest is kept as asked.
+                      ReadRow{"TARVEX/missing/BOTS.CFG", "tarvex/missing/BOTS.CFG"},
+                      ReadRow{"tarvex/ROUTES/q2dm1.RTZ", "tarvex/Routes/q2dm1.RTZ"}));
+
+TEST(ResolveForRead, LeavesAPathUnchangedOnAFileSystemThatIgnoresCase)
+{
+    GameTreeBuilder tree;
+    tree.addBotsCfg("bots", QStringLiteral("tarvex/bots.cfg"));
+    const QString asked = tree.path(QStringLiteral("tarvex/BOTS.CFG"));
+    EXPECT_EQ(resolveForRead(asked, PlatformFlavour::windows()), asked);
+    EXPECT_EQ(resolveForWrite(asked, PlatformFlavour::windows()), asked);
+}
+
+TEST(ResolveForRead, PrefersTheExactSpellingWhenSeveralCasesExist)
+{
+    GameTreeBuilder tree;
+    tree.addFile(QStringLiteral("tarvex/bots.cfg"), "lower").addFile(QStringLiteral("tarvex/BOTS.CFG"), "upper");
+    EXPECT_EQ(resolveForRead(tree.path(QStringLiteral("tarvex/BOTS.CFG")), posix),
+              tree.path(QStringLiteral("tarvex/BOTS.CFG")));
+    EXPECT_EQ(resolveForRead(tree.path(QStringLiteral("tarvex/bots.cfg")), posix),
+              tree.path(QStringLiteral("tarvex/bots.cfg")));
+    // Neither spelling asked: the same one every time.
+    const QString a = resolveForRead(tree.path(QStringLiteral("tarvex/Bots.cfg")), posix);
+    EXPECT_EQ(a, tree.path(QStringLiteral("tarvex/BOTS.CFG")));
+}
+
+TEST(ResolveForRead, KeepsAnEmptyPathEmpty)
+{
+    EXPECT_EQ(resolveForRead(QString(), posix), QString());
+}
+
+TEST(ResolveForWrite, GoesToTheExistingEntryOfAnotherCase)
+{
+    GameTreeBuilder tree;
+    tree.addFile(QStringLiteral("Tarvex/MAPS.TXT"), "old");
+    const QString target = resolveForWrite(tree.path(QStringLiteral("tarvex/maps.txt")), posix);
+    EXPECT_EQ(target, tree.path(QStringLiteral("Tarvex/MAPS.TXT")));
+    ASSERT_TRUE(writeFileAtomically(target, "new"));
+    EXPECT_EQ(readAll(tree.path(QStringLiteral("Tarvex/MAPS.TXT"))), QByteArray("new"));
+    EXPECT_EQ(QDir(tree.path(QStringLiteral("Tarvex"))).entryList(QDir::Files), QStringList{"MAPS.TXT"});
+}
+
+TEST(ResolveForWrite, CreatesANewFileWithTheAskedSpellingInAParentOfAnotherCase)
+{
+    GameTreeBuilder tree;
+    tree.addDirectory(QStringLiteral("TARVEX"));
+    const QString target = resolveForWrite(tree.path(QStringLiteral("tarvex/kzm.cfg")), posix);
+    EXPECT_EQ(target, tree.path(QStringLiteral("TARVEX/kzm.cfg")));
+    ASSERT_TRUE(writeFileAtomically(target, "echo\r\n"));
+    EXPECT_EQ(QDir(tree.path(QStringLiteral("TARVEX"))).entryList(QDir::Files), QStringList{"kzm.cfg"});
+}
+
+TEST(ListEntries, MatchesTheWildcardIgnoringCaseAndIncludesDirectories)
+{
+    GameTreeBuilder tree;
+    tree.addMaps({QStringLiteral("q2dm1"), QStringLiteral("Q2DM2")})
+        .addFile(QStringLiteral("baseq2/maps/BASE1.BSP"))
+        .addFile(QStringLiteral("baseq2/maps/notes.txt"))
+        .addFile(QStringLiteral("baseq2/maps/q2dm1.bsp.bak"))
+        .addDirectory(QStringLiteral("baseq2/maps/old.bsp"));
+    const QString maps = tree.path(QStringLiteral("baseq2/maps"));
+    EXPECT_EQ(asSet(listEntries(maps, QStringLiteral("*.bsp"), posix)),
+              (QSet<QString>{"q2dm1.bsp", "Q2DM2.bsp", "BASE1.BSP", "old.bsp"}));
+    EXPECT_EQ(asSet(listEntries(maps, QStringLiteral("*.BSP"), PlatformFlavour::windows())),
+              (QSet<QString>{"q2dm1.bsp", "Q2DM2.bsp", "BASE1.BSP", "old.bsp"}));
+}
+
+TEST(ListEntries, NeverReturnsTheDotEntries)
+{
+    GameTreeBuilder tree;
+    tree.addPlayerModel(QStringLiteral("male")).addPlayerModel(QStringLiteral("female"));
+    const QString players = tree.path(QStringLiteral("baseq2/players"));
+    for (const char *wildcard : {"*", "*.*", ".*"}) {
+        const QStringList entries = listEntries(players, QLatin1String(wildcard), posix);
+        EXPECT_FALSE(entries.contains(QStringLiteral("."))) << wildcard;
+        EXPECT_FALSE(entries.contains(QStringLiteral(".."))) << wildcard;
+    }
+    EXPECT_EQ(asSet(listEntries(players, QStringLiteral("*"), posix)), (QSet<QString>{"male", "female"}));
+    // As on Windows, "*.*" also matches names without a dot.
+    EXPECT_EQ(asSet(listEntries(players, QStringLiteral("*.*"), posix)), (QSet<QString>{"male", "female"}));
+}
+
+TEST(ListEntries, FindsTheDirectoryIgnoringCase)
+{
+    GameTreeBuilder tree;
+    tree.addFile(QStringLiteral("Tarvex/server.cfg")).addFile(QStringLiteral("Tarvex/BOTS.CFG"));
+    EXPECT_EQ(asSet(listEntries(tree.path(QStringLiteral("tarvex")), QStringLiteral("*.cfg"), posix)),
+              (QSet<QString>{"server.cfg", "BOTS.CFG"}));
+}
+
+TEST(ListEntries, GivesNothingForAMissingOrEmptyDirectory)
+{
+    GameTreeBuilder tree;
+    EXPECT_TRUE(listEntries(tree.path(QStringLiteral("nothere")), QStringLiteral("*"), posix).isEmpty());
+    EXPECT_TRUE(listEntries(QString(), QStringLiteral("*"), posix).isEmpty());
+    tree.addDirectory(QStringLiteral("empty"));
+    EXPECT_TRUE(listEntries(tree.path(QStringLiteral("empty")), QStringLiteral("*"), posix).isEmpty());
+}
+
+TEST(FileExists, IsTrueOnlyForAnExistingEntryThatIsNotADirectory)
+{
+    GameTreeBuilder tree;
+    tree.addFile(QStringLiteral("tarvex/bots.cfg"), "x").addFile(QStringLiteral("tarvex/empty.cfg"));
+    EXPECT_TRUE(FileExists(tree.path(QStringLiteral("tarvex/bots.cfg"))));
+    EXPECT_TRUE(FileExists(tree.path(QStringLiteral("tarvex/empty.cfg"))));
+    EXPECT_FALSE(FileExists(tree.path(QStringLiteral("tarvex"))));
+    EXPECT_FALSE(FileExists(tree.path(QStringLiteral("tarvex/missing.cfg"))));
+    EXPECT_FALSE(FileExists(tree.path(QStringLiteral("missing/bots.cfg"))));
+    EXPECT_FALSE(FileExists(QString()));
+}
+
+TEST(WriteFileAtomically, ReplacesTheWholeContent)
+{
+    GameTreeBuilder tree;
+    tree.addFile(QStringLiteral("kzm.ini"), "a much longer old content\r\n");
+    QString error;
+    ASSERT_TRUE(writeFileAtomically(tree.path(QStringLiteral("kzm.ini")), "new\r\n", &error))
+        << error.toStdString();
+    EXPECT_EQ(readAll(tree.path(QStringLiteral("kzm.ini"))), QByteArray("new\r\n"));
+    // No temporary file is left beside it.
+    EXPECT_EQ(QDir(tree.gameDirectory()).entryList(QDir::Files | QDir::Hidden), QStringList{"kzm.ini"});
+}
+
+TEST(WriteFileAtomically, CreatesAnEmptyFile)
+{
+    GameTreeBuilder tree;
+    ASSERT_TRUE(writeFileAtomically(tree.path(QStringLiteral("kzm.bat")), QByteArray()));
+    EXPECT_TRUE(FileExists(tree.path(QStringLiteral("kzm.bat"))));
+    EXPECT_EQ(QFileInfo(tree.path(QStringLiteral("kzm.bat"))).size(), 0);
+}
+
+TEST(WriteFileAtomically, FailsWithAReasonWhenTheParentIsMissing)
+{
+    GameTreeBuilder tree;
+    const QString path = tree.path(QStringLiteral("tarvex/kzm.bat"));
+    QString error;
+    EXPECT_FALSE(writeFileAtomically(path, "x", &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(tree.path(QStringLiteral("tarvex"))));
+    EXPECT_FALSE(writeFileAtomically(path, "x")); // without an error string too
+}
+
+TEST(WriteFileAtomically, FailsOntoADirectoryAndLeavesItAlone)
+{
+    GameTreeBuilder tree;
+    tree.addFile(QStringLiteral("tarvex/kzm.cfg/inner.txt"), "keep");
+    QString error;
+    EXPECT_FALSE(writeFileAtomically(tree.path(QStringLiteral("tarvex/kzm.cfg")), "x", &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(readAll(tree.path(QStringLiteral("tarvex/kzm.cfg/inner.txt"))), QByteArray("keep"));
+}
+
+TEST(LocalText, RoundTripsThroughTheSystemCodePage)
+{
+    const QString text = QStringLiteral("set name \"Bot\"\r\n");
+    EXPECT_EQ(fromLocal8(toLocal8(text)), text);
+    EXPECT_EQ(toLocal8(text), QByteArray("set name \"Bot\"\r\n"));
+}
+
+} // namespace

@@ -1,0 +1,36 @@
+#include "RecordingProcessLauncher.h"
+
+namespace kzm::test {
+
+bool RecordingProcessLauncher::startCommandLine(const QString &commandLine, const QString &workingDirectory,
+                                                WindowState state)
+{
+    m_calls.append({Kind::CommandLine, commandLine, workingDirectory, state});
+    return m_succeeds;
+}
+
+bool RecordingProcessLauncher::startBatch(const QString &batchPath, const QString &workingDirectory)
+{
+    m_calls.append({Kind::Batch, batchPath, workingDirectory, WindowState::Hidden});
+    return m_succeeds;
+}
+
+QStringList RecordingProcessLauncher::commandLines() const
+{
+    QStringList out;
+    for (const Call &call : m_calls)
+        if (call.kind == Kind::CommandLine)
+            out << call.text;
+    return out;
+}
+
+QStringList RecordingProcessLauncher::batches() const
+{
+    QStringList out;
+    for (const Call &call : m_calls)
+        if (call.kind == Kind::Batch)
+            out << call.text;
+    return out;
+}
+
+} // namespace kzm::test
