@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/UserSeam.h"
+#include "QtPrinters.h"
 
 #include <QList>
 #include <QString>
