@@ -115,24 +115,37 @@ bool isSkippedCtfSkin(const QString &entryName)
 
 QString skinOfEntry(const QString &entryName)
 {
-    const qsizetype at = entryName.toUpper().indexOf(QLatin1String("_I.PCX"));
+    // Searched ignoring case in the name itself: an upper-case copy could
+    // differ in length from the name and so cut it in the wrong place.
+    const qsizetype at = entryName.indexOf(QLatin1String("_I.PCX"), 0, Qt::CaseInsensitive);
     return at < 0 ? entryName : entryName.left(at);
 }
 
-QString GeneratedBotLine(const QString &folder, const QString &skin, const BotSettings &s)
+void appendGeneratedBotLine(QString &out, const QString &folder, const QString &skin, const BotSettings &s)
 {
-    const QString two = QStringLiteral("  ");
-    QString line;
-    line.reserve(folder.size() + 2 * skin.size() + 48);
-    line += QLatin1Char('"') + skin + QLatin1Char('"') + QStringLiteral("   ") + QLatin1Char('"') + folder +
-            QLatin1Char('/') + skin + QLatin1Char('"') + QStringLiteral("   ");
+    out += QLatin1Char('"');
+    out += skin;
+    out += QLatin1String("\"   \"");
+    out += folder;
+    out += QLatin1Char('/');
+    out += skin;
+    out += QLatin1String("\"   ");
     for (int v :
          {s.firingAccuracy, s.aggressiveness, s.combatSkills, s.favoriteWeapon, s.quadFreak, s.camper}) {
-        line += QString::number(v);
-        line += two;
+        if (v >= 0 && v <= 9)
+            out += QLatin1Char(char('0' + v));
+        else
+            out += QString::number(v);
+        out += QLatin1String("  ");
     }
-    line += QString::number(s.averagePing);
-    line += QStringLiteral(" \r\n");
+    out += QString::number(s.averagePing);
+    out += QLatin1String(" \r\n");
+}
+
+QString GeneratedBotLine(const QString &folder, const QString &skin, const BotSettings &settings)
+{
+    QString line;
+    appendGeneratedBotLine(line, folder, skin, settings);
     return line;
 }
 
@@ -144,6 +157,8 @@ GenerateResult GenerateBotsFromEntries(const QStringList &entries, const QString
     result.entries = static_cast<int>(entries.size());
     if (entries.isEmpty())
         return result;
+    // Room for every line up front: each is the skin twice, the folder and about 40 more.
+    result.text.reserve(entries.size() * (folder.size() + 2 * entries.first().size() + 40));
     if (progress.started)
         progress.started(result.entries);
     const int every = std::max(1, result.entries / kProgressSteps);
@@ -154,7 +169,7 @@ GenerateResult GenerateBotsFromEntries(const QStringList &entries, const QString
         if (options.noCtfSkins && isSkippedCtfSkin(entry))
             continue;
         const BotSettings settings = RandNumb(random, options);
-        result.text += GeneratedBotLine(folder, skinOfEntry(entry), settings);
+        appendGeneratedBotLine(result.text, folder, skinOfEntry(entry), settings);
         if (++sinceStep == every) {
             sinceStep = 0;
             if (progress.step)

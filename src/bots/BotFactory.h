@@ -74,12 +74,14 @@ QStringList FindFolders(const QString &gameDirectory, const PlatformFlavour &fla
 bool isSkippedCtfSkin(const QString &entryName);
 
 // The skin of a skin picture's entry name: the part before the first
-// "_I.PCX" in its upper-case form ("grunt_i.pcx" gives "grunt").
+// "_I.PCX" in any letter case ("grunt_i.pcx" gives "grunt").
 QString skinOfEntry(const QString &entryName);
 
 // One generated bot line, ended by CR LF:
 // "skin"   "folder/skin"   a  b  c  w  q  c  ping<space>
 QString GeneratedBotLine(const QString &folder, const QString &skin, const BotSettings &settings);
+void appendGeneratedBotLine(QString &out, const QString &folder, const QString &skin,
+                            const BotSettings &settings);
 
 // Reports the progress of a Generate run: started(total) once before the
 // first bot (only when the folder holds skin pictures), then step(done) every
