@@ -45,9 +45,11 @@ TEST(BotFactoryLine, SkinIsTheNamePartBeforeTheFirstSkinSuffixInAnyCase)
     const std::pair<const char *, const char *> rows[] = {
         {"grunt_i.pcx", "grunt"}, {"GRUNT_I.PCX", "GRUNT"}, {"Viper_I.pcx", "Viper"},
         {"a_i.pcx_i.pcx", "a"},   {"_i.pcx", ""},
+        // An upper-case copy of this name is longer than the name itself.
+        {"stra\xc3\x9f" "e_i.pcx", "stra\xc3\x9f" "e"},
     };
     for (const auto &[entry, skin] : rows)
-        EXPECT_EQ(skinOfEntry(QString::fromLatin1(entry)), QString::fromLatin1(skin)) << entry;
+        EXPECT_EQ(skinOfEntry(QString::fromUtf8(entry)), QString::fromUtf8(skin)) << entry;
 }
 
 TEST(BotFactoryLine, OnlyTheListedCtfSpellingsAreSkipped)
