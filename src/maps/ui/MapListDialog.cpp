@@ -1,0 +1,113 @@
+#include "maps/ui/MapListDialog.h"
+
+#include "maps/MapListState.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace kzm {
+
+MapListDialog::MapListDialog(MapCatalogue &catalogue, SettingsLocation &settings, UserSeam &user, QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmAddMap"));
+    setWindowTitle(QStringLiteral("Edit Map List"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+    setModal(true);
+
+    // The state reads the user maps as the dialog is created.
+    m_state = new MapListState(catalogue, settings, user, this);
+
+    auto *addGroup = new QGroupBox(QStringLiteral("Add"), this);
+    auto *nameLabel = new QLabel(QStringLiteral(" Map Name"), addGroup);
+    m_mapName = new QLineEdit(addGroup);
+    m_mapName->setObjectName(QStringLiteral("txtMapName"));
+    m_addMap = new QPushButton(QStringLiteral("Add Map"), addGroup);
+    m_addMap->setObjectName(QStringLiteral("cmdAddMap"));
+    m_addMap->setToolTip(QStringLiteral("Adds maps to the drop down map list."));
+    auto *addLayout = new QVBoxLayout(addGroup);
+    addLayout->addWidget(nameLabel);
+    addLayout->addWidget(m_mapName);
+    addLayout->addWidget(m_addMap);
+
+    auto *removeGroup = new QGroupBox(QStringLiteral("Remove"), this);
+    m_userMaps = new QListWidget(removeGroup);
+    m_userMaps->setObjectName(QStringLiteral("lstUserMaps"));
+    m_userMaps->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_removeMap = new QPushButton(QStringLiteral("Remove Map"), removeGroup);
+    m_removeMap->setObjectName(QStringLiteral("cmdRemMapList"));
+    m_removeMap->setToolTip(QStringLiteral("Removes maps from the drop down map list."));
+    auto *removeLayout = new QVBoxLayout(removeGroup);
+    removeLayout->addWidget(m_userMaps);
+    removeLayout->addWidget(m_removeMap);
+
+    auto *packGroup = new QGroupBox(QStringLiteral("Mod Maps"), this);
+    auto *packNote = new QLabel(QStringLiteral("Check the box below if you have the mod installed for use with Tarvex "
+                                               "and you want to use the maps. Uncheck the box to remove the maps on "
+                                               "restart. PAK files should go in the tarvex or baseq2 folder."),
+                                packGroup);
+    packNote->setWordWrap(true);
+    auto *packLayout = new QVBoxLayout(packGroup);
+    packLayout->addWidget(packNote);
+    for (MapPack pack : {MapPack::LMCTF, MapPack::TW2, MapPack::Strogg, MapPack::Arena, MapPack::AllStar2}) {
+        const MapPackDef &def = mapPackDef(pack);
+        auto *box = new QCheckBox(QString::fromLatin1(def.caption), packGroup);
+        box->setObjectName(QString::fromLatin1(def.checkBox));
+        box->setToolTip(QString::fromLatin1(def.address));
+        packLayout->addWidget(box);
+        m_packBoxes[int(pack)] = box;
+        connect(box, &QCheckBox::toggled, this, [this, pack](bool on) { m_state->setPackChecked(pack, on); });
+    }
+
+    m_done = new QPushButton(QStringLiteral("Done Editing Map List"), this);
+    m_done->setObjectName(QStringLiteral("cmdFinMap"));
+    m_done->setToolTip(QStringLiteral("Close down add/remove maps"));
+
+    auto *columns = new QHBoxLayout;
+    auto *left = new QVBoxLayout;
+    left->addWidget(addGroup);
+    left->addWidget(removeGroup, 1);
+    columns->addLayout(left);
+    columns->addWidget(packGroup);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(columns);
+    layout->addWidget(m_done);
+
+    connect(m_mapName, &QLineEdit::textEdited, m_state, &MapListState::setMapName);
+    connect(m_state, &MapListState::mapNameChanged, this, [this](const QString &text) {
+        if (m_mapName->text() != text)
+            m_mapName->setText(text);
+    });
+    connect(m_state, &MapListState::mapNameFocusRequested, this, [this] { m_mapName->setFocus(); });
+    connect(m_addMap, &QPushButton::clicked, m_state, &MapListState::addMapClicked);
+    connect(m_removeMap, &QPushButton::clicked, m_state, &MapListState::removeMapClicked);
+    connect(m_userMaps, &QListWidget::currentRowChanged, m_state, &MapListState::selectUserMap);
+    connect(m_userMaps, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem *item) { m_state->copyUserMap(m_userMaps->row(item)); });
+    connect(m_state, &MapListState::userMapsChanged, this, &MapListDialog::showUserMaps);
+    connect(m_state, &MapListState::packCheckedChanged, this, [this](MapPack pack, bool on) {
+        const QSignalBlocker blocker(packBox(pack));
+        packBox(pack)->setChecked(on);
+    });
+    connect(m_done, &QPushButton::clicked, this, &QDialog::accept);
+
+    showUserMaps();
+}
+
+void MapListDialog::showUserMaps()
+{
+    const QSignalBlocker blocker(m_userMaps);
+    m_userMaps->clear();
+    m_userMaps->addItems(m_state->userMaps());
+    m_userMaps->setCurrentRow(m_state->selectedUserMap());
+}
+
+} // namespace kzm

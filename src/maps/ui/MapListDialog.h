@@ -1,0 +1,46 @@
+#pragma once
+
+#include "maps/MapTables.h"
+
+#include <QDialog>
+
+#include <array>
+
+class QCheckBox;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace kzm {
+
+class MapCatalogue;
+class MapListState;
+class SettingsLocation;
+class UserSeam;
+
+// frmAddMap: user maps and map packs. Creating it reads the user maps into the
+// catalogue (see MapListState). "Done Editing Map List" only hides it; closing
+// it through its frame rejects it, and its owner then discards it.
+class MapListDialog final : public QDialog
+{
+    Q_OBJECT
+
+public:
+    MapListDialog(MapCatalogue &catalogue, SettingsLocation &settings, UserSeam &user, QWidget *parent = nullptr);
+
+    MapListState &state() { return *m_state; }
+
+private:
+    void showUserMaps();
+    QCheckBox *packBox(MapPack pack) const { return m_packBoxes[int(pack)]; }
+
+    MapListState *m_state;
+    QLineEdit *m_mapName;
+    QPushButton *m_addMap;
+    QListWidget *m_userMaps;
+    QPushButton *m_removeMap;
+    std::array<QCheckBox *, MapPackCount> m_packBoxes{};
+    QPushButton *m_done;
+};
+
+} // namespace kzm

@@ -1,0 +1,59 @@
+#include "maps/ui/MapListDialogs.h"
+
+#include "maps/MapListState.h"
+#include "maps/ui/MapListDialog.h"
+#include "maps/ui/RotationListDialog.h"
+
+namespace kzm {
+
+MapListDialogs::MapListDialogs(LaunchSettings &settings, SettingsLocation &settingsLocation, GameLocation &location,
+                               const PlatformFlavour &flavour, UserSeam &user, QWidget *window)
+    : QObject(window), m_settings(settings), m_settingsLocation(settingsLocation), m_location(location),
+      m_flavour(flavour), m_user(user), m_window(window), m_catalogue(settings, location, flavour)
+{
+}
+
+MapListDialogs::~MapListDialogs()
+{
+    delete m_addMap.data();
+    delete m_mapsList.data();
+}
+
+void MapListDialogs::DirMaps()
+{
+    m_catalogue.DirMaps([this]() -> MapListState & { return ensureAddMap().state(); });
+}
+
+MapListDialog &MapListDialogs::ensureAddMap()
+{
+    if (!m_addMap) {
+        auto *dialog = new MapListDialog(m_catalogue, m_settingsLocation, m_user, m_window);
+        m_addMap = dialog;
+        // Closed through its frame: discarded, and created again at the next opening.
+        connect(dialog, &QDialog::rejected, this, [this, dialog] {
+            if (m_addMap == dialog)
+                m_addMap.clear();
+            dialog->deleteLater();
+        });
+    }
+    return *m_addMap;
+}
+
+void MapListDialogs::showAddMap()
+{
+    MapListDialog &dialog = ensureAddMap();
+    dialog.open();
+    dialog.raise();
+    dialog.activateWindow();
+}
+
+void MapListDialogs::showMapsList()
+{
+    if (m_mapsList)
+        return;
+    m_mapsList = new RotationListDialog(m_settings, m_location, m_flavour, m_user, m_window);
+    m_mapsList->setAttribute(Qt::WA_DeleteOnClose);
+    m_mapsList->open();
+}
+
+} // namespace kzm

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "maps/MapCatalogue.h"
+
+#include <QObject>
+#include <QPointer>
+
+class QWidget;
+
+namespace kzm {
+
+class GameLocation;
+class LaunchSettings;
+class MapListDialog;
+class RotationListDialog;
+class SettingsLocation;
+class UserSeam;
+struct PlatformFlavour;
+
+// Owns the map catalogue and the two map dialogs of the main window.
+//  - DirMaps(): start-up's catalogue build; it creates frmAddMap, which then
+//    lives hidden until it is closed through its frame.
+//  - showAddMap(): cmdAddRemMaps / mnuAddRemMaps; creates frmAddMap again when
+//    it was discarded (which re-reads the user maps).
+//  - showMapsList(): cmdEditMapsList / mnuMapsList; a new frmMapsList each time.
+// Both dialogs open window-modal over the given window and return at once.
+class MapListDialogs final : public QObject
+{
+    Q_OBJECT
+
+public:
+    MapListDialogs(LaunchSettings &settings, SettingsLocation &settingsLocation, GameLocation &location,
+                   const PlatformFlavour &flavour, UserSeam &user, QWidget *window = nullptr);
+    ~MapListDialogs() override;
+
+    MapCatalogue &catalogue() { return m_catalogue; }
+
+    void DirMaps();
+    void showAddMap();
+    void showMapsList();
+
+    // The living dialogs, or nullptr.
+    MapListDialog *addMapDialog() const { return m_addMap; }
+    RotationListDialog *mapsListDialog() const { return m_mapsList; }
+
+private:
+    MapListDialog &ensureAddMap();
+
+    LaunchSettings &m_settings;
+    SettingsLocation &m_settingsLocation;
+    GameLocation &m_location;
+    const PlatformFlavour &m_flavour;
+    UserSeam &m_user;
+    QWidget *m_window;
+    MapCatalogue m_catalogue;
+    QPointer<MapListDialog> m_addMap;
+    QPointer<RotationListDialog> m_mapsList;
+};
+
+} // namespace kzm

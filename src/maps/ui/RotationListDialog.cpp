@@ -1,0 +1,134 @@
+#include "maps/ui/RotationListDialog.h"
+
+#include "maps/RotationList.h"
+#include "platform/UserSeam.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace kzm {
+
+RotationListDialog::RotationListDialog(LaunchSettings &settings, GameLocation &location,
+                                       const PlatformFlavour &flavour, UserSeam &user, QWidget *parent)
+    : QDialog(parent), m_user(user)
+{
+    setObjectName(QStringLiteral("frmMapsList"));
+    setWindowTitle(QStringLiteral("Edit Maps List"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+    setModal(true);
+
+    m_editor = new RotationListEditor(settings, location, flavour, this);
+
+    m_current = new QListWidget(this);
+    m_current->setObjectName(QStringLiteral("lstCurrentMapsList"));
+    m_current->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_total = new QListWidget(this);
+    m_total->setObjectName(QStringLiteral("lstTotalMaps"));
+    m_total->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_total->setUniformItemSizes(true);
+
+    m_add = new QPushButton(this);
+    m_add->setObjectName(QStringLiteral("cmdAddMap"));
+    m_add->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
+    m_remove = new QPushButton(this);
+    m_remove->setObjectName(QStringLiteral("cmdRemMap"));
+    m_remove->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
+    // Their tool tips describe the selections, so they follow every mouse move.
+    for (QPushButton *button : {m_add, m_remove}) {
+        button->setMouseTracking(true);
+        button->installEventFilter(this);
+    }
+
+    m_clear = new QPushButton(QStringLiteral("Clear"), this);
+    m_clear->setObjectName(QStringLiteral("cmdClear"));
+    m_clear->setToolTip(QStringLiteral("Clear the entire maps list."));
+    m_ok = new QPushButton(QStringLiteral("Ok"), this);
+    m_ok->setObjectName(QStringLiteral("cmdOk"));
+    m_ok->setToolTip(QStringLiteral("Ok"));
+    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancel->setObjectName(QStringLiteral("cmdCancel"));
+    m_cancel->setToolTip(QStringLiteral("Cancel"));
+
+    auto *grid = new QGridLayout(this);
+    grid->addWidget(new QLabel(QStringLiteral("Maps List"), this), 0, 0);
+    grid->addWidget(new QLabel(QStringLiteral("Maps"), this), 0, 2);
+    grid->addWidget(m_current, 1, 0);
+    auto *middle = new QVBoxLayout;
+    middle->addStretch();
+    middle->addWidget(m_add);
+    middle->addWidget(m_remove);
+    middle->addStretch();
+    grid->addLayout(middle, 1, 1);
+    grid->addWidget(m_total, 1, 2);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(m_clear);
+    buttons->addStretch();
+    buttons->addWidget(m_ok);
+    buttons->addWidget(m_cancel);
+    grid->addLayout(buttons, 2, 0, 1, 3);
+
+    connect(m_current, &QListWidget::currentRowChanged, m_editor, &RotationListEditor::selectCurrent);
+    connect(m_total, &QListWidget::currentRowChanged, m_editor, &RotationListEditor::selectTotal);
+    connect(m_editor, &RotationListEditor::listsChanged, this, &RotationListDialog::showLists);
+    connect(m_add, &QPushButton::clicked, m_editor, &RotationListEditor::add);
+    connect(m_remove, &QPushButton::clicked, m_editor, &RotationListEditor::remove);
+    connect(m_clear, &QPushButton::clicked, m_editor, &RotationListEditor::clear);
+    connect(m_ok, &QPushButton::clicked, this, &RotationListDialog::ok);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    m_editor->open();
+    showLists();
+}
+
+void RotationListDialog::showLists()
+{
+    {
+        const QSignalBlocker blocker(m_current);
+        m_current->clear();
+        m_current->addItems(m_editor->currentMaps());
+        m_current->setCurrentRow(m_editor->currentSelection());
+    }
+    const QSignalBlocker blocker(m_total);
+    // The catalogue does not change while the dialog is open; only the selection moves.
+    if (m_total->count() != m_editor->totalMaps().size()) {
+        m_total->clear();
+        m_total->addItems(m_editor->totalMaps());
+    }
+    m_total->setCurrentRow(m_editor->totalSelection());
+    if (m_editor->totalSelection() >= 0)
+        m_total->scrollToItem(m_total->currentItem());
+}
+
+void RotationListDialog::ok()
+{
+    QString error;
+    if (m_editor->ok(&error)) {
+        accept();
+        return;
+    }
+    m_user.message(QStringLiteral("Maps List not saved"),
+                   QStringLiteral("KZM could not write the maps list ") + m_editor->path() + QStringLiteral(": ") +
+                       error,
+                   UserSeam::Icon::Critical);
+}
+
+bool RotationListDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseMove) {
+        if (watched == m_add)
+            m_add->setToolTip(m_editor->addToolTip());
+        else if (watched == m_remove)
+            m_remove->setToolTip(m_editor->removeToolTip());
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace kzm
