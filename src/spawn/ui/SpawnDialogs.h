@@ -1,0 +1,141 @@
+#pragma once
+
+#include <QDialog>
+#include <QObject>
+#include <QPointer>
+
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+class QRadioButton;
+
+namespace kzm {
+
+class BotsStore;
+class LaunchSettings;
+class SpawnSelection;
+class UserSeam;
+
+// The deathmatch spawn dialog: the marked bots or teams become DMSpawnCommand.
+class LaunchDialog final : public QDialog
+{
+    Q_OBJECT
+
+public:
+    LaunchDialog(BotsStore &store, SpawnSelection &selection, UserSeam &seam, QWidget *parent = nullptr);
+
+    // Builds the spawn text from the marks and hides the dialog.
+    void closeDialog();
+
+signals:
+    // The window frame closed it: its marks are to be thrown away.
+    void discardRequested();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void reject() override;
+
+private:
+    void applyMode();
+    void teamClicked(QListWidgetItem *item);
+    void botClicked();
+    void yourTeamPicked(int index);
+    void yourTeamTyped();
+    void updateSelectedTotal();
+    void updateTeamBots();
+
+    BotsStore &m_store;
+    SpawnSelection &m_selection;
+    UserSeam &m_seam;
+    bool m_updating = false;
+
+    QRadioButton *m_teamsOpt;
+    QRadioButton *m_botsOpt;
+    QListWidget *m_teamList;
+    QListWidget *m_botList;
+    QLabel *m_yourTeamLabel;
+    QComboBox *m_yourTeam;
+    QLabel *m_selectedTotal;
+    QLabel *m_selBotTotal;
+    QLabel *m_ySelBotTotal;
+    QPushButton *m_close;
+};
+
+// The capture-the-flag spawn dialog: a red and a blue side become CTFSpawnCommand.
+class CTFLaunchDialog final : public QDialog
+{
+    Q_OBJECT
+
+public:
+    CTFLaunchDialog(BotsStore &store, SpawnSelection &selection, UserSeam &seam, QWidget *parent = nullptr);
+
+    void closeDialog();
+
+signals:
+    void discardRequested();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void reject() override;
+
+private:
+    struct Side
+    {
+        QListWidget *teams;
+        QListWidget *bots;
+        QLabel *selected;
+        QLabel *botTotal;
+    };
+
+    void applyMode();
+    void itemClicked(Side &side, Side &other, bool red, bool teamList, QListWidgetItem *item);
+    void updateSide(Side &side);
+    QStringList sideNames(const Side &side) const;
+
+    BotsStore &m_store;
+    SpawnSelection &m_selection;
+    UserSeam &m_seam;
+    bool m_updating = false;
+
+    QRadioButton *m_teamsOpt;
+    QRadioButton *m_botsOpt;
+    Side m_red;
+    Side m_blue;
+    QPushButton *m_close;
+};
+
+// Owns the two spawn dialogs: builds each on first use, keeps it hidden
+// between uses, and throws both away when the store gains or loses entries,
+// so the next opening lists the store afresh.
+class SpawnDialogs final : public QObject
+{
+    Q_OBJECT
+
+public:
+    SpawnDialogs(BotsStore &store, SpawnSelection &selection, const LaunchSettings &settings, UserSeam &seam,
+                 QWidget *parentWindow);
+    ~SpawnDialogs() override;
+
+    // GamePlay / mnuGotoSpawnSpecific: the dialog of the current game type
+    // (optDM, else optCTF, else none), shown modally without blocking.
+    void show();
+    void show(bool ctf);
+    // Both dialogs are built afresh on their next opening.
+    void discard();
+
+    LaunchDialog *dmDialog() const { return m_dm; }
+    CTFLaunchDialog *ctfDialog() const { return m_ctf; }
+
+private:
+    BotsStore &m_store;
+    SpawnSelection &m_selection;
+    const LaunchSettings &m_settings;
+    UserSeam &m_seam;
+    QWidget *m_parent;
+    QPointer<LaunchDialog> m_dm;
+    QPointer<CTFLaunchDialog> m_ctf;
+};
+
+} // namespace kzm
