@@ -34,7 +34,11 @@ class SilentUser final : public UserSeam
 public:
     int boxes = 0;
     void message(const QString &, const QString &, Icon) override { ++boxes; }
-    bool askYesNo(const QString &, const QString &, Icon, bool) override { ++boxes; return false; }
+    bool askYesNo(const QString &, const QString &, Icon, bool) override
+    {
+        ++boxes;
+        return false;
+    }
     std::optional<QString> askText(const QString &, const QString &, const QString &) override
     {
         ++boxes;
@@ -50,8 +54,8 @@ public:
 
 struct Example
 {
-    FieldId changed;        // the option the user changes
-    QString values[2];      // ... back and forth between these
+    FieldId changed;   // the option the user changes
+    QString values[2]; // ... back and forth between these
     void (*set)(LaunchSettings &);
 };
 

@@ -20,11 +20,20 @@ constexpr QStringView kZero = u"0";
 // so that a compose normally grows nothing beyond the first reservation.
 constexpr qsizetype kFixedRoom = 900;
 
-bool isZero(const QString &text) { return text.size() == 1 && text.front() == u'0'; }
-bool notZeroNotEmpty(const QString &text) { return !text.isEmpty() && !isZero(text); }
+bool isZero(const QString &text)
+{
+    return text.size() == 1 && text.front() == u'0';
+}
+bool notZeroNotEmpty(const QString &text)
+{
+    return !text.isEmpty() && !isZero(text);
+}
 
 // A greyed box (2) counts as clear, so only an exact 1 is written as set.
-QStringView checkValue(const LaunchSettings &s, FieldId id) { return s.isSet(id) ? kOne : kZero; }
+QStringView checkValue(const LaunchSettings &s, FieldId id)
+{
+    return s.isSet(id) ? kOne : kZero;
+}
 
 // Writes one text through a cursor into a buffer sized up front, growing
 // only when the estimate was short; finish() cuts the text to what was
@@ -131,10 +140,10 @@ private:
 qsizetype valueRoom(const LaunchSettings &s)
 {
     static constexpr FieldId kTexts[] = {
-        FieldId::cmbTimeL,   FieldId::cmbFragL,       FieldId::cmbCaptureL,     FieldId::cmbCtfNum,
-        FieldId::cmbSpecialTeams, FieldId::cmbBotSkill, FieldId::cmbMaxCli,     FieldId::cmbBotNum,
-        FieldId::cmbPPT,     FieldId::cmbSetBotFreCli, FieldId::txtBotOptimize, FieldId::cmbMap,
-        FieldId::cmbConfigFiles, FieldId::txtCliLag,   FieldId::txtExtraCom};
+        FieldId::cmbTimeL,        FieldId::cmbFragL,        FieldId::cmbCaptureL,    FieldId::cmbCtfNum,
+        FieldId::cmbSpecialTeams, FieldId::cmbBotSkill,     FieldId::cmbMaxCli,      FieldId::cmbBotNum,
+        FieldId::cmbPPT,          FieldId::cmbSetBotFreCli, FieldId::txtBotOptimize, FieldId::cmbMap,
+        FieldId::cmbConfigFiles,  FieldId::txtCliLag,       FieldId::txtExtraCom};
     qsizetype room = 0;
     for (FieldId id : kTexts)
         room += s.text(id).size();

@@ -21,20 +21,27 @@ constexpr int kReadLimit = 49;
 const QString kSection = QStringLiteral("Save");
 
 // The CTF options in the order they are parked when deathmatch is chosen...
-constexpr Id kCtfParkOrder[] = {Id::chkAdvGrap, Id::chkPlayerid, Id::dmflags_70,      Id::dmflags_71,
-                                Id::dmflags_72, Id::cmbCaptureL, Id::cmbCtfNum, Id::cmbSpecialTeams,
-                                Id::chkHumanOnly};
+constexpr Id kCtfParkOrder[] = {Id::chkAdvGrap, Id::chkPlayerid,     Id::dmflags_70,
+                                Id::dmflags_71, Id::dmflags_72,      Id::cmbCaptureL,
+                                Id::cmbCtfNum,  Id::cmbSpecialTeams, Id::chkHumanOnly};
 // ...cleared while deathmatch is on...
-constexpr Id kCtfClearOrder[] = {Id::cmbCaptureL, Id::cmbCtfNum,    Id::cmbSpecialTeams, Id::chkAdvGrap, Id::chkPlayerid,
-                                 Id::chkHumanOnly, Id::dmflags_70, Id::dmflags_71,      Id::dmflags_72};
+constexpr Id kCtfClearOrder[] = {Id::cmbCaptureL, Id::cmbCtfNum,   Id::cmbSpecialTeams,
+                                 Id::chkAdvGrap,  Id::chkPlayerid, Id::chkHumanOnly,
+                                 Id::dmflags_70,  Id::dmflags_71,  Id::dmflags_72};
 // ...and restored when CTF is chosen again.
-constexpr Id kCtfRestoreOrder[] = {Id::chkAdvGrap, Id::chkPlayerid, Id::chkHumanOnly, Id::cmbSpecialTeams,
-                                   Id::dmflags_70, Id::dmflags_71,  Id::dmflags_72,   Id::cmbCaptureL,
-                                   Id::cmbCtfNum};
+constexpr Id kCtfRestoreOrder[] = {Id::chkAdvGrap,      Id::chkPlayerid, Id::chkHumanOnly,
+                                   Id::cmbSpecialTeams, Id::dmflags_70,  Id::dmflags_71,
+                                   Id::dmflags_72,      Id::cmbCaptureL, Id::cmbCtfNum};
 
-bool isDmFlag(Id id) { return fieldDef(id).bitValue != 0; }
+bool isDmFlag(Id id)
+{
+    return fieldDef(id).bitValue != 0;
+}
 
-QString keyOf(Id id) { return QString::fromLatin1(fieldDef(id).key); }
+QString keyOf(Id id)
+{
+    return QString::fromLatin1(fieldDef(id).key);
+}
 
 // A stored check state. Only 0, 1 and 2 are states a box can take; any other
 // text (empty, a fraction, letters, another number) cannot be one and gives
@@ -48,7 +55,10 @@ std::optional<int> storedCheck(const QString &text)
     return n;
 }
 
-bool isZeroOrEmpty(const QString &text) { return text.isEmpty() || text == QLatin1String("0"); }
+bool isZeroOrEmpty(const QString &text)
+{
+    return text.isEmpty() || text == QLatin1String("0");
+}
 
 } // namespace
 
@@ -64,9 +74,9 @@ LaunchController::LaunchController(LaunchSettings &settings, LaunchViewState &vi
 
 void LaunchController::command()
 {
-    composeCommandInto(m_texts, m_settings,
-                       commandInputs(m_dmFlagsTotal, m_location.directory(), m_location.executable(),
-                                     m_location.flavour()));
+    composeCommandInto(
+        m_texts, m_settings,
+        commandInputs(m_dmFlagsTotal, m_location.directory(), m_location.executable(), m_location.flavour()));
     emit textsChanged();
 }
 

@@ -17,13 +17,16 @@ namespace {
 const QString kExample1Shown = QStringLiteral(
     "C:\\Quake2\\quake2.exe +set game tarvex +set deathmatch 1 +set timelimit 20 +set fraglimit 30 "
     "+set dmflags 1028 +set skill 2 +set bot_auto_skill 1 +set maxclients 8 +set bot_num 4 +set teamplay 0 "
-    "+set bot_show_connect_info 1 +set bot_chat 1 +set mapmod_random 0 +set view_weapons 0 +set bot_calc_nodes 0 "
+    "+set bot_show_connect_info 1 +set bot_chat 1 +set mapmod_random 0 +set view_weapons 0 +set "
+    "bot_calc_nodes 0 "
     "+set bot_allow_client_commands 0 +set ctf 0 +map q2dm1");
-const QString kExample1Config = crlfLines(QStringLiteral(
-    "set game tarvex / set deathmatch 1 / set timelimit 20 / set fraglimit 30 / set dmflags 1028 / set skill 2 / "
-    "set bot_auto_skill 1 / set maxclients 8 / set bot_num 4 / "
-    "set teamplay 0 / set bot_show_connect_info 1 / set bot_chat 1 / set mapmod_random 0 / set view_weapons 0 / "
-    "set bot_calc_nodes 0 / set bot_allow_client_commands 0 / set ctf 0 / map q2dm1"));
+const QString kExample1Config = crlfLines(
+    QStringLiteral("set game tarvex / set deathmatch 1 / set timelimit 20 / set fraglimit 30 / set dmflags "
+                   "1028 / set skill 2 / "
+                   "set bot_auto_skill 1 / set maxclients 8 / set bot_num 4 / "
+                   "set teamplay 0 / set bot_show_connect_info 1 / set bot_chat 1 / set mapmod_random 0 / "
+                   "set view_weapons 0 / "
+                   "set bot_calc_nodes 0 / set bot_allow_client_commands 0 / set ctf 0 / map q2dm1"));
 
 TEST(CommandComposer, BuildsTheDeathmatchExampleByteForByte)
 {
@@ -32,7 +35,8 @@ TEST(CommandComposer, BuildsTheDeathmatchExampleByteForByte)
 
     EXPECT_EQ(w.controller.dmFlagsTotal(), 1028);
     EXPECT_EQ(w.controller.comLine(), kExample1Shown);
-    EXPECT_EQ(w.controller.commander(), QStringLiteral("\"C:\\Quake2\\quake2.exe\" +set game tarvex +exec kzm.cfg"));
+    EXPECT_EQ(w.controller.commander(),
+              QStringLiteral("\"C:\\Quake2\\quake2.exe\" +set game tarvex +exec kzm.cfg"));
     EXPECT_EQ(w.controller.configLine(), kExample1Config);
     EXPECT_TRUE(w.controller.omittedNames().isEmpty());
     EXPECT_TRUE(w.user.boxes().isEmpty());
@@ -44,29 +48,33 @@ TEST(CommandComposer, BuildsTheCaptureTheFlagExampleByteForByte)
     test::setCaptureTheFlagExample(w.settings);
 
     EXPECT_EQ(w.controller.dmFlagsTotal(), 131092);
-    EXPECT_EQ(w.controller.comLine(),
-              QStringLiteral("C:\\Quake2\\quake2.exe +set game tarvex +set fraglimit 100 +set capturelimit 10 "
-                             "+set ctf_auto_teams 4 +set bot_tarzan 1 +set dmflags 131092 +set skill 1 "
-                             "+set bot_auto_skill 0 +set maxclients 16 +set bot_show_connect_info 1 "
-                             "+set bot_free_clients 2 +set bot_chat 1 +set mapmod_random 1 +set view_weapons 1 "
-                             "+set bot_calc_nodes 1 +set bot_allow_client_commands 0 +set ctf 1 "
-                             "+set bot_optimize 1200 +map q2ctf1 +exec mybinds.cfg +cmd id 1 +set in_initjoy 0"));
+    EXPECT_EQ(
+        w.controller.comLine(),
+        QStringLiteral("C:\\Quake2\\quake2.exe +set game tarvex +set fraglimit 100 +set capturelimit 10 "
+                       "+set ctf_auto_teams 4 +set bot_tarzan 1 +set dmflags 131092 +set skill 1 "
+                       "+set bot_auto_skill 0 +set maxclients 16 +set bot_show_connect_info 1 "
+                       "+set bot_free_clients 2 +set bot_chat 1 +set mapmod_random 1 +set view_weapons 1 "
+                       "+set bot_calc_nodes 1 +set bot_allow_client_commands 0 +set ctf 1 "
+                       "+set bot_optimize 1200 +map q2ctf1 +exec mybinds.cfg +cmd id 1 +set in_initjoy 0"));
     EXPECT_EQ(w.controller.commander(),
               QStringLiteral("\"C:\\Quake2\\quake2.exe\" +set game tarvex +exec kzm.cfg +set in_initjoy 0"));
-    EXPECT_EQ(w.controller.configLine(),
-              crlfLines(QStringLiteral(
-                  "set game tarvex / set fraglimit 100 / set capturelimit 10 / set ctf_auto_teams 4 / "
-                  "set bot_tarzan 1 / set dmflags 131092 / set skill 1 / set bot_auto_skill 0 / set maxclients 16 / "
-                  "set bot_show_connect_info 1 / "
-                  "set bot_free_clients 2 / set bot_chat 1 / set mapmod_random 1 / set view_weapons 1 / "
-                  "set bot_calc_nodes 1 / set bot_allow_client_commands 0 / set ctf 1 / set bot_optimize 1200 / "
-                  "map q2ctf1 / exec mybinds.cfg / cmd id 1")));
+    EXPECT_EQ(
+        w.controller.configLine(),
+        crlfLines(QStringLiteral(
+            "set game tarvex / set fraglimit 100 / set capturelimit 10 / set ctf_auto_teams 4 / "
+            "set bot_tarzan 1 / set dmflags 131092 / set skill 1 / set bot_auto_skill 0 / set maxclients 16 "
+            "/ "
+            "set bot_show_connect_info 1 / "
+            "set bot_free_clients 2 / set bot_chat 1 / set mapmod_random 1 / set view_weapons 1 / "
+            "set bot_calc_nodes 1 / set bot_allow_client_commands 0 / set ctf 1 / set bot_optimize 1200 / "
+            "map q2ctf1 / exec mybinds.cfg / cmd id 1")));
     EXPECT_TRUE(w.user.boxes().isEmpty());
 }
 
 TEST(CommandComposer, PosixFlavourJoinsTheGameWithASlash)
 {
-    LaunchWorld w(PlatformFlavour::posix(), QStringLiteral("/usr/share/games/quake2"), QStringLiteral("quake2"));
+    LaunchWorld w(PlatformFlavour::posix(), QStringLiteral("/usr/share/games/quake2"),
+                  QStringLiteral("quake2"));
     test::setDeathmatchExample(w.settings);
 
     QString shown = kExample1Shown;
@@ -96,7 +104,10 @@ CommandTexts composeExampleWith(const Edge &edge)
     return composeCommand(s, in);
 }
 
-bool has(const QString &text, const char *part) { return text.contains(QString::fromLatin1(part)); }
+bool has(const QString &text, const char *part)
+{
+    return text.contains(QString::fromLatin1(part));
+}
 
 class ComposerEdges : public ::testing::TestWithParam<Edge>
 {
@@ -148,7 +159,8 @@ const Edge kEdges[] = {
      [](LaunchSettings &, CommandInputs &in) { in.gameDirectory = QStringLiteral("C:\\Quake2\\"); },
      [](const CommandTexts &t) {
          EXPECT_TRUE(t.comLine.startsWith(QStringLiteral("C:\\Quake2\\\\quake2.exe +set game tarvex ")));
-         EXPECT_TRUE(t.commander.startsWith(QStringLiteral("\"C:\\Quake2\\\\quake2.exe\" +set game tarvex ")));
+         EXPECT_TRUE(
+             t.commander.startsWith(QStringLiteral("\"C:\\Quake2\\\\quake2.exe\" +set game tarvex ")));
      }},
     {"FragLimitDoubleZeroIsEmittedAsTyped",
      [](LaunchSettings &s, CommandInputs &) { s.setText(FieldId::cmbFragL, QStringLiteral("00")); },
@@ -164,10 +176,16 @@ const Edge kEdges[] = {
      }},
     {"FragLimitZeroIsLeftOut",
      [](LaunchSettings &s, CommandInputs &) { s.setText(FieldId::cmbFragL, QStringLiteral("0")); },
-     [](const CommandTexts &t) { EXPECT_FALSE(has(t.comLine, "fraglimit")); EXPECT_FALSE(has(t.configLine, "fraglimit")); }},
+     [](const CommandTexts &t) {
+         EXPECT_FALSE(has(t.comLine, "fraglimit"));
+         EXPECT_FALSE(has(t.configLine, "fraglimit"));
+     }},
     {"EmptyFragLimitIsLeftOut",
      [](LaunchSettings &s, CommandInputs &) { s.setText(FieldId::cmbFragL, QString()); },
-     [](const CommandTexts &t) { EXPECT_FALSE(has(t.comLine, "fraglimit")); EXPECT_FALSE(has(t.configLine, "fraglimit")); }},
+     [](const CommandTexts &t) {
+         EXPECT_FALSE(has(t.comLine, "fraglimit"));
+         EXPECT_FALSE(has(t.configLine, "fraglimit"));
+     }},
     {"MaxClientsZeroIsEmitted",
      [](LaunchSettings &s, CommandInputs &) {
          s.setText(FieldId::cmbMaxCli, QStringLiteral("0"));
@@ -192,7 +210,10 @@ const Edge kEdges[] = {
      }},
     {"BotOptimizeNeedsNodeCreation",
      [](LaunchSettings &s, CommandInputs &) { s.setText(FieldId::txtBotOptimize, QStringLiteral("1200")); },
-     [](const CommandTexts &t) { EXPECT_FALSE(has(t.comLine, "bot_optimize")); EXPECT_FALSE(has(t.configLine, "bot_optimize")); }},
+     [](const CommandTexts &t) {
+         EXPECT_FALSE(has(t.comLine, "bot_optimize"));
+         EXPECT_FALSE(has(t.configLine, "bot_optimize"));
+     }},
     {"NoMapStillGivesTheMapItem",
      [](LaunchSettings &s, CommandInputs &) { s.setText(FieldId::cmbMap, QString()); },
      [](const CommandTexts &t) {
@@ -218,9 +239,13 @@ const Edge kEdges[] = {
      }},
     {"ConfigNameStartingWithACommentIsQuoted",
      [](LaunchSettings &s, CommandInputs &) { s.setText(FieldId::cmbConfigFiles, QStringLiteral("//x")); },
-     [](const CommandTexts &t) { EXPECT_TRUE(t.configLine.endsWith(QStringLiteral("exec \"//x.cfg\"\r\n"))); }},
+     [](const CommandTexts &t) {
+         EXPECT_TRUE(t.configLine.endsWith(QStringLiteral("exec \"//x.cfg\"\r\n")));
+     }},
     {"ConfigNameWithADoubleQuoteIsLeftOutAndListed",
-     [](LaunchSettings &s, CommandInputs &) { s.setText(FieldId::cmbConfigFiles, QStringLiteral("say\"hi")); },
+     [](LaunchSettings &s, CommandInputs &) {
+         s.setText(FieldId::cmbConfigFiles, QStringLiteral("say\"hi"));
+     },
      [](const CommandTexts &t) {
          EXPECT_EQ(t.comLine, kExample1Shown);
          EXPECT_EQ(t.configLine, kExample1Config);
@@ -239,7 +264,8 @@ const Edge kEdges[] = {
     {"ModDirectoryTravelsOnEveryText",
      [](LaunchSettings &s, CommandInputs &) { s.setText(FieldId::cmbGameDir, QStringLiteral("ctf")); },
      [](const CommandTexts &t) {
-         EXPECT_TRUE(t.comLine.startsWith(QStringLiteral("C:\\Quake2\\quake2.exe +set game ctf +set deathmatch")));
+         EXPECT_TRUE(
+             t.comLine.startsWith(QStringLiteral("C:\\Quake2\\quake2.exe +set game ctf +set deathmatch")));
          EXPECT_EQ(t.commander, QStringLiteral("\"C:\\Quake2\\quake2.exe\" +set game ctf +exec kzm.cfg"));
          EXPECT_TRUE(t.configLine.startsWith(QStringLiteral("set game ctf\r\nset deathmatch 1\r\n")));
      }},
@@ -265,7 +291,9 @@ const Edge kEdges[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(FurtherEdges, ComposerEdges, ::testing::ValuesIn(kEdges),
-                         [](const ::testing::TestParamInfo<Edge> &info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Edge> &info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(CommandComposer, ReusedResultMatchesAFreshCompose)
 {
@@ -273,7 +301,8 @@ TEST(CommandComposer, ReusedResultMatchesAFreshCompose)
     s.addOffered(FieldId::cmbMap, QStringLiteral("q2dm1"));
     s.setText(FieldId::cmbGameDir, QStringLiteral("tarvex"));
     test::setDeathmatchExample(s);
-    const CommandInputs in{1028, QStringLiteral("C:\\Quake2"), QStringLiteral("quake2.exe"), QLatin1Char('\\')};
+    const CommandInputs in{1028, QStringLiteral("C:\\Quake2"), QStringLiteral("quake2.exe"),
+                           QLatin1Char('\\')};
 
     CommandTexts reused;
     s.setText(FieldId::cmbConfigFiles, QStringLiteral("bad\"name"));
@@ -304,7 +333,8 @@ TEST(CommandComposer, EveryChangeOfAnOptionRecomposesAndSignals)
     EXPECT_TRUE(w.controller.commander().endsWith(QStringLiteral(" +exec kzm.cfg +set x 1")));
     w.settings.setCheck(FieldId::chkVWep, 1);
     EXPECT_TRUE(w.controller.configLine().contains(QStringLiteral("\r\nset view_weapons 1\r\n")));
-    w.location.setFields(QStringLiteral("D:\\Games\\q2.exe"), QStringLiteral("q2.exe"), QStringLiteral("D:\\Games"));
+    w.location.setFields(QStringLiteral("D:\\Games\\q2.exe"), QStringLiteral("q2.exe"),
+                         QStringLiteral("D:\\Games"));
     EXPECT_TRUE(w.controller.commander().startsWith(QStringLiteral("\"D:\\Games\\q2.exe\" ")));
     EXPECT_EQ(spy.count(), 4);
 

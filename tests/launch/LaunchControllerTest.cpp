@@ -1,6 +1,7 @@
 #include "LaunchWorld.h"
 
 #include "profile/ProfileFile.h"
+#include "profile/SettingsStore.h"
 
 #include <QSignalSpy>
 
@@ -29,8 +30,8 @@ QString stored(const LaunchWorld &w, const char *key)
 
 void writeStored(const LaunchWorld &w, const char *key, const char *value)
 {
-    ASSERT_TRUE(WriteProfileValue(w.where.settingsFilePath(), QStringLiteral("Save"), QString::fromLatin1(key),
-                                  QString::fromLatin1(value)));
+    ASSERT_TRUE(WriteProfileValue(w.where.settingsFilePath(), QStringLiteral("Save"),
+                                  QString::fromLatin1(key), QString::fromLatin1(value)));
 }
 
 // ---- flags ----
@@ -52,7 +53,8 @@ TEST_P(DmFlagsWord, SumsTheBitValuesOfTheSetBoxes)
     for (auto [id, state] : GetParam().boxes)
         w.settings.setCheck(id, state);
     EXPECT_EQ(w.controller.dmFlagsTotal(), GetParam().total);
-    EXPECT_TRUE(w.controller.configLine().contains(QStringLiteral("\r\nset dmflags %1\r\n").arg(GetParam().total)));
+    EXPECT_TRUE(
+        w.controller.configLine().contains(QStringLiteral("\r\nset dmflags %1\r\n").arg(GetParam().total)));
 }
 
 std::vector<std::pair<FieldId, int>> allBoxes()
@@ -65,14 +67,15 @@ std::vector<std::pair<FieldId, int>> allBoxes()
 
 INSTANTIATE_TEST_SUITE_P(
     Flags, DmFlagsWord,
-    ::testing::Values(FlagCase{{}, 0}, FlagCase{{{FieldId::dmflags_6, 1}}, 32768},
-                      FlagCase{{{FieldId::dmflags_1, 1}, {FieldId::dmflags_4, 1}, {FieldId::dmflags_71, 1}}, 262149},
-                      FlagCase{{{FieldId::dmflags_70, 1}, {FieldId::dmflags_72, 1}}, 131072 + 524288},
-                      // a greyed box counts nothing
-                      FlagCase{{{FieldId::dmflags_2, 2}, {FieldId::dmflags_16384, 1}}, 16384},
-                      // setting and clearing again
-                      FlagCase{{{FieldId::dmflags_8, 1}, {FieldId::dmflags_8, 0}, {FieldId::dmflags_32, 1}}, 32},
-                      FlagCase{allBoxes(), 983039}));
+    ::testing::Values(
+        FlagCase{{}, 0}, FlagCase{{{FieldId::dmflags_6, 1}}, 32768},
+        FlagCase{{{FieldId::dmflags_1, 1}, {FieldId::dmflags_4, 1}, {FieldId::dmflags_71, 1}}, 262149},
+        FlagCase{{{FieldId::dmflags_70, 1}, {FieldId::dmflags_72, 1}}, 131072 + 524288},
+        // a greyed box counts nothing
+        FlagCase{{{FieldId::dmflags_2, 2}, {FieldId::dmflags_16384, 1}}, 16384},
+        // setting and clearing again
+        FlagCase{{{FieldId::dmflags_8, 1}, {FieldId::dmflags_8, 0}, {FieldId::dmflags_32, 1}}, 32},
+        FlagCase{allBoxes(), 983039}));
 
 // ---- CaptureSet ----
 
@@ -110,14 +113,17 @@ struct CtfOption
 };
 
 const std::vector<CtfOption> kCtfOptions = {
-    {FieldId::chkAdvGrap, QStringLiteral("1")},     {FieldId::chkPlayerid, QStringLiteral("1")},
-    {FieldId::chkHumanOnly, QStringLiteral("1")},   {FieldId::cmbSpecialTeams, QStringLiteral("3")},
-    {FieldId::dmflags_70, QStringLiteral("1")},     {FieldId::dmflags_71, QStringLiteral("1")},
-    {FieldId::dmflags_72, QStringLiteral("1")},     {FieldId::cmbCaptureL, QStringLiteral("20")},
+    {FieldId::chkAdvGrap, QStringLiteral("1")},   {FieldId::chkPlayerid, QStringLiteral("1")},
+    {FieldId::chkHumanOnly, QStringLiteral("1")}, {FieldId::cmbSpecialTeams, QStringLiteral("3")},
+    {FieldId::dmflags_70, QStringLiteral("1")},   {FieldId::dmflags_71, QStringLiteral("1")},
+    {FieldId::dmflags_72, QStringLiteral("1")},   {FieldId::cmbCaptureL, QStringLiteral("20")},
     {FieldId::cmbCtfNum, QStringLiteral("6")},
 };
 
-QString valueOf(const LaunchSettings &s, FieldId id) { return s.storedForm(id); }
+QString valueOf(const LaunchSettings &s, FieldId id)
+{
+    return s.storedForm(id);
+}
 
 void setValue(LaunchSettings &s, const CtfOption &o)
 {
@@ -157,9 +163,9 @@ TEST(GameTypeRules, SwitchingToDeathmatchAndBackRestoresTheCtfOptions)
     EXPECT_TRUE(w.visible(Item::CTFOptionsFrame));
     EXPECT_TRUE(w.visible(Item::CaptureLimitFrame));
     EXPECT_FALSE(w.visible(Item::TeamPlayFrame));
-    EXPECT_TRUE(w.controller.comLine().contains(
-        QStringLiteral(" +set capturelimit 20 +set ctf_auto_teams 6 +set ctf_special_teams 3 +set bot_tarzan 1 "
-                       "+set ctf_humanonly_teams 1 +set dmflags 917504 ")));
+    EXPECT_TRUE(w.controller.comLine().contains(QStringLiteral(
+        " +set capturelimit 20 +set ctf_auto_teams 6 +set ctf_special_teams 3 +set bot_tarzan 1 "
+        "+set ctf_humanonly_teams 1 +set dmflags 917504 ")));
     EXPECT_TRUE(w.user.boxes().isEmpty());
 }
 
@@ -173,7 +179,8 @@ TEST(GameTypeRules, FirstSwitchToCtfOnAFreshProfileSetsZerosAndEmitsNoneOfThem)
     for (FieldId id : {FieldId::chkAdvGrap, FieldId::chkPlayerid, FieldId::chkHumanOnly, FieldId::dmflags_70,
                        FieldId::dmflags_71, FieldId::dmflags_72})
         EXPECT_EQ(w.settings.check(id), 0) << fieldDef(id).name;
-    for (const char *item : {"capturelimit", "ctf_auto_teams", "ctf_special_teams", "ctf_humanonly_teams", "cmd id"}) {
+    for (const char *item :
+         {"capturelimit", "ctf_auto_teams", "ctf_special_teams", "ctf_humanonly_teams", "cmd id"}) {
         EXPECT_FALSE(w.controller.comLine().contains(QString::fromLatin1(item))) << item;
         EXPECT_FALSE(w.controller.configLine().contains(QString::fromLatin1(item))) << item;
     }
@@ -314,7 +321,8 @@ TEST(GameTypeRules, SkillNameFollowsTheBotSkill)
         EXPECT_EQ(w.controller.comLine().contains(QStringLiteral(" +set skill ")), *skill != 0) << skill;
     }
     for (const char *outside : {"4", "10", "-1", "a", " 1"})
-        EXPECT_EQ(LaunchController::skillLevelName(QString::fromLatin1(outside)), QStringLiteral(" ")) << outside;
+        EXPECT_EQ(LaunchController::skillLevelName(QString::fromLatin1(outside)), QStringLiteral(" "))
+            << outside;
 }
 
 struct CameraCase
@@ -341,7 +349,8 @@ TEST_P(CameraWarning, WarnsOnlyWithAFragLimitSet)
         EXPECT_EQ(box.text, kCameraText);
         EXPECT_EQ(box.icon, UserSeam::Icon::Information);
     }
-    EXPECT_EQ(w.settings.text(FieldId::cmbFragL), QString::fromLatin1(GetParam().fragLimit)); // nothing changed
+    EXPECT_EQ(w.settings.text(FieldId::cmbFragL),
+              QString::fromLatin1(GetParam().fragLimit)); // nothing changed
     EXPECT_TRUE(w.visible(Item::CamOnLabel));
     EXPECT_TRUE(w.visible(Item::CamOptions));
     EXPECT_TRUE(w.controller.configLine().endsWith(QStringLiteral("cmd cam on\r\ncmd cam normal\r\n")));
@@ -354,8 +363,8 @@ TEST_P(CameraWarning, WarnsOnlyWithAFragLimitSet)
 }
 
 INSTANTIATE_TEST_SUITE_P(FragLimits, CameraWarning,
-                         ::testing::Values(CameraCase{"30", true}, CameraCase{"", false}, CameraCase{"0", false},
-                                           CameraCase{"00", true}));
+                         ::testing::Values(CameraCase{"30", true}, CameraCase{"", false},
+                                           CameraCase{"0", false}, CameraCase{"00", true}));
 
 TEST(GameTypeRules, PickingACaptureLimitWithoutFragLimitWarnsAndSetsOneHundred)
 {
@@ -369,7 +378,8 @@ TEST(GameTypeRules, PickingACaptureLimitWithoutFragLimitWarnsAndSetsOneHundred)
     EXPECT_EQ(w.user.boxes().front().text, kCaptureText);
     EXPECT_EQ(w.user.boxes().front().icon, UserSeam::Icon::Information);
     EXPECT_EQ(w.settings.text(FieldId::cmbFragL), QStringLiteral("100"));
-    EXPECT_TRUE(w.controller.comLine().contains(QStringLiteral(" +set game tarvex +set fraglimit 100 +set bot_tarzan")));
+    EXPECT_TRUE(w.controller.comLine().contains(
+        QStringLiteral(" +set game tarvex +set fraglimit 100 +set bot_tarzan")));
 }
 
 TEST(GameTypeRules, CaptureLimitWarningNeedsAPickAndAnUnsetFragLimit)
@@ -425,6 +435,35 @@ TEST(GameTypeRules, OmittedNamesReachTheController)
     EXPECT_TRUE(w.controller.omittedNames().isEmpty());
     EXPECT_TRUE(w.controller.configLine().endsWith(QStringLiteral("exec \"my cfg.cfg\"\r\n")));
     EXPECT_TRUE(w.user.boxes().isEmpty()); // the launch tells the user, not the composer
+}
+
+} // namespace
+
+namespace {
+
+// Start-up reads the settings back field by field; the rules react to each.
+TEST(GameTypeRules, RestoredSettingsRaiseTheCameraWarningAndComposeTheExample)
+{
+    LaunchWorld w;
+    const std::pair<const char *, const char *> saved[] = {
+        {"map", "q2dm1"}, {"dm", "True"},    {"ctf", "False"},     {"timel", "20"},    {"fragl", "30"},
+        {"4", "1"},       {"1024", "1"},     {"botskill", "2"},    {"autoskill", "1"}, {"maxcli", "8"},
+        {"botnum", "4"},  {"teamplay", "0"}, {"setbotfrecli", ""}, {"camon", "1"},     {"gamedir", "tarvex"}};
+    for (auto [key, value] : saved)
+        writeStored(w, key, value);
+
+    ReadSettings(w.settings, w.where, w.user);
+
+    ASSERT_EQ(w.user.titles(), QStringList{kCameraTitle});
+    EXPECT_TRUE(w.visible(Item::CamOnLabel));
+    EXPECT_EQ(w.view.skillLevel(), QStringLiteral("Medium"));
+    EXPECT_EQ(w.controller.dmFlagsTotal(), 1028);
+    EXPECT_TRUE(w.controller.comLine().startsWith(QStringLiteral(
+        "C:\\Quake2\\quake2.exe +set game tarvex +set deathmatch 1 +set timelimit 20 +set fraglimit 30 "
+        "+set dmflags 1028 +set skill 2 +set bot_auto_skill 1 +set maxclients 8 +set bot_num 4 +set teamplay "
+        "0 ")));
+    EXPECT_TRUE(
+        w.controller.configLine().endsWith(QStringLiteral("map q2dm1\r\ncmd cam on\r\ncmd cam normal\r\n")));
 }
 
 } // namespace
