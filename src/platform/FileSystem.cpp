@@ -3,8 +3,15 @@
 #include "platform/PlatformFlavour.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+
+#ifdef Q_OS_UNIX
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#endif
 
 namespace kzm {
 
@@ -50,20 +57,47 @@ bool entryExists(const QString &path)
     return info.exists() || info.isSymLink();
 }
 
+#ifdef Q_OS_UNIX
+// Calls visit(rawName, name, type) for every entry but "." and "..", straight
+// from readdir, so that large folders cost no stat per entry. False when the
+// directory cannot be read.
+template<typename Visit>
+bool forEachEntry(const QString &directory, Visit visit)
+{
+    DIR *dir = ::opendir(QFile::encodeName(directory).constData());
+    if (!dir)
+        return false;
+    while (const dirent *entry = ::readdir(dir)) {
+        const char *raw = entry->d_name;
+        if (raw[0] == '.' && (raw[1] == '\0' || (raw[1] == '.' && raw[2] == '\0')))
+            continue;
+        visit(dir, raw, QFile::decodeName(raw), entry->d_type);
+    }
+    ::closedir(dir);
+    return true;
+}
+#endif
+
 // The name of the entry in directory that equals name ignoring case. When
 // several do (a case-sensitive file system may hold both "Maps" and "maps"),
 // the smallest by exact comparison wins, so the choice does not depend on the
 // order the file system lists them in.
 QString matchIgnoringCase(const QString &directory, const QString &name)
 {
-    const QDir dir(directory.isEmpty() ? QStringLiteral(".") : directory);
-    const QStringList entries =
-        dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+    const QString where = directory.isEmpty() ? QStringLiteral(".") : directory;
     QString best;
-    for (const QString &entry : entries) {
+    const auto consider = [&](const QString &entry) {
         if (entry.compare(name, Qt::CaseInsensitive) == 0 && (best.isNull() || entry < best))
             best = entry;
-    }
+    };
+#ifdef Q_OS_UNIX
+    forEachEntry(where, [&](DIR *, const char *, const QString &entry, unsigned char) { consider(entry); });
+#else
+    const QStringList entries =
+        QDir(where).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+    for (const QString &entry : entries)
+        consider(entry);
+#endif
     return best;
 }
 
@@ -119,22 +153,64 @@ QString resolveForWrite(const QString &path, const PlatformFlavour &flavour)
     return resolveIgnoringCase(path);
 }
 
+bool wildcardMatches(QStringView wildcard, QStringView name)
+{
+    // Iterative matching with one backtrack point: the last '*' seen.
+    qsizetype w = 0, n = 0, starW = -1, starN = 0;
+    while (n < name.size()) {
+        if (w < wildcard.size() && wildcard[w] == u'*') {
+            starW = w++;
+            starN = n;
+        } else if (w < wildcard.size() &&
+                   (wildcard[w] == u'?' || wildcard[w].toCaseFolded() == name[n].toCaseFolded())) {
+            ++w;
+            ++n;
+        } else if (starW >= 0) {
+            w = starW + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (w < wildcard.size() && wildcard[w] == u'*')
+        ++w;
+    return w == wildcard.size();
+}
+
 QStringList listEntries(const QString &directory, const QString &wildcard, const PlatformFlavour &flavour)
 {
-    QString pattern = wildcard;
     // Windows wildcards let "*.*" match names without a dot as well.
-    if (pattern == QLatin1String("*.*"))
-        pattern = QStringLiteral("*");
+    const QString pattern = wildcard == QLatin1String("*.*") ? QStringLiteral("*") : wildcard;
     const QString resolved = resolveForRead(directory, flavour);
     if (resolved.isEmpty())
         return {};
+    QStringList names;
+#ifdef Q_OS_UNIX
+    // Only links and entries of unknown type are looked at, to leave out
+    // dangling links, sockets and the like, as QDir does.
+    forEachEntry(resolved, [&](DIR *dir, const char *raw, const QString &name, unsigned char type) {
+        // Hidden entries stay out, as a listing without the hidden attribute.
+        if (raw[0] == '.' || !wildcardMatches(pattern, name))
+            return;
+        if (type == DT_LNK || type == DT_UNKNOWN) {
+            struct stat info;
+            if (::fstatat(::dirfd(dir), raw, &info, 0) != 0 || !(S_ISREG(info.st_mode) || S_ISDIR(info.st_mode)))
+                return;
+        } else if (type != DT_REG && type != DT_DIR) {
+            return;
+        }
+        names.append(name);
+    });
+#else
     QDir dir(resolved);
     dir.setNameFilters({pattern});
     // Name filters ignore case unless QDir::CaseSensitive is given. Unsorted
     // keeps the file system's order and spares a sort of large folders.
     dir.setFilter(QDir::AllEntries | QDir::NoDotAndDotDot);
     dir.setSorting(QDir::Unsorted);
-    return dir.entryList();
+    names = dir.entryList();
+#endif
+    return names;
 }
 
 } // namespace kzm

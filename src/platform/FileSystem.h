@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 namespace kzm {
 
@@ -24,7 +25,12 @@ QString resolveForWrite(const QString &path, const PlatformFlavour &flavour);
 // Directory entries (files and directories alike) whose names match a wildcard
 // such as "*.bsp", ignoring case on both flavours, in the order the file system
 // gives them; "." and ".." are never returned.
+// Entries whose names start with "." are left out, as hidden ones.
 QStringList listEntries(const QString &directory, const QString &wildcard, const PlatformFlavour &flavour);
+
+// A Windows-style wildcard: "*" any run of characters, "?" any one character,
+// everything else itself ignoring case.
+bool wildcardMatches(QStringView wildcard, QStringView name);
 
 // Replaces a file atomically with the given bytes: an interrupted or failed
 // write leaves the old file whole. On failure returns false and puts the

@@ -154,6 +154,48 @@ TEST(ListEntries, GivesNothingForAMissingOrEmptyDirectory)
     EXPECT_TRUE(listEntries(tree.path(QStringLiteral("empty")), QStringLiteral("*"), posix).isEmpty());
 }
 
+TEST(ListEntries, LeavesOutHiddenEntriesAndDanglingLinksButFollowsGoodLinks)
+{
+    GameTreeBuilder tree;
+    tree.addMap(QStringLiteral("q2dm1")).addFile(QStringLiteral("baseq2/maps/.hidden.bsp"));
+    tree.addDirectory(QStringLiteral("elsewhere/pack.bsp"));
+    const QString maps = tree.path(QStringLiteral("baseq2/maps"));
+    ASSERT_TRUE(QFile::link(tree.path(QStringLiteral("elsewhere/pack.bsp")), maps + QStringLiteral("/linked.bsp")));
+    ASSERT_TRUE(QFile::link(tree.path(QStringLiteral("gone.bsp")), maps + QStringLiteral("/dangling.bsp")));
+    EXPECT_EQ(asSet(listEntries(maps, QStringLiteral("*.bsp"), posix)), (QSet<QString>{"q2dm1.bsp", "linked.bsp"}));
+}
+
+struct WildcardRow
+{
+    const char *wildcard;
+    const char *name;
+    bool matches;
+};
+
+class Wildcards : public ::testing::TestWithParam<WildcardRow>
+{
+};
+
+TEST_P(Wildcards, MatchLikeWindowsWildcardsIgnoringCase)
+{
+    EXPECT_EQ(wildcardMatches(QString::fromUtf8(GetParam().wildcard), QString::fromUtf8(GetParam().name)),
+              GetParam().matches);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, Wildcards,
+    ::testing::Values(WildcardRow{"*.bsp", "q2dm1.bsp", true}, WildcardRow{"*.bsp", "Q2DM1.BSP", true},
+                      WildcardRow{"*.bsp", "q2dm1.bsp.bak", false}, WildcardRow{"*.bsp", ".bsp", true},
+                      WildcardRow{"*.bsp", "bsp", false}, WildcardRow{"*_i.pcx", "grunt_i.pcx", true},
+                      WildcardRow{"*_i.pcx", "grunt.pcx", false}, WildcardRow{"*_i.pcx", "a_i_i.PCX", true},
+                      WildcardRow{"game*", "gamex86.dll", true}, WildcardRow{"game*", "Game.so", true},
+                      WildcardRow{"game*", "mygame.so", false}, WildcardRow{"*", "", true},
+                      WildcardRow{"*", "anything", true}, WildcardRow{"", "", true}, WildcardRow{"", "a", false},
+                      WildcardRow{"q2dm?.bsp", "q2dm8.bsp", true}, WildcardRow{"q2dm?.bsp", "q2dm10.bsp", false},
+                      WildcardRow{"[a].bsp", "[A].bsp", true}, WildcardRow{"[a].bsp", "a.bsp", false},
+                      WildcardRow{"*a*b*c", "xxaxxbxxcxxc", true}, WildcardRow{"*a*b*c", "xxaxxcxxb", false},
+                      WildcardRow{"é*", "É.bsp", true}));
+
 TEST(FileExists, IsTrueOnlyForAnExistingEntryThatIsNotADirectory)
 {
     GameTreeBuilder tree;

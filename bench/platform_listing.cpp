@@ -1,0 +1,98 @@
+// Listing a large maps folder and resolving a name of the wrong case in it,
+// next to the floor measured in the same run: reading and decoding every name
+// of the folder with readdir, and nothing else.
+#include "platform/FileSystem.h"
+#include "platform/PlatformFlavour.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <dirent.h>
+
+namespace {
+
+constexpr int kEntries = 5000;
+
+// One folder of 5000 maps (every tenth of another extension, and spelled in
+// capitals every seventh), built once for all the benchmarks.
+const QString &mapsFolder()
+{
+    static QTemporaryDir temp;
+    static const QString dir = [] {
+        const QString d = temp.filePath(QStringLiteral("maps"));
+        QDir().mkpath(d);
+        for (int i = 0; i < kEntries; ++i) {
+            QString name = QStringLiteral("map%1.%2").arg(i).arg(i % 10 == 0 ? QStringLiteral("txt") : QStringLiteral("bsp"));
+            if (i % 7 == 0)
+                name = name.toUpper();
+            QFile f(d + QLatin1Char('/') + name);
+            f.open(QIODevice::WriteOnly);
+        }
+        return d;
+    }();
+    return dir;
+}
+
+// The least any listing must do: read every name from the folder and decode it.
+void Floor_ReaddirDecodeNames(benchmark::State &state)
+{
+    const QByteArray dir = QFile::encodeName(mapsFolder());
+    for (auto _ : state) {
+        QStringList names;
+        DIR *d = ::opendir(dir.constData());
+        while (const dirent *entry = ::readdir(d))
+            names.append(QFile::decodeName(entry->d_name));
+        ::closedir(d);
+        benchmark::DoNotOptimize(names);
+    }
+    state.counters["entries"] = kEntries;
+}
+
+// What the listing cost with QDir and a name filter.
+void Reference_QDirEntryListWithNameFilter(benchmark::State &state)
+{
+    const QString dir = mapsFolder();
+    for (auto _ : state) {
+        QDir d(dir, QStringLiteral("*.bsp"), QDir::Unsorted, QDir::AllEntries | QDir::NoDotAndDotDot);
+        benchmark::DoNotOptimize(d.entryList());
+    }
+}
+
+void ListEntries_BspIgnoringCase(benchmark::State &state)
+{
+    const QString dir = mapsFolder();
+    qsizetype found = 0;
+    for (auto _ : state) {
+        const QStringList names = kzm::listEntries(dir, QStringLiteral("*.bsp"), kzm::PlatformFlavour::posix());
+        found = names.size();
+        benchmark::DoNotOptimize(names);
+    }
+    state.counters["found"] = double(found);
+}
+
+void ResolveForRead_WrongCaseInLargeFolder(benchmark::State &state)
+{
+    const QString asked = mapsFolder() + QStringLiteral("/MAP4999.bsp");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(kzm::resolveForRead(asked, kzm::PlatformFlavour::posix()));
+}
+
+void ResolveForRead_ExactName(benchmark::State &state)
+{
+    const QString asked = mapsFolder() + QStringLiteral("/map4999.bsp");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(kzm::resolveForRead(asked, kzm::PlatformFlavour::posix()));
+}
+
+} // namespace
+
+BENCHMARK(Floor_ReaddirDecodeNames)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Reference_QDirEntryListWithNameFilter)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ListEntries_BspIgnoringCase)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ResolveForRead_WrongCaseInLargeFolder)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ResolveForRead_ExactName)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();
