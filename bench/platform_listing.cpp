@@ -25,7 +25,9 @@ const QString &mapsFolder()
         const QString d = temp.filePath(QStringLiteral("maps"));
         QDir().mkpath(d);
         for (int i = 0; i < kEntries; ++i) {
-            QString name = QStringLiteral("map%1.%2").arg(i).arg(i % 10 == 0 ? QStringLiteral("txt") : QStringLiteral("bsp"));
+            QString name = QStringLiteral("map%1.%2")
+                               .arg(i)
+                               .arg(i % 10 == 0 ? QStringLiteral("txt") : QStringLiteral("bsp"));
             if (i % 7 == 0)
                 name = name.toUpper();
             QFile f(d + QLatin1Char('/') + name);
@@ -66,7 +68,8 @@ void ListEntries_BspIgnoringCase(benchmark::State &state)
     const QString dir = mapsFolder();
     qsizetype found = 0;
     for (auto _ : state) {
-        const QStringList names = kzm::listEntries(dir, QStringLiteral("*.bsp"), kzm::PlatformFlavour::posix());
+        const QStringList names =
+            kzm::listEntries(dir, QStringLiteral("*.bsp"), kzm::PlatformFlavour::posix());
         found = names.size();
         benchmark::DoNotOptimize(names);
     }

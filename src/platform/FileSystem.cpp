@@ -61,8 +61,7 @@ bool entryExists(const QString &path)
 // Calls visit(rawName, name, type) for every entry but "." and "..", straight
 // from readdir, so that large folders cost no stat per entry. False when the
 // directory cannot be read.
-template<typename Visit>
-bool forEachEntry(const QString &directory, Visit visit)
+template <typename Visit> bool forEachEntry(const QString &directory, Visit visit)
 {
     DIR *dir = ::opendir(QFile::encodeName(directory).constData());
     if (!dir)
@@ -93,8 +92,8 @@ QString matchIgnoringCase(const QString &directory, const QString &name)
 #ifdef Q_OS_UNIX
     forEachEntry(where, [&](DIR *, const char *, const QString &entry, unsigned char) { consider(entry); });
 #else
-    const QStringList entries =
-        QDir(where).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+    const QStringList entries = QDir(where).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
     for (const QString &entry : entries)
         consider(entry);
 #endif
@@ -194,7 +193,8 @@ QStringList listEntries(const QString &directory, const QString &wildcard, const
             return;
         if (type == DT_LNK || type == DT_UNKNOWN) {
             struct stat info;
-            if (::fstatat(::dirfd(dir), raw, &info, 0) != 0 || !(S_ISREG(info.st_mode) || S_ISDIR(info.st_mode)))
+            if (::fstatat(::dirfd(dir), raw, &info, 0) != 0 ||
+                !(S_ISREG(info.st_mode) || S_ISDIR(info.st_mode)))
                 return;
         } else if (type != DT_REG && type != DT_DIR) {
             return;

@@ -38,7 +38,13 @@ bool wildcardMatches(QStringView wildcard, QStringView name);
 bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *error = nullptr);
 
 // Text in the system's code page, as the game and the bot mod read it.
-inline QByteArray toLocal8(const QString &text) { return text.toLocal8Bit(); }
-inline QString fromLocal8(const QByteArray &bytes) { return QString::fromLocal8Bit(bytes); }
+inline QByteArray toLocal8(const QString &text)
+{
+    return text.toLocal8Bit();
+}
+inline QString fromLocal8(const QByteArray &bytes)
+{
+    return QString::fromLocal8Bit(bytes);
+}
 
 } // namespace kzm

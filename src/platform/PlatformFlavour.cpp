@@ -17,7 +17,8 @@ QString PlatformFlavour::join(std::initializer_list<QString> parts) const
 
 QString PlatformFlavour::launchBatchText(const QString &gameDirectory, const QString &launchCommand) const
 {
-    const QString userBatch = gameDirectory + separator + QStringLiteral("tarvex") + separator + userBatchName;
+    const QString userBatch =
+        gameDirectory + separator + QStringLiteral("tarvex") + separator + userBatchName;
     const QString call = isWindows() ? QStringLiteral("CALL ") : QStringLiteral(". ");
     // The shell takes a CR before the line feed as part of the last word, so
     // the script would source "kzm3dfx.sh\r" and hand the game "+map q2dm1\r":

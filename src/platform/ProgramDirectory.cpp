@@ -32,8 +32,7 @@ QString programDirectory(const QString &executableDirectory, const PlatformFlavo
 
 QString programDirectory()
 {
-    const QString exeDir =
-        QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
+    const QString exeDir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
     return programDirectory(QDir::toNativeSeparators(exeDir), PlatformFlavour::host());
 }
 

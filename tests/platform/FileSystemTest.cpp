@@ -47,17 +47,19 @@ TEST_P(ResolveForRead, FindsEachComponentIgnoringCase)
         .addFile(QStringLiteral("baseq2/Maps/q2dm1.bsp"))
         .addDirectory(QStringLiteral("tarvex/Routes"));
     const QString root = tree.gameDirectory() + QLatin1Char('/');
-    EXPECT_EQ(resolveForRead(root + QLatin1String(GetParam().asked), posix), root + QLatin1String(GetParam().found));
+    EXPECT_EQ(resolveForRead(root + QLatin1String(GetParam().asked), posix),
+              root + QLatin1String(GetParam().found));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Spellings, ResolveForRead,
-    ::testing::Values(ReadRow{"tarvex/bots.cfg", "tarvex/bots.cfg"}, ReadRow{"tarvex/BOTS.CFG", "tarvex/bots.cfg"},
-                      ReadRow{"TARVEX/Bots.Cfg", "tarvex/bots.cfg"}, ReadRow{"BASEQ2/maps/Q2DM1.BSP", "baseq2/Maps/q2dm1.bsp"},
-                      ReadRow{"tarvex/routes", "tarvex/Routes"},
-                      // Nothing matches from "missing" on: the rest is kept as asked.
-                      ReadRow{"TARVEX/missing/BOTS.CFG", "tarvex/missing/BOTS.CFG"},
-                      ReadRow{"tarvex/ROUTES/q2dm1.RTZ", "tarvex/Routes/q2dm1.RTZ"}));
+INSTANTIATE_TEST_SUITE_P(Spellings, ResolveForRead,
+                         ::testing::Values(ReadRow{"tarvex/bots.cfg", "tarvex/bots.cfg"},
+                                           ReadRow{"tarvex/BOTS.CFG", "tarvex/bots.cfg"},
+                                           ReadRow{"TARVEX/Bots.Cfg", "tarvex/bots.cfg"},
+                                           ReadRow{"BASEQ2/maps/Q2DM1.BSP", "baseq2/Maps/q2dm1.bsp"},
+                                           ReadRow{"tarvex/routes", "tarvex/Routes"},
+                                           // Nothing matches from "missing" on: the rest is kept as asked.
+                                           ReadRow{"TARVEX/missing/BOTS.CFG", "tarvex/missing/BOTS.CFG"},
+                                           ReadRow{"tarvex/ROUTES/q2dm1.RTZ", "tarvex/Routes/q2dm1.RTZ"}));
 
 TEST(ResolveForRead, LeavesAPathUnchangedOnAFileSystemThatIgnoresCase)
 {
@@ -71,7 +73,8 @@ TEST(ResolveForRead, LeavesAPathUnchangedOnAFileSystemThatIgnoresCase)
 TEST(ResolveForRead, PrefersTheExactSpellingWhenSeveralCasesExist)
 {
     GameTreeBuilder tree;
-    tree.addFile(QStringLiteral("tarvex/bots.cfg"), "lower").addFile(QStringLiteral("tarvex/BOTS.CFG"), "upper");
+    tree.addFile(QStringLiteral("tarvex/bots.cfg"), "lower")
+        .addFile(QStringLiteral("tarvex/BOTS.CFG"), "upper");
     EXPECT_EQ(resolveForRead(tree.path(QStringLiteral("tarvex/BOTS.CFG")), posix),
               tree.path(QStringLiteral("tarvex/BOTS.CFG")));
     EXPECT_EQ(resolveForRead(tree.path(QStringLiteral("tarvex/bots.cfg")), posix),
@@ -160,9 +163,11 @@ TEST(ListEntries, LeavesOutHiddenEntriesAndDanglingLinksButFollowsGoodLinks)
     tree.addMap(QStringLiteral("q2dm1")).addFile(QStringLiteral("baseq2/maps/.hidden.bsp"));
     tree.addDirectory(QStringLiteral("elsewhere/pack.bsp"));
     const QString maps = tree.path(QStringLiteral("baseq2/maps"));
-    ASSERT_TRUE(QFile::link(tree.path(QStringLiteral("elsewhere/pack.bsp")), maps + QStringLiteral("/linked.bsp")));
+    ASSERT_TRUE(
+        QFile::link(tree.path(QStringLiteral("elsewhere/pack.bsp")), maps + QStringLiteral("/linked.bsp")));
     ASSERT_TRUE(QFile::link(tree.path(QStringLiteral("gone.bsp")), maps + QStringLiteral("/dangling.bsp")));
-    EXPECT_EQ(asSet(listEntries(maps, QStringLiteral("*.bsp"), posix)), (QSet<QString>{"q2dm1.bsp", "linked.bsp"}));
+    EXPECT_EQ(asSet(listEntries(maps, QStringLiteral("*.bsp"), posix)),
+              (QSet<QString>{"q2dm1.bsp", "linked.bsp"}));
 }
 
 struct WildcardRow
@@ -190,11 +195,11 @@ INSTANTIATE_TEST_SUITE_P(
                       WildcardRow{"*_i.pcx", "grunt.pcx", false}, WildcardRow{"*_i.pcx", "a_i_i.PCX", true},
                       WildcardRow{"game*", "gamex86.dll", true}, WildcardRow{"game*", "Game.so", true},
                       WildcardRow{"game*", "mygame.so", false}, WildcardRow{"*", "", true},
-                      WildcardRow{"*", "anything", true}, WildcardRow{"", "", true}, WildcardRow{"", "a", false},
-                      WildcardRow{"q2dm?.bsp", "q2dm8.bsp", true}, WildcardRow{"q2dm?.bsp", "q2dm10.bsp", false},
-                      WildcardRow{"[a].bsp", "[A].bsp", true}, WildcardRow{"[a].bsp", "a.bsp", false},
-                      WildcardRow{"*a*b*c", "xxaxxbxxcxxc", true}, WildcardRow{"*a*b*c", "xxaxxcxxb", false},
-                      WildcardRow{"é*", "É.bsp", true}));
+                      WildcardRow{"*", "anything", true}, WildcardRow{"", "", true},
+                      WildcardRow{"", "a", false}, WildcardRow{"q2dm?.bsp", "q2dm8.bsp", true},
+                      WildcardRow{"q2dm?.bsp", "q2dm10.bsp", false}, WildcardRow{"[a].bsp", "[A].bsp", true},
+                      WildcardRow{"[a].bsp", "a.bsp", false}, WildcardRow{"*a*b*c", "xxaxxbxxcxxc", true},
+                      WildcardRow{"*a*b*c", "xxaxxcxxb", false}, WildcardRow{"é*", "É.bsp", true}));
 
 TEST(FileExists, IsTrueOnlyForAnExistingEntryThatIsNotADirectory)
 {

@@ -98,9 +98,11 @@ TEST(GameTreeBuilder, BuildsTheFilesAskedFor)
     EXPECT_TRUE(tree.gameDirectory().endsWith(QStringLiteral("/Quake II")));
     EXPECT_TRUE(FileExists(tree.path(QStringLiteral("baseq2/maps/q2dm1.bsp"))));
     EXPECT_TRUE(FileExists(tree.path(QStringLiteral("baseq2/maps/base1.bsp"))));
-    EXPECT_EQ(QFileInfo(tree.path(QStringLiteral("baseq2/players/male/grunt_i.pcx"))).size(), PcxBytes().size());
+    EXPECT_EQ(QFileInfo(tree.path(QStringLiteral("baseq2/players/male/grunt_i.pcx"))).size(),
+              PcxBytes().size());
     for (const QString &file : GameTreeBuilder::viewWeaponFileNames())
-        EXPECT_TRUE(FileExists(tree.path(QStringLiteral("baseq2/players/female/") + file))) << file.toStdString();
+        EXPECT_TRUE(FileExists(tree.path(QStringLiteral("baseq2/players/female/") + file)))
+            << file.toStdString();
     EXPECT_EQ(GameTreeBuilder::viewWeaponFileNames().size(), 11);
     EXPECT_EQ(QFileInfo(tree.path(QStringLiteral("tarvex/BOTS.CFG"))).size(), 8);
     EXPECT_TRUE(FileExists(tree.path(QStringLiteral("ctf/gamex86.dll"))));

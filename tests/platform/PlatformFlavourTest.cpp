@@ -49,8 +49,9 @@ TEST_P(FlavourData, JoinsPartsWithItsSeparator)
 {
     const FlavourRow &row = GetParam();
     const QString s = row.separator;
-    EXPECT_EQ(row.flavour->join({QStringLiteral("game"), QStringLiteral("tarvex"), QStringLiteral("bots.cfg")}),
-              QStringLiteral("game") + s + QStringLiteral("tarvex") + s + QStringLiteral("bots.cfg"));
+    EXPECT_EQ(
+        row.flavour->join({QStringLiteral("game"), QStringLiteral("tarvex"), QStringLiteral("bots.cfg")}),
+        QStringLiteral("game") + s + QStringLiteral("tarvex") + s + QStringLiteral("bots.cfg"));
     EXPECT_EQ(row.flavour->join({QStringLiteral("only")}), QStringLiteral("only"));
     // Parts are not looked at: an empty game directory gives a leading separator.
     EXPECT_EQ(row.flavour->join({QString(), QStringLiteral("x")}), s + QStringLiteral("x"));
@@ -58,33 +59,51 @@ TEST_P(FlavourData, JoinsPartsWithItsSeparator)
 
 INSTANTIATE_TEST_SUITE_P(
     BothPlatforms, FlavourData,
-    ::testing::Values(
-        FlavourRow{"Windows", &PlatformFlavour::windows(), QLatin1Char('\\'), true, QStringLiteral("c:\\quake2"),
-                   QStringLiteral("quake2.exe"), QStringLiteral("kzm.bat"), QStringLiteral("kzm3dfx.bat"),
-                   {QStringLiteral("gamex86.dll")}, QStringLiteral("Quake II Executable (quake2.exe)"),
-                   QStringLiteral("*.exe"), QStringLiteral("*.*"), QStringLiteral("C:\\quake2")},
-        FlavourRow{"Posix", &PlatformFlavour::posix(), QLatin1Char('/'), false,
-                   QStringLiteral("/usr/share/games/quake2"), QStringLiteral("quake2"), QStringLiteral("kzm.sh"),
-                   QStringLiteral("kzm3dfx.sh"),
-                   {QStringLiteral("gamex86.dll"), QStringLiteral("game.so"), QStringLiteral("gamei386.so"),
-                    QStringLiteral("gamex86_64.so"), QStringLiteral("gameaarch64.so")},
-                   QStringLiteral("Quake II Executable (quake2)"), QStringLiteral("quake2* q2pro* *.exe"),
-                   QStringLiteral("*"), QStringLiteral("/usr/share/games/quake2")}),
+    ::testing::Values(FlavourRow{"Windows",
+                                 &PlatformFlavour::windows(),
+                                 QLatin1Char('\\'),
+                                 true,
+                                 QStringLiteral("c:\\quake2"),
+                                 QStringLiteral("quake2.exe"),
+                                 QStringLiteral("kzm.bat"),
+                                 QStringLiteral("kzm3dfx.bat"),
+                                 {QStringLiteral("gamex86.dll")},
+                                 QStringLiteral("Quake II Executable (quake2.exe)"),
+                                 QStringLiteral("*.exe"),
+                                 QStringLiteral("*.*"),
+                                 QStringLiteral("C:\\quake2")},
+                      FlavourRow{"Posix",
+                                 &PlatformFlavour::posix(),
+                                 QLatin1Char('/'),
+                                 false,
+                                 QStringLiteral("/usr/share/games/quake2"),
+                                 QStringLiteral("quake2"),
+                                 QStringLiteral("kzm.sh"),
+                                 QStringLiteral("kzm3dfx.sh"),
+                                 {QStringLiteral("gamex86.dll"), QStringLiteral("game.so"),
+                                  QStringLiteral("gamei386.so"), QStringLiteral("gamex86_64.so"),
+                                  QStringLiteral("gameaarch64.so")},
+                                 QStringLiteral("Quake II Executable (quake2)"),
+                                 QStringLiteral("quake2* q2pro* *.exe"),
+                                 QStringLiteral("*"),
+                                 QStringLiteral("/usr/share/games/quake2")}),
     [](const ::testing::TestParamInfo<FlavourRow> &info) { return std::string(info.param.label); });
 
 TEST(LaunchBatchText, WindowsCallsTheUserBatchThenRunsTheCommandWithCrLf)
 {
-    EXPECT_EQ(PlatformFlavour::windows().launchBatchText(QStringLiteral("C:\\Quake2"),
-                                                         QStringLiteral("\"C:\\Quake2\\quake2.exe\" +map q2dm1")),
-              QStringLiteral("CALL \"C:\\Quake2\\tarvex\\kzm3dfx.bat\"\r\n\"C:\\Quake2\\quake2.exe\" +map q2dm1\r\n"));
+    EXPECT_EQ(PlatformFlavour::windows().launchBatchText(
+                  QStringLiteral("C:\\Quake2"), QStringLiteral("\"C:\\Quake2\\quake2.exe\" +map q2dm1")),
+              QStringLiteral(
+                  "CALL \"C:\\Quake2\\tarvex\\kzm3dfx.bat\"\r\n\"C:\\Quake2\\quake2.exe\" +map q2dm1\r\n"));
 }
 
 TEST(LaunchBatchText, PosixSourcesTheUserScriptThenRunsTheCommandWithLf)
 {
     // A CR would become part of the last word of each shell line.
-    EXPECT_EQ(PlatformFlavour::posix().launchBatchText(QStringLiteral("/games/Quake 2"),
-                                                       QStringLiteral("\"/games/Quake 2/quake2\" +map q2dm1")),
-              QStringLiteral(". \"/games/Quake 2/tarvex/kzm3dfx.sh\"\n\"/games/Quake 2/quake2\" +map q2dm1\n"));
+    EXPECT_EQ(
+        PlatformFlavour::posix().launchBatchText(QStringLiteral("/games/Quake 2"),
+                                                 QStringLiteral("\"/games/Quake 2/quake2\" +map q2dm1")),
+        QStringLiteral(". \"/games/Quake 2/tarvex/kzm3dfx.sh\"\n\"/games/Quake 2/quake2\" +map q2dm1\n"));
 }
 
 TEST(HostFlavour, IsThisSystemsFlavour)

@@ -16,8 +16,8 @@ using namespace kzm::test;
 namespace kzm {
 void PrintTo(const ProcessInvocation &invocation, std::ostream *os)
 {
-    *os << invocation.program.toStdString() << " [" << invocation.arguments.join(QStringLiteral("|")).toStdString()
-        << "]";
+    *os << invocation.program.toStdString() << " ["
+        << invocation.arguments.join(QStringLiteral("|")).toStdString() << "]";
 }
 } // namespace kzm
 
@@ -45,12 +45,13 @@ const QString kWine = QStringLiteral("/usr/bin/wine");
 INSTANTIATE_TEST_SUITE_P(
     Commands, SplitLaunchCommandRows,
     ::testing::Values(
-        SplitRow{"QuotedProgramWithBlank", QStringLiteral("\"/games/Quake II/quake2\" +set game tarvex +map q2dm1"),
-                 QString(),
+        SplitRow{"QuotedProgramWithBlank",
+                 QStringLiteral("\"/games/Quake II/quake2\" +set game tarvex +map q2dm1"), QString(),
                  ProcessInvocation{QStringLiteral("/games/Quake II/quake2"),
                                    {"+set", "game", "tarvex", "+map", "q2dm1"}}},
-        SplitRow{"QuotedArgumentStaysOneWord", QStringLiteral("quake2 +set name \"Big Bot\" +exec kzm.cfg"), kWine,
-                 ProcessInvocation{QStringLiteral("quake2"), {"+set", "name", "Big Bot", "+exec", "kzm.cfg"}}},
+        SplitRow{
+            "QuotedArgumentStaysOneWord", QStringLiteral("quake2 +set name \"Big Bot\" +exec kzm.cfg"), kWine,
+            ProcessInvocation{QStringLiteral("quake2"), {"+set", "name", "Big Bot", "+exec", "kzm.cfg"}}},
         SplitRow{"ExeThroughWine", QStringLiteral("\"/games/q2/quake2.exe\" +map q2dm1"), kWine,
                  ProcessInvocation{kWine, {"/games/q2/quake2.exe", "+map", "q2dm1"}}},
         SplitRow{"ExeIgnoringCase", QStringLiteral("/games/q2/QUAKE2.EXE"), kWine,
@@ -119,19 +120,23 @@ const QByteArray kConfig = "echo\r\necho Tarvex Bot Launcher\r\nset fraglimit 30
 TEST(SystemProcessLauncher, StartsTheGameDetachedInItsDirectoryWithSplitArguments)
 {
     GameTreeBuilder tree(QStringLiteral("Quake II"));
-    tree.addGameExecutable().addMod(QStringLiteral("tarvex")).addFile(QStringLiteral("tarvex/kzm.cfg"), kConfig);
+    tree.addGameExecutable()
+        .addMod(QStringLiteral("tarvex"))
+        .addFile(QStringLiteral("tarvex/kzm.cfg"), kConfig);
     const QString log = tree.siblingDirectory(QStringLiteral("logs")) + QStringLiteral("/game.log");
     LogEnvironment env(log);
 
     SystemProcessLauncher launcher;
-    const QString command = QLatin1Char('"') + tree.path(QStringLiteral("quake2")) +
-                            QStringLiteral("\" +set game tarvex +set name \"Big Bot\" +exec kzm.cfg +map q2dm1");
-    ASSERT_TRUE(launcher.startCommandLine(command, tree.gameDirectory(), ProcessLauncher::WindowState::Maximized));
+    const QString command =
+        QLatin1Char('"') + tree.path(QStringLiteral("quake2")) +
+        QStringLiteral("\" +set game tarvex +set name \"Big Bot\" +exec kzm.cfg +map q2dm1");
+    ASSERT_TRUE(
+        launcher.startCommandLine(command, tree.gameDirectory(), ProcessLauncher::WindowState::Maximized));
 
     const QList<FakeGameRun> runs = FakeGameLog::waitForRuns(log);
     ASSERT_EQ(runs.size(), 1);
-    EXPECT_EQ(runs[0].arguments,
-              (QStringList{"+set", "game", "tarvex", "+set", "name", "Big Bot", "+exec", "kzm.cfg", "+map", "q2dm1"}));
+    EXPECT_EQ(runs[0].arguments, (QStringList{"+set", "game", "tarvex", "+set", "name", "Big Bot", "+exec",
+                                              "kzm.cfg", "+map", "q2dm1"}));
     EXPECT_EQ(QFileInfo(runs[0].workingDirectory).canonicalFilePath(),
               QFileInfo(tree.gameDirectory()).canonicalFilePath());
     EXPECT_EQ(runs[0].config, std::optional<QByteArray>(kConfig));
@@ -148,8 +153,8 @@ TEST(SystemProcessLauncher, ReportsAStartThatCannotHappen)
                                            tree.gameDirectory(), maximized));
     EXPECT_FALSE(launcher.startCommandLine(QString(), tree.gameDirectory(), maximized));
     // A game started outside its directory would not find its files.
-    EXPECT_FALSE(launcher.startCommandLine(tree.path(QStringLiteral("quake2")), tree.path(QStringLiteral("gone")),
-                                           maximized));
+    EXPECT_FALSE(launcher.startCommandLine(tree.path(QStringLiteral("quake2")),
+                                           tree.path(QStringLiteral("gone")), maximized));
     EXPECT_FALSE(launcher.startBatch(tree.path(QStringLiteral("tarvex/kzm.sh")), tree.gameDirectory()));
 }
 
@@ -159,7 +164,8 @@ TEST(SystemProcessLauncher, RunsTheLaunchScriptWhichSourcesTheUserScriptAndStart
     tree.addGameExecutable()
         .addMod(QStringLiteral("ctf"))
         .addFile(QStringLiteral("ctf/kzm.cfg"), kConfig)
-        .addFile(QStringLiteral("tarvex/kzm3dfx.sh"), "KZM_FROM_USER_SCRIPT=1\nprintf sourced > sourced.txt\n");
+        .addFile(QStringLiteral("tarvex/kzm3dfx.sh"),
+                 "KZM_FROM_USER_SCRIPT=1\nprintf sourced > sourced.txt\n");
     LogEnvironment env{QString()}; // the game logs into its working directory
     const PlatformFlavour &posix = PlatformFlavour::posix();
     const QString command = QLatin1Char('"') + tree.path(QStringLiteral("quake2")) +
@@ -172,7 +178,8 @@ TEST(SystemProcessLauncher, RunsTheLaunchScriptWhichSourcesTheUserScriptAndStart
 
     const QList<FakeGameRun> runs = FakeGameLog::waitForRuns(FakeGameLog::defaultPath(tree.gameDirectory()));
     ASSERT_EQ(runs.size(), 1);
-    EXPECT_EQ(runs[0].arguments, (QStringList{"+set", "game", "ctf", "+set", "hostname", "My Server", "+exec", "kzm.cfg"}));
+    EXPECT_EQ(runs[0].arguments,
+              (QStringList{"+set", "game", "ctf", "+set", "hostname", "My Server", "+exec", "kzm.cfg"}));
     EXPECT_EQ(QFileInfo(runs[0].workingDirectory).canonicalFilePath(),
               QFileInfo(tree.gameDirectory()).canonicalFilePath());
     EXPECT_EQ(runs[0].config, std::optional<QByteArray>(kConfig));
@@ -183,9 +190,10 @@ TEST(SystemProcessLauncher, RunsTheLaunchScriptWhichSourcesTheUserScriptAndStart
 
 TEST(FakeGameLog, KeepsOnlyCompleteRecords)
 {
-    const QByteArray text = "run\nprogram=%2Fq%2Fquake2\ncwd=%2Fq%202\narg=%2Bset\narg=a%0Ab\ncfg-missing\nend\n"
-                            "run\ncwd=%2Fq\narg=x\ncfg=" +
-                            QByteArray("echo\r\n").toBase64() + "\nend\nrun\ncwd=%2Fhalf\n";
+    const QByteArray text =
+        "run\nprogram=%2Fq%2Fquake2\ncwd=%2Fq%202\narg=%2Bset\narg=a%0Ab\ncfg-missing\nend\n"
+        "run\ncwd=%2Fq\narg=x\ncfg=" +
+        QByteArray("echo\r\n").toBase64() + "\nend\nrun\ncwd=%2Fhalf\n";
     const QList<FakeGameRun> runs = FakeGameLog::parse(text);
     ASSERT_EQ(runs.size(), 2);
     EXPECT_EQ(runs[0].program, QStringLiteral("/q/quake2"));

@@ -124,7 +124,8 @@ GameTreeBuilder &GameTreeBuilder::addFile(const QString &relative, const QByteAr
     const QString full = path(relative);
     EXPECT_TRUE(QDir().mkpath(QFileInfo(full).absolutePath())) << relative.toStdString();
     QFile file(full);
-    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+    const bool written =
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
     EXPECT_TRUE(written) << relative.toStdString() << ": " << file.errorString().toStdString();
     return *this;
 }
@@ -132,7 +133,8 @@ GameTreeBuilder &GameTreeBuilder::addFile(const QString &relative, const QByteAr
 GameTreeBuilder &GameTreeBuilder::addMap(const QString &name)
 {
     // The start of a BSP header: magic and version 38.
-    return addFile(QStringLiteral("baseq2/maps/") + name + QStringLiteral(".bsp"), QByteArray("IBSP\x26\0\0\0", 8));
+    return addFile(QStringLiteral("baseq2/maps/") + name + QStringLiteral(".bsp"),
+                   QByteArray("IBSP\x26\0\0\0", 8));
 }
 
 GameTreeBuilder &GameTreeBuilder::addMaps(const QStringList &names)
@@ -152,18 +154,22 @@ GameTreeBuilder &GameTreeBuilder::addSkin(const QString &model, const QString &s
     return addSkin(model, skin, PcxBytes(width, height));
 }
 
-GameTreeBuilder &GameTreeBuilder::addSkin(const QString &model, const QString &skin, const QByteArray &pcxBytes)
+GameTreeBuilder &GameTreeBuilder::addSkin(const QString &model, const QString &skin,
+                                          const QByteArray &pcxBytes)
 {
-    return addFile(QStringLiteral("baseq2/players/") + model + QLatin1Char('/') + skin + QStringLiteral("_i.pcx"),
+    return addFile(QStringLiteral("baseq2/players/") + model + QLatin1Char('/') + skin +
+                       QStringLiteral("_i.pcx"),
                    pcxBytes);
 }
 
 QStringList GameTreeBuilder::viewWeaponFileNames()
 {
-    return {QStringLiteral("a_grenades.md2"),   QStringLiteral("w_bfg.md2"),        QStringLiteral("w_blaster.md2"),
-            QStringLiteral("w_chaingun.md2"),   QStringLiteral("w_glauncher.md2"),  QStringLiteral("w_hyperblaster.md2"),
-            QStringLiteral("w_machinegun.md2"), QStringLiteral("w_railgun.md2"),    QStringLiteral("w_rlauncher.md2"),
-            QStringLiteral("w_shotgun.md2"),    QStringLiteral("w_sshotgun.md2")};
+    return {QStringLiteral("a_grenades.md2"),   QStringLiteral("w_bfg.md2"),
+            QStringLiteral("w_blaster.md2"),    QStringLiteral("w_chaingun.md2"),
+            QStringLiteral("w_glauncher.md2"),  QStringLiteral("w_hyperblaster.md2"),
+            QStringLiteral("w_machinegun.md2"), QStringLiteral("w_railgun.md2"),
+            QStringLiteral("w_rlauncher.md2"),  QStringLiteral("w_shotgun.md2"),
+            QStringLiteral("w_sshotgun.md2")};
 }
 
 GameTreeBuilder &GameTreeBuilder::addViewWeaponModels(const QString &model)
@@ -204,8 +210,8 @@ GameTreeBuilder &GameTreeBuilder::addGameExecutable(const QString &name)
     const QString target = path(name);
     QFile::remove(target);
     EXPECT_TRUE(QFile::copy(QStringLiteral(KZM_FAKE_GAME_PATH), target)) << target.toStdString();
-    EXPECT_TRUE(QFile::setPermissions(target, QFile::permissions(target) | QFile::ExeOwner | QFile::ReadOwner |
-                                                  QFile::ExeGroup | QFile::ExeOther))
+    EXPECT_TRUE(QFile::setPermissions(target, QFile::permissions(target) | QFile::ExeOwner |
+                                                  QFile::ReadOwner | QFile::ExeGroup | QFile::ExeOther))
         << target.toStdString();
     return *this;
 }

@@ -54,7 +54,8 @@ public:
     GameTreeBuilder &addViewWeaponModels(const QString &model);
     GameTreeBuilder &addViewWeaponModels(const QString &model, const QStringList &files);
     // The bot mod's bots file, written as the bytes given.
-    GameTreeBuilder &addBotsCfg(const QByteArray &bytes, const QString &relative = QStringLiteral("tarvex/BOTS.CFG"));
+    GameTreeBuilder &addBotsCfg(const QByteArray &bytes,
+                                const QString &relative = QStringLiteral("tarvex/BOTS.CFG"));
     // <mod>/<library>, marking the mod as installed.
     GameTreeBuilder &addMod(const QString &mod, const QString &library = QStringLiteral("gamex86.dll"));
     // baseq2/pak2.pak of exactly size bytes.

@@ -17,9 +17,9 @@ public:
     struct Call
     {
         Kind kind;
-        QString text;             // the command line, or the batch path
+        QString text; // the command line, or the batch path
         QString workingDirectory;
-        WindowState state;        // Hidden for batches
+        WindowState state; // Hidden for batches
     };
 
     bool startCommandLine(const QString &commandLine, const QString &workingDirectory,

@@ -3,7 +3,6 @@
 #include "support/GameTreeBuilder.h"
 
 #include <QAbstractButton>
-#include <QPushButton>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
@@ -13,6 +12,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -131,7 +131,8 @@ INSTANTIATE_TEST_SUITE_P(Answers, Questions,
                                            QuestionRow{true, QMessageBox::No, QMessageBox::No, false},
                                            QuestionRow{false, QMessageBox::Yes, QMessageBox::No, false},
                                            QuestionRow{false, QMessageBox::Yes, QMessageBox::Yes, true},
-                                           QuestionRow{false, QMessageBox::Yes, QMessageBox::NoButton, false}));
+                                           QuestionRow{false, QMessageBox::Yes, QMessageBox::NoButton,
+                                                       false}));
 
 TEST(QtUserSeam, InputBoxOffersTheInitialTextAndGivesTheTypedOne)
 {
@@ -149,7 +150,8 @@ TEST(QtUserSeam, InputBoxOffersTheInitialTextAndGivesTheTypedOne)
         dialog->setTextValue(QStringLiteral("duel night"));
         dialog->accept();
     });
-    EXPECT_EQ(seam.askText(QStringLiteral("Save Settings"), QStringLiteral("Name of the set:"), QStringLiteral("mine")),
+    EXPECT_EQ(seam.askText(QStringLiteral("Save Settings"), QStringLiteral("Name of the set:"),
+                           QStringLiteral("mine")),
               std::optional<QString>(QStringLiteral("duel night")));
 
     whenBoxShows([](QWidget *w) { qobject_cast<QDialog *>(w)->reject(); });
@@ -174,8 +176,9 @@ TEST(QtUserSeam, FileDialogHasTitleDirectoryAndFiltersWithTheFirstSelected)
     GameTreeBuilder tree;
     tree.addGameExecutable();
     QtUserSeam seam;
-    const QList<UserSeam::FileFilter> filters{{QStringLiteral("Quake II Executable (quake2)"), QStringLiteral("quake2* q2pro* *.exe")},
-                                              {QStringLiteral("All Files"), QStringLiteral("*")}};
+    const QList<UserSeam::FileFilter> filters{
+        {QStringLiteral("Quake II Executable (quake2)"), QStringLiteral("quake2* q2pro* *.exe")},
+        {QStringLiteral("All Files"), QStringLiteral("*")}};
     whenBoxShows([&](QWidget *w) {
         auto *dialog = qobject_cast<QFileDialog *>(w);
         ASSERT_NE(dialog, nullptr);
@@ -185,13 +188,15 @@ TEST(QtUserSeam, FileDialogHasTitleDirectoryAndFiltersWithTheFirstSelected)
                   QFileInfo(tree.gameDirectory()).canonicalFilePath());
         EXPECT_EQ(dialog->nameFilters(),
                   (QStringList{"Quake II Executable (quake2) (quake2* q2pro* *.exe)", "All Files (*)"}));
-        EXPECT_EQ(dialog->selectedNameFilter(), QStringLiteral("Quake II Executable (quake2) (quake2* q2pro* *.exe)"));
+        EXPECT_EQ(dialog->selectedNameFilter(),
+                  QStringLiteral("Quake II Executable (quake2) (quake2* q2pro* *.exe)"));
         dialog->selectFile(tree.path(QStringLiteral("quake2")));
         QMetaObject::invokeMethod(dialog, "accept");
     });
     const auto chosen = seam.openFileName(QStringLiteral("Open File"), tree.gameDirectory(), filters);
     ASSERT_TRUE(chosen.has_value());
-    EXPECT_EQ(QFileInfo(*chosen).canonicalFilePath(), QFileInfo(tree.path(QStringLiteral("quake2"))).canonicalFilePath());
+    EXPECT_EQ(QFileInfo(*chosen).canonicalFilePath(),
+              QFileInfo(tree.path(QStringLiteral("quake2"))).canonicalFilePath());
 
     whenBoxShows([](QWidget *w) { qobject_cast<QDialog *>(w)->reject(); });
     EXPECT_EQ(seam.openFileName(QStringLiteral("Open File"), tree.gameDirectory(), filters), std::nullopt);
@@ -199,9 +204,10 @@ TEST(QtUserSeam, FileDialogHasTitleDirectoryAndFiltersWithTheFirstSelected)
 
 TEST(QtUserSeam, FilterTextJoinsNameAndPatternsBySemicolons)
 {
-    EXPECT_EQ(QtUserSeam::filterText({{QStringLiteral("Quake II Executable (quake2.exe)"), QStringLiteral("*.exe")},
-                                      {QStringLiteral("All Files"), QStringLiteral("*.*")}}),
-              QStringLiteral("Quake II Executable (quake2.exe) (*.exe);;All Files (*.*)"));
+    EXPECT_EQ(
+        QtUserSeam::filterText({{QStringLiteral("Quake II Executable (quake2.exe)"), QStringLiteral("*.exe")},
+                                {QStringLiteral("All Files"), QStringLiteral("*.*")}}),
+        QStringLiteral("Quake II Executable (quake2.exe) (*.exe);;All Files (*.*)"));
     EXPECT_EQ(QtUserSeam::filterText({}), QString());
 }
 

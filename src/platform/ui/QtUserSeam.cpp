@@ -30,10 +30,7 @@ QMessageBox::Icon boxIcon(UserSeam::Icon icon)
 
 } // namespace
 
-QtUserSeam::QtUserSeam(QWidget *parent)
-    : m_parent(parent)
-{
-}
+QtUserSeam::QtUserSeam(QWidget *parent) : m_parent(parent) {}
 
 void QtUserSeam::message(const QString &title, const QString &text, Icon icon)
 {
@@ -52,7 +49,8 @@ bool QtUserSeam::askYesNo(const QString &title, const QString &text, Icon icon, 
     return box.exec() == QMessageBox::Yes;
 }
 
-std::optional<QString> QtUserSeam::askText(const QString &title, const QString &prompt, const QString &initial)
+std::optional<QString> QtUserSeam::askText(const QString &title, const QString &prompt,
+                                           const QString &initial)
 {
     bool ok = false;
     const QString text = QInputDialog::getText(m_parent, title, prompt, QLineEdit::Normal, initial, &ok);
@@ -75,7 +73,8 @@ std::optional<QString> QtUserSeam::openFileName(const QString &title, const QStr
     const QString filterList = filterText(filters);
     QString selected = filters.isEmpty() ? QString() : filterText({filters.front()});
     // The dialog itself refuses a file or folder that does not exist.
-    const QString path = QFileDialog::getOpenFileName(m_parent, title, initialDirectory, filterList, &selected);
+    const QString path =
+        QFileDialog::getOpenFileName(m_parent, title, initialDirectory, filterList, &selected);
     if (path.isEmpty())
         return std::nullopt;
     // Callers cut the path at the platform's separator.

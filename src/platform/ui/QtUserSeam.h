@@ -22,7 +22,8 @@ public:
 
     void message(const QString &title, const QString &text, Icon icon) override;
     bool askYesNo(const QString &title, const QString &text, Icon icon, bool defaultNo) override;
-    std::optional<QString> askText(const QString &title, const QString &prompt, const QString &initial) override;
+    std::optional<QString> askText(const QString &title, const QString &prompt,
+                                   const QString &initial) override;
     std::optional<QString> openFileName(const QString &title, const QString &initialDirectory,
                                         const QList<FileFilter> &filters) override;
     void openWithSystem(const QString &pathOrUrl) override;
