@@ -105,7 +105,7 @@ TEST(LaunchRunner, RunBatchWritesTheTwoLineScriptInTarvexEvenForAnotherMod)
     EXPECT_EQ(fx.runner.launch(kCommand, kLines), LaunchRunner::Outcome::Started);
     EXPECT_TRUE(QFile::exists(fx.game.filePath(QStringLiteral("ctf/kzm.cfg"))));
     const QString batch = fx.game.filePath(QStringLiteral("tarvex/kzm.sh"));
-    EXPECT_EQ(readAll(batch), (". \"" + fx.game.path() + "/tarvex/kzm3dfx.sh\"\r\n" + kCommand + "\r\n").toUtf8());
+    EXPECT_EQ(readAll(batch), (". \"" + fx.game.path() + "/tarvex/kzm3dfx.sh\"\n" + kCommand + "\n").toUtf8());
     EXPECT_EQ(fx.processes.batches, QStringList{batch});
     EXPECT_TRUE(fx.processes.commandLines.isEmpty());
 }
