@@ -188,8 +188,9 @@ QStringList listEntries(const QString &directory, const QString &wildcard, const
     // Only links and entries of unknown type are looked at, to leave out
     // dangling links, sockets and the like, as QDir does.
     forEachEntry(resolved, [&](DIR *dir, const char *raw, const QString &name, unsigned char type) {
-        // Hidden entries stay out, as a listing without the hidden attribute.
-        if (raw[0] == '.' || !wildcardMatches(pattern, name))
+        // A leading dot is an ordinary name here: a set file named ".kzm" is
+        // still a set file, as it is on Windows.
+        if (!wildcardMatches(pattern, name))
             return;
         if (type == DT_LNK || type == DT_UNKNOWN) {
             struct stat info;
@@ -206,7 +207,7 @@ QStringList listEntries(const QString &directory, const QString &wildcard, const
     dir.setNameFilters({pattern});
     // Name filters ignore case unless QDir::CaseSensitive is given. Unsorted
     // keeps the file system's order and spares a sort of large folders.
-    dir.setFilter(QDir::AllEntries | QDir::NoDotAndDotDot);
+    dir.setFilter(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     dir.setSorting(QDir::Unsorted);
     names = dir.entryList();
 #endif

@@ -157,7 +157,7 @@ TEST(ListEntries, GivesNothingForAMissingOrEmptyDirectory)
     EXPECT_TRUE(listEntries(tree.path(QStringLiteral("empty")), QStringLiteral("*"), posix).isEmpty());
 }
 
-TEST(ListEntries, LeavesOutHiddenEntriesAndDanglingLinksButFollowsGoodLinks)
+TEST(ListEntries, ListsDotNamesAndFollowsGoodLinksButLeavesOutDanglingOnes)
 {
     GameTreeBuilder tree;
     tree.addMap(QStringLiteral("q2dm1")).addFile(QStringLiteral("baseq2/maps/.hidden.bsp"));
@@ -167,7 +167,7 @@ TEST(ListEntries, LeavesOutHiddenEntriesAndDanglingLinksButFollowsGoodLinks)
         QFile::link(tree.path(QStringLiteral("elsewhere/pack.bsp")), maps + QStringLiteral("/linked.bsp")));
     ASSERT_TRUE(QFile::link(tree.path(QStringLiteral("gone.bsp")), maps + QStringLiteral("/dangling.bsp")));
     EXPECT_EQ(asSet(listEntries(maps, QStringLiteral("*.bsp"), posix)),
-              (QSet<QString>{"q2dm1.bsp", "linked.bsp"}));
+              (QSet<QString>{"q2dm1.bsp", ".hidden.bsp", "linked.bsp"}));
 }
 
 struct WildcardRow
