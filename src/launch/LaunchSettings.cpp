@@ -96,7 +96,8 @@ void LaunchSettings::setOffered(FieldId id, const QStringList &values)
 {
     QStringList &list = m_offered[index(id)];
     list = values;
-    if (fieldDef(id).sorted)
+    // Callers that merge large lists in order (the map catalogue) spare the sort.
+    if (fieldDef(id).sorted && !std::is_sorted(list.begin(), list.end(), lessIgnoringCase))
         std::stable_sort(list.begin(), list.end(), lessIgnoringCase);
     emit offeredChanged(id);
 }

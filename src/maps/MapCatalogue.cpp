@@ -6,6 +6,11 @@
 #include "platform/PlatformFlavour.h"
 #include "profile/GameLocation.h"
 
+#include <algorithm>
+#include <numeric>
+#include <string_view>
+#include <vector>
+
 namespace kzm {
 
 MapCatalogue::MapCatalogue(LaunchSettings &settings, GameLocation &location, const PlatformFlavour &flavour)
@@ -49,11 +54,41 @@ void MapCatalogue::append(const QString &name)
     m_settings.addOffered(FieldId::cmbMap, name);
 }
 
+// Thousands of scanned names go in at once. They are ordered by case-folded
+// keys computed once (a comparison that folds as it goes is several times
+// slower) and merged after the equal names already listed, which is the order
+// adding them one by one gives.
 void MapCatalogue::appendAll(const QStringList &names)
 {
     if (names.isEmpty())
         return;
-    m_settings.setOffered(FieldId::cmbMap, m_settings.offered(FieldId::cmbMap) + names);
+    const QStringList &listed = m_settings.offered(FieldId::cmbMap);
+    std::vector<QString> keys;
+    keys.reserve(size_t(listed.size() + names.size()));
+    for (const QString &name : listed)
+        keys.push_back(name.toCaseFolded());
+    for (const QString &name : names)
+        keys.push_back(name.toCaseFolded());
+    const auto key = [&keys](int i) {
+        const QString &k = keys[size_t(i)];
+        return std::u16string_view(reinterpret_cast<const char16_t *>(k.utf16()), size_t(k.size()));
+    };
+    // Positions rather than strings are sorted; ties keep the order of arrival.
+    const auto before = [&key](int a, int b) {
+        const int c = key(a).compare(key(b));
+        return c < 0 || (c == 0 && a < b);
+    };
+    const int first = int(listed.size());
+    std::vector<int> order(keys.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin() + first, order.end(), before);
+    std::inplace_merge(order.begin(), order.begin() + first, order.end(), before);
+
+    QStringList result;
+    result.reserve(qsizetype(order.size()));
+    for (int i : order)
+        result << (i < first ? listed.at(i) : names.at(i - first));
+    m_settings.setOffered(FieldId::cmbMap, result);
 }
 
 } // namespace kzm

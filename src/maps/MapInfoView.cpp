@@ -6,16 +6,57 @@
 #include "platform/PlatformFlavour.h"
 #include "profile/GameLocation.h"
 
+#include <QDir>
+#include <QFileInfo>
+
+
 namespace kzm {
 
 namespace {
+// Modification times of coarse file systems tick every two seconds; a
+// listing taken within that span of a change may miss it, so it is not kept.
+constexpr qint64 kTimeGranularityMs = 2000;
+
 const QString kFound = QStringLiteral("Route File Found");
 const QString kNotFound = QStringLiteral("No Route File Found");
 } // namespace
 
+bool RouteFileFinder::exists(const QString &gameDirectory, const QString &modDirectory, const QString &mapName)
+{
+    const QChar sep = m_flavour.separator;
+    const QString directory = gameDirectory + sep + modDirectory + sep + QStringLiteral("routes");
+    const QString rtz = mapName + QStringLiteral(".rtz");
+    const QString rt3 = mapName + QStringLiteral(".rt3");
+    if (m_flavour.caseInsensitiveFileSystem)
+        return FileExists(directory + sep + rtz) || FileExists(directory + sep + rt3);
+
+    QFileInfo info(directory);
+    if (!info.isDir()) {
+        info = QFileInfo(resolveForRead(directory, m_flavour));
+        if (!info.isDir())
+            return false;
+    }
+    const QString listed = info.filePath();
+    const QDateTime modified = info.lastModified();
+    if (listed != m_listedDirectory || modified != m_listedModified) {
+        m_entries.clear();
+        const QStringList names = QDir(listed).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
+        for (const QString &name : names)
+            m_entries[name.toCaseFolded()] << name;
+        // A listing taken within a tick of the last change may miss it: use
+        // it for this test only.
+        const bool settled = modified.msecsTo(QDateTime::currentDateTime()) > kTimeGranularityMs;
+        m_listedDirectory = settled ? listed : QString();
+        m_listedModified = modified;
+    }
+    // Any change to the directory's entries moves its modification time, so
+    // the listing answers for the exact spellings as well.
+    return m_entries.contains(rtz.toCaseFolded()) || m_entries.contains(rt3.toCaseFolded());
+}
+
 MapInfoView::MapInfoView(LaunchSettings &settings, GameLocation &location, const PlatformFlavour &flavour,
                          QObject *parent)
-    : QObject(parent), m_settings(settings), m_location(location), m_flavour(flavour)
+    : QObject(parent), m_settings(settings), m_location(location), m_flavour(flavour), m_routeFiles(flavour)
 {
     connect(&m_settings, &LaunchSettings::changed, this, [this](FieldId id) {
         if (id == FieldId::cmbMap)
@@ -53,19 +94,10 @@ void MapInfoView::CheckCTFMap()
     emit changed();
 }
 
-bool MapInfoView::routeFileExists(const QString &gameDirectory, const QString &modDirectory, const QString &mapName,
-                                  const PlatformFlavour &flavour)
-{
-    const QChar sep = flavour.separator;
-    const QString stem = gameDirectory + sep + modDirectory + sep + QStringLiteral("routes") + sep + mapName;
-    return FileExists(resolveForRead(stem + QStringLiteral(".rtz"), flavour)) ||
-           FileExists(resolveForRead(stem + QStringLiteral(".rt3"), flavour));
-}
-
 void MapInfoView::Routes()
 {
-    const bool found = routeFileExists(m_location.directory(), m_settings.text(FieldId::cmbGameDir),
-                                       m_settings.text(FieldId::cmbMap), m_flavour);
+    const bool found = m_routeFiles.exists(m_location.directory(), m_settings.text(FieldId::cmbGameDir),
+                                           m_settings.text(FieldId::cmbMap));
     const QString &caption = found ? kFound : kNotFound;
     const quint32 colour = found ? Green : Red;
     if (caption == m_routesCaption && colour == m_routesColour)

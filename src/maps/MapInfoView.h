@@ -1,13 +1,35 @@
 #pragma once
 
+#include <QDateTime>
+#include <QHash>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 namespace kzm {
 
 class GameLocation;
 class LaunchSettings;
 struct PlatformFlavour;
+
+// Finds a mod's route files. On a file system that does not ignore case, a
+// name missing with its exact spelling is looked up in the routes directory
+// ignoring case; that listing is kept while the directory's modification time
+// stays the same, so picking maps does not re-read a large directory each time.
+class RouteFileFinder final
+{
+public:
+    explicit RouteFileFinder(const PlatformFlavour &flavour) : m_flavour(flavour) {}
+
+    // <game>/<mod>/routes/<map>.rtz, else the same with .rt3.
+    bool exists(const QString &gameDirectory, const QString &modDirectory, const QString &mapName);
+
+private:
+    const PlatformFlavour &m_flavour;
+    QString m_listedDirectory;
+    QDateTime m_listedModified;
+    QHash<QString, QStringList> m_entries; // case-folded file name -> names as listed
+};
 
 // What the General tab shows about the selected map: its title lines
 // (lblMapNames, lblMapNames2), the CTF marker (lblCTF) and the route file
@@ -39,10 +61,6 @@ public:
     // The mouse moved over lblRoutes: its tool tip follows the caption.
     void routesMouseMoved();
 
-    // The route file of a map in a mod directory: .rtz, else .rt3.
-    static bool routeFileExists(const QString &gameDirectory, const QString &modDirectory, const QString &mapName,
-                                const PlatformFlavour &flavour);
-
 signals:
     // Any of the values above changed.
     void changed();
@@ -59,6 +77,7 @@ private:
     QString m_routesCaption;
     quint32 m_routesColour = Black;
     QString m_routesToolTip;
+    RouteFileFinder m_routeFiles;
 };
 
 } // namespace kzm

@@ -181,3 +181,17 @@ TEST(MapCatalogue, SourcesJoinInOrderScannedBuiltInUserThenPacks)
     ASSERT_GE(first, 0);
     EXPECT_EQ(maps.mid(first, 3), QStringList({"AS2M1", "As2m1", "as2m1"}));
 }
+
+TEST(MapCatalogue, AddingManyNamesAtOnceOrdersThemAsAddingThemOneByOne)
+{
+    const QStringList first{"base1", "Base1", "q2dm1", "zeta", "Äther", "alpha"};
+    const QStringList second{"BASE1", "q2DM1", "aLpha", "äther", "mid", "base1", "", "Zeta", "ctf_x", "ctf-x"};
+    MapsTestWorld batch;
+    MapsTestWorld single;
+    batch.catalogue.appendAll(first);
+    batch.catalogue.appendAll(second);
+    for (const QString &name : first + second)
+        single.catalogue.append(name);
+    EXPECT_EQ(batch.maps(), single.maps());
+    EXPECT_EQ(batch.maps().size(), first.size() + second.size());
+}

@@ -179,6 +179,24 @@ TEST(MapRoutes, RouteFilesAreFoundWhateverTheirLetterCase)
     EXPECT_EQ(view.routesCaption(), "Route File Found");
 }
 
+TEST(MapRoutes, ARouteFileOfAnotherCaseAddedLaterIsFoundAtTheNextPick)
+{
+    MapsTestWorld world;
+    world.touch("tarvex/routes/other.rtz");
+    MapInfoView view(world.settings, world.game, world.flavour);
+    world.select("dm7");
+    EXPECT_EQ(view.routesCaption(), "No Route File Found");
+    world.touch("tarvex/routes/DM7.RT3");
+    world.select("base1");
+    world.select("dm7");
+    EXPECT_EQ(view.routesCaption(), "Route File Found");
+    QFile::remove(world.gamePath("tarvex/routes/DM7.RT3"));
+    world.mkdir("tarvex/routes/Dm7.rtz"); // a directory is no route file
+    world.select("base1");
+    world.select("dm7");
+    EXPECT_EQ(view.routesCaption(), "No Route File Found");
+}
+
 TEST(MapRoutes, TheToolTipFollowsTheCaptionOnMouseMoves)
 {
     MapsTestWorld world;
