@@ -1,0 +1,35 @@
+# CPack: `cpack -G DEB` in the build directory makes kzm_<version>_<arch>.deb
+# holding what `cmake --install` installs (the program, its desktop entry and
+# icons; never the tests or the benchmarks).
+
+set(CPACK_PACKAGE_NAME kzm)
+set(CPACK_PACKAGE_VENDOR "KZM developers")
+set(CPACK_PACKAGE_CONTACT "KZM developers <kzm@example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Tarvex Bot Launcher: starts Quake II with the Tarvex bot mod")
+set(CPACK_PACKAGE_DESCRIPTION
+    "KZM composes the Quake II command line and config file for a game with the Tarvex bots, \
+edits the bot mod's bots.cfg, generates bots from the installed player models, chooses the \
+bots or teams that spawn, keeps the maps offered and the map rotation list, and keeps named \
+settings sets.")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "KZM developers <kzm@example.org>")
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${KZM_HOMEPAGE_URL})
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# dpkg-shlibdeps names the exact runtime packages the program links; without it
+# the Qt ones are listed by hand. libqt6gui6 is named either way: it carries the
+# platform plugins the window opens through, even when the linker drops the
+# direct reference to QtGui.
+find_program(KZM_DPKG_SHLIBDEPS dpkg-shlibdeps)
+if(KZM_DPKG_SHLIBDEPS)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6gui6 (>= 6.4)")
+else()
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6widgets6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6core6 (>= 6.4)")
+endif()
+
+include(CPack)
