@@ -1,12 +1,28 @@
+#include "app/ui/KzmApplication.h"
+#include "app/ui/MainWindow.h"
+#include "platform/PlatformFlavour.h"
+#include "platform/ProgramDirectory.h"
+#include "platform/SystemProcessLauncher.h"
+#include "platform/ui/QtUserSeam.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setObjectName(QStringLiteral("frmKZM"));
-    window.setWindowTitle(QStringLiteral("Tarvex Bot Launcher"));
-    window.show();
+    QApplication::setApplicationName(QStringLiteral("kzm"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Tarvex Bot Launcher"));
+
+    kzm::QtUserSeam user;
+    kzm::SystemProcessLauncher processes;
+    kzm::KzmApplication kzm({user, processes, kzm::PlatformFlavour::host(), kzm::programDirectory()});
+    user.setParent(&kzm.window());
+    QObject::connect(&kzm, &kzm::KzmApplication::quitRequested, &app, [&] {
+        kzm.window().close();
+        QApplication::exit(0);
+    });
+    if (!kzm.start())
+        return 1;
+    kzm.window().show();
     return app.exec();
 }

@@ -1,0 +1,283 @@
+#include "app/ui/KzmApplication.h"
+
+#include "app/ui/MainWindow.h"
+#include "bots/BotsStore.h"
+#include "bots/ui/BotEditorDialog.h"
+#include "bots/ui/BotFactoryDialog.h"
+#include "bots/ui/TeamEditorDialog.h"
+#include "bots/ui/VWepEditorDialog.h"
+#include "launch/LaunchController.h"
+#include "launch/LaunchRunner.h"
+#include "launch/ui/CommandEditorDialog.h"
+#include "maps/MapInfoView.h"
+#include "maps/ui/MapInfoLabels.h"
+#include "maps/ui/MapListDialog.h"
+#include "maps/ui/MapListDialogs.h"
+#include "maps/ui/RotationListDialog.h"
+#include "platform/FileSystem.h"
+#include "platform/PlatformFlavour.h"
+#include "platform/UserSeam.h"
+#include "profile/ModDirectories.h"
+#include "profile/SavedSets.h"
+#include "profile/SettingsStore.h"
+#include "profile/ui/GameLocationDialog.h"
+#include "profile/ui/SavedSetsDialog.h"
+#include "spawn/SpawnSelection.h"
+#include "spawn/ui/SpawnDialogs.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QLabel>
+
+namespace kzm {
+
+KzmApplication::KzmApplication(Services services, QObject *parent)
+    : QObject(parent), m_services(services), m_where(services.programDirectory, services.flavour.separator),
+      m_location(m_where, services.flavour)
+{
+    UserSeam &user = m_services.user;
+    const PlatformFlavour &flavour = m_services.flavour;
+
+    // The launch rules come first: every change recomposes the command texts
+    // before the map and mod reactions run.
+    m_controller = std::make_unique<LaunchController>(m_settings, m_view, m_location, m_where, user);
+    m_mods = std::make_unique<ModDirectories>(m_settings, m_location, m_where, user);
+    m_mapInfo = std::make_unique<MapInfoView>(m_settings, m_location, flavour);
+
+    m_bots = std::make_unique<BotsStore>(user, flavour);
+    m_bots->setPaths([this] {
+        return BotsPaths{m_location.directory(), m_settings.text(FieldId::cmbGameDir), m_where.programDirectory()};
+    });
+    m_spawn = std::make_unique<SpawnSelection>(*m_bots, m_settings, flavour);
+    m_spawn->setGameDirectory([this] { return m_location.directory(); });
+    m_sets = std::make_unique<SavedSets>(m_settings, m_location, m_where, user);
+
+    m_window = std::make_unique<MainWindow>(m_settings, m_view, m_location, user, flavour);
+    m_maps = std::make_unique<MapListDialogs>(m_settings, m_where, m_location, flavour, user, m_window.get());
+    m_spawnDialogs = std::make_unique<SpawnDialogs>(*m_bots, *m_spawn, m_settings, user, m_window.get());
+
+    LaunchRunner::Hooks hooks;
+    hooks.saveBotsAndSpawn = [this] { saveBotsAndSpawn(); };
+    hooks.showGameLocation = [this] { showGameLocation(); };
+    hooks.closeEditor = [this] { closeEditor(); };
+    m_runner = std::make_unique<LaunchRunner>(m_settings, m_location, m_where, user, m_services.processes, flavour,
+                                              std::move(hooks));
+    wireWindow();
+}
+
+KzmApplication::~KzmApplication() = default;
+
+void KzmApplication::runDialog(QDialog &dialog)
+{
+    if (m_runDialog)
+        m_runDialog(dialog);
+    else
+        dialog.exec();
+}
+
+void KzmApplication::wireWindow()
+{
+    MainWindow *w = m_window.get();
+    UserSeam &user = m_services.user;
+
+    m_mapLabels = new MapInfoLabels(*m_mapInfo, w->mapNamesLabel(), w->mapNames2Label(), w->ctfLabel(),
+                                    w->routesLabel(), w);
+
+    connect(m_controller.get(), &LaunchController::textsChanged, w,
+            [this] { m_window->setCommandLine(m_controller->comLine()); });
+    connect(m_mods.get(), &ModDirectories::captionChanged, w, &QWidget::setWindowTitle);
+    connect(m_mods.get(), &ModDirectories::commandNeeded, m_controller.get(), &LaunchController::command);
+
+    connect(w, &MainWindow::launchRequested, this, &KzmApplication::launchButton);
+    connect(w, &MainWindow::botSkillFocusLost, m_controller.get(), &LaunchController::command);
+    connect(w, &MainWindow::gameLocationRequested, this, [this] { showGameLocation(); });
+    connect(w, &MainWindow::saveSettingsRequested, this, &KzmApplication::saveSettings);
+    connect(w, &MainWindow::saveEditorRequested, this, &KzmApplication::saveEditorChanges);
+    connect(w, &MainWindow::addGameDirRequested, m_mods.get(), &ModDirectories::addGameDir);
+    connect(w, &MainWindow::addRemoveMapsRequested, m_maps.get(), &MapListDialogs::showAddMap);
+    connect(w, &MainWindow::mapsListRequested, m_maps.get(), &MapListDialogs::showMapsList);
+    connect(w, &MainWindow::savesDialogRequested, this, &KzmApplication::showSavedSets);
+    connect(w, &MainWindow::savesMenuAboutToShow, this, &KzmApplication::refreshSaves);
+    connect(w, &MainWindow::savedSetChosen, this, &KzmApplication::loadSavedSetFromMenu);
+    connect(w, &MainWindow::spawnRequested, m_spawnDialogs.get(), qOverload<>(&SpawnDialogs::show));
+
+    const auto discardSpawn = [this] { m_spawnDialogs->discard(); };
+    connect(w, &MainWindow::botsRequested, this, [this, discardSpawn, &user] {
+        BotEditorDialog dialog(*m_bots, user, m_location, discardSpawn, m_window.get());
+        runDialog(dialog);
+    });
+    connect(w, &MainWindow::teamsRequested, this, [this, discardSpawn, &user] {
+        TeamEditorDialog dialog(*m_bots, user, m_location, discardSpawn, m_window.get());
+        runDialog(dialog);
+    });
+    connect(w, &MainWindow::factoryRequested, this, [this, discardSpawn, &user] {
+        BotFactoryDialog dialog(*m_bots, user, m_location, discardSpawn, m_window.get());
+        connect(&dialog, &BotFactoryDialog::programMustEnd, this, &KzmApplication::quitRequested);
+        runDialog(dialog);
+    });
+    connect(w, &MainWindow::vwepRequested, this, [this, &user] {
+        VWepEditorDialog dialog(*m_bots, user, m_location, m_window.get());
+        runDialog(dialog);
+    });
+}
+
+bool KzmApplication::start()
+{
+    // 1. First run: the game location before anything reads it.
+    if (!FileExists(m_where.profileFilePath()))
+        showGameLocation(true);
+    // 2.
+    m_where.pointAtProfile();
+    // 3. The map catalogue.
+    m_maps->DirMaps();
+    // 4-5. The mods the user added, and the config files of the mod shown.
+    m_mods->fillModList();
+    m_mods->DirConfigs();
+    // 6. The last settings; each value sets off its reactions.
+    ReadSettings(m_settings, m_where, m_services.user);
+    // 7. The batch files.
+    m_runner->makeBatch();
+    // 8. The game type once more.
+    m_controller->captureSet();
+    // 9. The Saves menu.
+    refreshSaves();
+    m_menuNames = m_saveNames;
+    m_window->loadSaves(m_menuNames);
+    // 10. The bots file.
+    if (!readBotsFile())
+        return false;
+    // 11.
+    m_window->setWindowTitle(ModDirectories::captionFor(m_settings.text(FieldId::cmbGameDir)));
+    return true;
+}
+
+bool KzmApplication::readBotsFile()
+{
+    if (!m_bots->OpenBotsCfgRead(BotsFile::Bots))
+        return true; // no bots file: the editors stay disabled, nothing is said
+    const ParseOutcome outcome = m_bots->ParseBotsCfg();
+    m_bots->CloseBotsCfg();
+    if (outcome == ParseOutcome::Fatal)
+        return false;
+    m_spawn->WriteLauncherCfg();
+    m_window->enableBotEditors();
+    return true;
+}
+
+void KzmApplication::launchButton()
+{
+    m_controller->command();
+    if (!m_settings.isSet(FieldId::chkEditCom)) {
+        launch(m_controller->commander(), m_controller->configLine());
+        return;
+    }
+    auto *editor = new CommandEditorDialog(m_window.get());
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    m_editor = editor;
+    editor->setTexts(m_controller->commander(), m_controller->configLine());
+    // Another composition (none happens while the modal editor is open) would
+    // replace the edits, as the texts are the editor's.
+    connect(m_controller.get(), &LaunchController::textsChanged, editor,
+            [this, editor] { editor->setTexts(m_controller->commander(), m_controller->configLine()); });
+    connect(editor, &CommandEditorDialog::launchRequested, this,
+            [this, editor] { launch(editor->launchCommand(), editor->configText()); });
+    editor->open();
+}
+
+void KzmApplication::launch(const QString &launchCommand, const QString &configText)
+{
+    const LaunchRunner::Outcome outcome = m_runner->launch(launchCommand, configText, m_controller->omittedNames());
+    if (outcome == LaunchRunner::Outcome::StartedAndQuit)
+        emit quitRequested();
+}
+
+void KzmApplication::closeEditor()
+{
+    if (m_editor)
+        m_editor->reject();
+}
+
+void KzmApplication::saveBotsAndSpawn()
+{
+    const SaveResult result = m_bots->SaveBotsCfg();
+    if (result.ok()) {
+        if (!m_spawn->WriteLauncherCfg())
+            m_services.user.message(QStringLiteral("Error writing file"),
+                                    QStringLiteral("KZM could not write %1.")
+                                        .arg(QDir::toNativeSeparators(m_spawn->launcherCfgPath())),
+                                    UserSeam::Icon::Critical);
+        return;
+    }
+    if (result.status != SaveResult::Status::NotLoaded)
+        reportBotsSaveFailure();
+}
+
+void KzmApplication::reportBotsSaveFailure()
+{
+    const QString reason = m_bots->lastError();
+    m_services.user.message(QStringLiteral("Error writing file"),
+                            QStringLiteral("KZM could not write %1%2")
+                                .arg(QDir::toNativeSeparators(m_bots->botsFileWritePath()),
+                                     reason.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + reason),
+                            UserSeam::Icon::Critical);
+}
+
+void KzmApplication::saveEditorChanges()
+{
+    const SaveResult result = m_bots->SaveBotsCfg();
+    if (result.ok())
+        return;
+    if (result.status == SaveResult::Status::NotLoaded) {
+        m_services.user.message(QStringLiteral("Save Editor Changes"),
+                                QStringLiteral("No bots file was read at start-up, so there are no editor changes "
+                                               "to save. The bots file was left as it is."),
+                                UserSeam::Icon::Information);
+        return;
+    }
+    reportBotsSaveFailure();
+}
+
+void KzmApplication::showGameLocation(bool firstRun)
+{
+    m_location.setFirstRun(firstRun && !m_location.isLoaded());
+    GameLocationDialog dialog(m_location, m_services.user, m_window ? m_window.get() : nullptr);
+    connect(&dialog, &GameLocationDialog::saved, m_controller.get(), &LaunchController::command);
+    runDialog(dialog);
+}
+
+void KzmApplication::saveSettings()
+{
+    m_where.pointAtProfile();
+    QString reason;
+    if (!WriteSettings(m_settings, m_location, m_where, &reason))
+        m_services.user.message(QStringLiteral("Error saving settings"),
+                                QStringLiteral("KZM could not write %1: %2")
+                                    .arg(QDir::toNativeSeparators(m_where.profileFilePath()), reason),
+                                UserSeam::Icon::Critical);
+}
+
+void KzmApplication::refreshSaves()
+{
+    m_saveNames = m_sets->FindSaves();
+}
+
+void KzmApplication::showSavedSets()
+{
+    // The set entries are away while the dialog is open.
+    m_window->unloadSaves(m_menuNames);
+    m_menuNames.clear();
+    SavedSetsDialog dialog(*m_sets, m_services.user, m_saveNames, m_window.get());
+    runDialog(dialog);
+    m_saveNames = dialog.names();
+    m_menuNames = m_saveNames;
+    m_window->loadSaves(m_menuNames);
+}
+
+void KzmApplication::loadSavedSetFromMenu(int entry)
+{
+    if (entry < 0 || entry >= m_menuNames.size() || m_menuNames[entry].isEmpty())
+        return;
+    m_sets->loadFromMenu(m_menuNames[entry]);
+}
+
+} // namespace kzm

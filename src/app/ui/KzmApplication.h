@@ -1,0 +1,121 @@
+#pragma once
+
+#include "launch/LaunchSettings.h"
+#include "launch/ui/CommandEditorDialog.h"
+#include "launch/LaunchViewState.h"
+#include "profile/GameLocation.h"
+#include "profile/SettingsLocation.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class QDialog;
+
+namespace kzm {
+
+class BotsStore;
+class LaunchController;
+class LaunchRunner;
+class MainWindow;
+class MapInfoLabels;
+class MapInfoView;
+class MapListDialogs;
+class ModDirectories;
+class ProcessLauncher;
+class SavedSets;
+class SpawnDialogs;
+class SpawnSelection;
+class UserSeam;
+struct PlatformFlavour;
+
+// The program: owns the settings, the stores and the main window, runs the
+// start-up in its fixed order and connects the window's buttons and menus to
+// the parts that do the work.
+class KzmApplication final : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Services
+    {
+        UserSeam &user;
+        ProcessLauncher &processes;
+        const PlatformFlavour &flavour;
+        QString programDirectory;
+    };
+
+    explicit KzmApplication(Services services, QObject *parent = nullptr);
+    ~KzmApplication() override;
+
+    // The load step. False when the program must end before the window shows
+    // (a bots file that cannot be parsed, too many player models).
+    bool start();
+
+    MainWindow &window() { return *m_window; }
+    LaunchSettings &settings() { return m_settings; }
+    GameLocation &location() { return m_location; }
+    SettingsLocation &settingsLocation() { return m_where; }
+    LaunchController &controller() { return *m_controller; }
+    BotsStore &bots() { return *m_bots; }
+    SpawnSelection &spawn() { return *m_spawn; }
+    SpawnDialogs &spawnDialogs() { return *m_spawnDialogs; }
+    MapListDialogs &maps() { return *m_maps; }
+    CommandEditorDialog *editor() const { return m_editor; }
+
+    // How this object's modal dialogs run: exec() unless replaced (tests act
+    // on the dialog and close it instead of entering a modal loop).
+    void setDialogRunner(std::function<void(QDialog &)> runner) { m_runDialog = std::move(runner); }
+
+    // The Launch button: recompose, then launch or show the editor first.
+    void launchButton();
+    // Runs the launch with the given texts (the editor's when it is open).
+    void launch(const QString &launchCommand, const QString &configText);
+    // Shows the game location dialog modally.
+    void showGameLocation(bool firstRun = false);
+    void saveSettings();
+    void saveEditorChanges();
+    void showSavedSets();
+    void loadSavedSetFromMenu(int entry);
+
+signals:
+    // The program asks to end (a launch with "Close on Launch", Quit, a fatal
+    // bots file error from an editor).
+    void quitRequested();
+
+private:
+    void wireWindow();
+    void saveBotsAndSpawn();
+    bool readBotsFile();
+    void refreshSaves();
+    void closeEditor();
+    void reportBotsSaveFailure();
+
+    void runDialog(QDialog &dialog);
+
+    Services m_services;
+    std::function<void(QDialog &)> m_runDialog;
+    SettingsLocation m_where;
+    GameLocation m_location;
+    LaunchSettings m_settings;
+    LaunchViewState m_view;
+    std::unique_ptr<LaunchController> m_controller;
+    std::unique_ptr<ModDirectories> m_mods;
+    std::unique_ptr<MapInfoView> m_mapInfo;
+    std::unique_ptr<BotsStore> m_bots;
+    std::unique_ptr<SpawnSelection> m_spawn;
+    std::unique_ptr<SavedSets> m_sets;
+    std::unique_ptr<LaunchRunner> m_runner;
+    std::unique_ptr<MainWindow> m_window;
+    std::unique_ptr<MapListDialogs> m_maps;
+    std::unique_ptr<SpawnDialogs> m_spawnDialogs;
+    MapInfoLabels *m_mapLabels = nullptr;
+    QPointer<CommandEditorDialog> m_editor;
+    QStringList m_saveNames; // the saved sets dialog's list, as last found
+    QStringList m_menuNames; // what the Saves menu's entries show
+};
+
+} // namespace kzm
