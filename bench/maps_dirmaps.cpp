@@ -77,7 +77,8 @@ struct MapsInstall
         ini.write(QStringLiteral("Path"), QStringLiteral("pth"), game);
         ini.write(QStringLiteral("Path"), QStringLiteral("exec"), QStringLiteral("quake2"));
         for (int slot : {1, 2, 5})
-            ini.write(QStringLiteral("MapList"), QStringLiteral("Map%1").arg(slot), QStringLiteral("user%1").arg(slot));
+            ini.write(QStringLiteral("MapList"), QStringLiteral("Map%1").arg(slot),
+                      QStringLiteral("user%1").arg(slot));
         for (const char *pack : {"allstar2", "lmctf", "tw2", "strogg", "arena"})
             ini.write(QStringLiteral("Maps"), QString::fromLatin1(pack), QStringLiteral("0"));
         ini.commit();

@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-
 namespace kzm {
 
 namespace {
@@ -21,7 +20,8 @@ const QString kFound = QStringLiteral("Route File Found");
 const QString kNotFound = QStringLiteral("No Route File Found");
 } // namespace
 
-bool RouteFileFinder::exists(const QString &gameDirectory, const QString &modDirectory, const QString &mapName)
+bool RouteFileFinder::exists(const QString &gameDirectory, const QString &modDirectory,
+                             const QString &mapName)
 {
     const QChar sep = m_flavour.separator;
     const QString directory = gameDirectory + sep + modDirectory + sep + QStringLiteral("routes");
@@ -40,7 +40,8 @@ bool RouteFileFinder::exists(const QString &gameDirectory, const QString &modDir
     const QDateTime modified = info.lastModified();
     if (listed != m_listedDirectory || modified != m_listedModified) {
         m_entries.clear();
-        const QStringList names = QDir(listed).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
+        const QStringList names =
+            QDir(listed).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
         for (const QString &name : names)
             m_entries[name.toCaseFolded()] << name;
         // A listing taken within a tick of the last change may miss it: use

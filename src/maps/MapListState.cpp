@@ -24,7 +24,8 @@ bool lessIgnoringCase(const QString &a, const QString &b)
 }
 } // namespace
 
-MapListState::MapListState(MapCatalogue &catalogue, SettingsLocation &settings, UserSeam &user, QObject *parent)
+MapListState::MapListState(MapCatalogue &catalogue, SettingsLocation &settings, UserSeam &user,
+                           QObject *parent)
     : QObject(parent), m_catalogue(catalogue), m_settings(settings), m_user(user)
 {
     m_settings.pointAtProfile();
@@ -82,9 +83,10 @@ void MapListState::addMapClicked()
             return;
         }
     }
-    m_user.message(QStringLiteral("Map limit has been reached"),
-                   QStringLiteral("The Map add limit has been reached. Please remove some maps before you add more."),
-                   UserSeam::Icon::Warning);
+    m_user.message(
+        QStringLiteral("Map limit has been reached"),
+        QStringLiteral("The Map add limit has been reached. Please remove some maps before you add more."),
+        UserSeam::Icon::Warning);
 }
 
 void MapListState::AddMap(int slot)
@@ -94,7 +96,8 @@ void MapListState::AddMap(int slot)
     m_catalogue.append(name);
     insertUserMap(name);
     m_user.message(QStringLiteral("Adding a new map"),
-                   name + QStringLiteral(" has been added to the Map drop down list."), UserSeam::Icon::Information);
+                   name + QStringLiteral(" has been added to the Map drop down list."),
+                   UserSeam::Icon::Information);
     setMapName(QString());
     emit mapNameFocusRequested();
 }
@@ -107,7 +110,8 @@ void MapListState::removeMapClicked()
         return;
     }
     if (m_selected < 0) {
-        m_user.message(QStringLiteral("Select a map"), QStringLiteral("Select a map from the list before removing."),
+        m_user.message(QStringLiteral("Select a map"),
+                       QStringLiteral("Select a map from the list before removing."),
                        UserSeam::Icon::Critical);
         return;
     }
@@ -115,7 +119,8 @@ void MapListState::removeMapClicked()
     for (int slot = 1; slot <= SlotCount; ++slot) {
         if (readSlot(slot) == name) {
             WriteProfileValue(m_settings.settingsFilePath(), kMapList, slotKey(slot), QString());
-            m_user.message(QStringLiteral("Removing map"), name + QStringLiteral(" will be removed on restart."),
+            m_user.message(QStringLiteral("Removing map"),
+                           name + QStringLiteral(" will be removed on restart."),
                            UserSeam::Icon::Information);
         }
     }
@@ -132,8 +137,9 @@ void MapListState::copyUserMap(int row)
 
 bool MapListState::readPackSwitch(MapPack pack) const
 {
-    const QString value = ReadProfileValue(m_settings.settingsFilePath(), kMaps,
-                                           QString::fromLatin1(mapPackDef(pack).key), QStringLiteral("0"), ReadLimit);
+    const QString value =
+        ReadProfileValue(m_settings.settingsFilePath(), kMaps, QString::fromLatin1(mapPackDef(pack).key),
+                         QStringLiteral("0"), ReadLimit);
     return value.trimmed().toInt() == 1;
 }
 

@@ -29,7 +29,8 @@ public:
     static constexpr int SlotCount = 30;
     static constexpr int ReadLimit = 49;
 
-    MapListState(MapCatalogue &catalogue, SettingsLocation &settings, UserSeam &user, QObject *parent = nullptr);
+    MapListState(MapCatalogue &catalogue, SettingsLocation &settings, UserSeam &user,
+                 QObject *parent = nullptr);
 
     // txtMapName.
     const QString &mapName() const { return m_mapName; }

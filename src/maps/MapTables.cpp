@@ -32,13 +32,16 @@ const std::array<MapPackDef, MapPackCount> kPacks{{
      "LMCTF Maps", "The LMCTF maps will be removed the next time you restart KZM.",
      "https://www.moddb.com/search?q=lmctf"},
     {MapPack::TW2, "tw2", "chkTW2Maps", "Add ThunderWalker 2 CTF Maps", "TW2Maps", tw2Names(),
-     "ThunderWalker 2 CTF Maps", "The ThunderWalker 2 CTF maps will be removed the next time you restart KZM.",
+     "ThunderWalker 2 CTF Maps",
+     "The ThunderWalker 2 CTF maps will be removed the next time you restart KZM.",
      "https://www.moddb.com/search?q=thunderwalker+ctf"},
-    {MapPack::Strogg, "strogg", "chkStroggCTFMaps", "Add StroggCTF Maps", "StroggMaps", numbered("sctf", 1, 6, 1),
-     "StroggCTF Maps", "The StroggCTF maps will be removed the next time you restart KZM.",
+    {MapPack::Strogg, "strogg", "chkStroggCTFMaps", "Add StroggCTF Maps", "StroggMaps",
+     numbered("sctf", 1, 6, 1), "StroggCTF Maps",
+     "The StroggCTF maps will be removed the next time you restart KZM.",
      "https://www.moddb.com/search?q=stroggctf"},
-    {MapPack::Arena, "arena", "chkArenaCTFMaps", "Add Arena CTF Maps", "ArenaMaps", numbered("brenik", 1, 4, 2),
-     "Arena CTF Maps", "The Arena CTF maps will be removed the next time you restart KZM.",
+    {MapPack::Arena, "arena", "chkArenaCTFMaps", "Add Arena CTF Maps", "ArenaMaps",
+     numbered("brenik", 1, 4, 2), "Arena CTF Maps",
+     "The Arena CTF maps will be removed the next time you restart KZM.",
      "https://www.moddb.com/search?q=arena+ctf"},
 }};
 
@@ -50,9 +53,9 @@ QStringList builtIns()
         names << QString::fromLatin1(n);
     names << numbered("jail", 1, 5, 1) << QStringLiteral("security") << QStringLiteral("mintro")
           << numbered("mine", 1, 4, 1);
-    for (const char *n : {"fact1", "fact2", "fact3", "power1", "power2", "cool1", "waste1", "waste2", "waste3",
-                          "biggun", "hangar1", "hangar2", "lab", "command", "strike", "space", "city1", "city2",
-                          "city3", "boss1", "boss2"})
+    for (const char *n : {"fact1",  "fact2",  "fact3",  "power1",  "power2",  "cool1", "waste1",
+                          "waste2", "waste3", "biggun", "hangar1", "hangar2", "lab",   "command",
+                          "strike", "space",  "city1",  "city2",   "city3",   "boss1", "boss2"})
         names << QString::fromLatin1(n);
     return names;
 }
@@ -191,16 +194,20 @@ std::vector<MapTitleRow> buildTitleRows()
 }
 
 const QStringList kCtfNames{
-    QStringLiteral("2fort5wf"), QStringLiteral("2fortgore"), QStringLiteral("as2m1"),    QStringLiteral("as2m2"),
-    QStringLiteral("as2m3"),    QStringLiteral("as2m4"),     QStringLiteral("as2m5"),    QStringLiteral("as2m6"),
-    QStringLiteral("as2m7"),    QStringLiteral("badwires"),  QStringLiteral("bubwater"), QStringLiteral("bwarren"),
-    QStringLiteral("carcassc"), QStringLiteral("digital"),   QStringLiteral("falhavn1"), QStringLiteral("falhavn2"),
-    QStringLiteral("federal3"), QStringLiteral("graphap"),   QStringLiteral("head-on"),  QStringLiteral("hog"),
-    QStringLiteral("ihmk3"),    QStringLiteral("insomnia"),  QStringLiteral("lkspq1"),   QStringLiteral("lovesp"),
-    QStringLiteral("one"),      QStringLiteral("paxrff"),    QStringLiteral("paxkyd"),   QStringLiteral("paxh2q"),
-    QStringLiteral("postal2"),  QStringLiteral("pow"),       QStringLiteral("rez1"),     QStringLiteral("rocky1"),
-    QStringLiteral("tmg"),      QStringLiteral("brenik01"),  QStringLiteral("brenik02"), QStringLiteral("brenik03"),
-    QStringLiteral("brenik04"), QStringLiteral("two"),       QStringLiteral("welt"),     QStringLiteral("zardoz"),
+    QStringLiteral("2fort5wf"), QStringLiteral("2fortgore"), QStringLiteral("as2m1"),
+    QStringLiteral("as2m2"),    QStringLiteral("as2m3"),     QStringLiteral("as2m4"),
+    QStringLiteral("as2m5"),    QStringLiteral("as2m6"),     QStringLiteral("as2m7"),
+    QStringLiteral("badwires"), QStringLiteral("bubwater"),  QStringLiteral("bwarren"),
+    QStringLiteral("carcassc"), QStringLiteral("digital"),   QStringLiteral("falhavn1"),
+    QStringLiteral("falhavn2"), QStringLiteral("federal3"),  QStringLiteral("graphap"),
+    QStringLiteral("head-on"),  QStringLiteral("hog"),       QStringLiteral("ihmk3"),
+    QStringLiteral("insomnia"), QStringLiteral("lkspq1"),    QStringLiteral("lovesp"),
+    QStringLiteral("one"),      QStringLiteral("paxrff"),    QStringLiteral("paxkyd"),
+    QStringLiteral("paxh2q"),   QStringLiteral("postal2"),   QStringLiteral("pow"),
+    QStringLiteral("rez1"),     QStringLiteral("rocky1"),    QStringLiteral("tmg"),
+    QStringLiteral("brenik01"), QStringLiteral("brenik02"),  QStringLiteral("brenik03"),
+    QStringLiteral("brenik04"), QStringLiteral("two"),       QStringLiteral("welt"),
+    QStringLiteral("zardoz"),
 };
 
 } // namespace
@@ -245,7 +252,8 @@ const QStringList &knownCtfMapNames()
 
 bool isKnownCtfMap(const QString &mapName)
 {
-    return kCtfNames.contains(mapName, Qt::CaseSensitive) || mapName.contains(QLatin1String("ctf"), Qt::CaseSensitive);
+    return kCtfNames.contains(mapName, Qt::CaseSensitive) ||
+           mapName.contains(QLatin1String("ctf"), Qt::CaseSensitive);
 }
 
 } // namespace kzm

@@ -15,14 +15,14 @@ constexpr int MapPackCount = 5;
 struct MapPackDef
 {
     MapPack pack;
-    const char *key;          // switch in profile section "Maps"
-    const char *checkBox;     // objectName of the dialog's check box
-    const char *caption;      // check box caption
-    const char *procedure;    // name of the procedure that appends the names
-    QStringList names;        // appended to the catalogue, in order
-    const char *offTitle;     // box shown when the switch goes off
+    const char *key;       // switch in profile section "Maps"
+    const char *checkBox;  // objectName of the dialog's check box
+    const char *caption;   // check box caption
+    const char *procedure; // name of the procedure that appends the names
+    QStringList names;     // appended to the catalogue, in order
+    const char *offTitle;  // box shown when the switch goes off
     const char *offText;
-    const char *address;      // the check box's tool tip: where the pack comes from
+    const char *address; // the check box's tool tip: where the pack comes from
 };
 
 // In switch read order: allstar2, lmctf, tw2, strogg, arena.

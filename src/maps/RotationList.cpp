@@ -91,7 +91,8 @@ void RotationListEditor::LoadTotalMaps()
 
 bool RotationListEditor::WriteMapsList(const QString &text, QString *error)
 {
-    return writeFileAtomically(resolveForWrite(m_path, m_flavour), toLocal8(text + QStringLiteral("\r\n")), error);
+    return writeFileAtomically(resolveForWrite(m_path, m_flavour), toLocal8(text + QStringLiteral("\r\n")),
+                               error);
 }
 
 void RotationListEditor::selectCurrent(int row)

@@ -11,8 +11,9 @@ namespace {
 
 QStringList sortedIgnoringCase(QStringList names)
 {
-    std::stable_sort(names.begin(), names.end(),
-                     [](const QString &a, const QString &b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
+    std::stable_sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
+        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    });
     return names;
 }
 
@@ -23,9 +24,11 @@ TEST(MapCatalogue, BuiltInNamesAreTheFiftyThreeInTheirOrder)
     const QStringList &names = builtInMapNames();
     ASSERT_EQ(names.size(), 53);
     EXPECT_EQ(names.first(), "match1");
-    EXPECT_EQ(names.mid(1, 8), QStringList({"q2dm1", "q2dm2", "q2dm3", "q2dm4", "q2dm5", "q2dm6", "q2dm7", "q2dm8"}));
+    EXPECT_EQ(names.mid(1, 8),
+              QStringList({"q2dm1", "q2dm2", "q2dm3", "q2dm4", "q2dm5", "q2dm6", "q2dm7", "q2dm8"}));
     EXPECT_EQ(names.mid(9, 5), QStringList({"q2ctf1", "q2ctf2", "q2ctf3", "q2ctf4", "q2ctf5"}));
-    EXPECT_EQ(names.mid(14, 8), QStringList({"base1", "base2", "base3", "train", "bunk1", "ware1", "ware2", "jail1"}));
+    EXPECT_EQ(names.mid(14, 8),
+              QStringList({"base1", "base2", "base3", "train", "bunk1", "ware1", "ware2", "jail1"}));
     EXPECT_EQ(names.mid(28, 6), QStringList({"mine1", "mine2", "mine3", "mine4", "fact1", "fact2"}));
     EXPECT_EQ(names.last(), "boss2");
     EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), 53);
@@ -96,7 +99,8 @@ TEST(MapCatalogue, UserMapsJoinInSlotOrderAndDuplicatesStay)
     EXPECT_EQ(world.countOf("mymap"), 1);
     EXPECT_EQ(world.countOf("ignored"), 0);
     // The tie order shows the source order: the scanned file first.
-    EXPECT_EQ(world.maps().mid(world.maps().indexOf("Q2DM3"), 4), QStringList({"Q2DM3", "q2dm3", "q2dm3", "q2dm3"}));
+    EXPECT_EQ(world.maps().mid(world.maps().indexOf("Q2DM3"), 4),
+              QStringList({"Q2DM3", "q2dm3", "q2dm3", "q2dm3"}));
     ASSERT_TRUE(world.state);
     EXPECT_EQ(world.state->userMaps(), QStringList({"mymap", "q2dm3", "q2dm3"}));
     EXPECT_EQ(world.state->slotsAsRead()[1], "q2dm3");
@@ -130,7 +134,8 @@ TEST(MapCatalogue, PackSwitchesAddTheirNames)
         for (const QString &name : c.absent)
             EXPECT_EQ(world.countOf(name), 0) << c.key << " " << name.toStdString();
         for (const MapPackDef &def : mapPacks())
-            EXPECT_EQ(world.state->packChecked(def.pack), QLatin1String(def.key) == QLatin1String(c.key)) << def.key;
+            EXPECT_EQ(world.state->packChecked(def.pack), QLatin1String(def.key) == QLatin1String(c.key))
+                << def.key;
     }
 }
 
@@ -185,7 +190,8 @@ TEST(MapCatalogue, SourcesJoinInOrderScannedBuiltInUserThenPacks)
 TEST(MapCatalogue, AddingManyNamesAtOnceOrdersThemAsAddingThemOneByOne)
 {
     const QStringList first{"base1", "Base1", "q2dm1", "zeta", "Äther", "alpha"};
-    const QStringList second{"BASE1", "q2DM1", "aLpha", "äther", "mid", "base1", "", "Zeta", "ctf_x", "ctf-x"};
+    const QStringList second{"BASE1", "q2DM1", "aLpha", "äther", "mid",
+                             "base1", "",      "Zeta",  "ctf_x", "ctf-x"};
     MapsTestWorld batch;
     MapsTestWorld single;
     batch.catalogue.appendAll(first);

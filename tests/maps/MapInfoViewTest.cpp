@@ -106,8 +106,8 @@ TEST(MapCtf, KnownNamesAndTheLowerCaseMarkerShowTheCtfLabel)
         const char *map;
         bool ctf;
     } cases[] = {
-        {"lmctf07", true}, {"mylmctf", true}, {"q2ctf1", true}, {"Q2CTF1", false}, {"CTFMAP", false},
-        {"hog", true},     {"Hog", false},    {"head-on", true}, {"zardoz", true}, {"base1", false},
+        {"lmctf07", true}, {"mylmctf", true}, {"q2ctf1", true},   {"Q2CTF1", false},   {"CTFMAP", false},
+        {"hog", true},     {"Hog", false},    {"head-on", true},  {"zardoz", true},    {"base1", false},
         {"ctf", true},     {"cTf", false},    {"brenik03", true}, {"brenik05", false}, {"", false},
     };
     MapsTestWorld world;

@@ -65,8 +65,8 @@ TEST(MapList, AddAcceptsBuiltInsAndOtherLetterCasesButRefusesAStoredName)
     state.setMapName("mymap");
     state.addMapClicked();
     ASSERT_EQ(world.user.boxes().size(), 1);
-    expectBox(world.user.boxes()[0], "Map already exists on list", "mymap is already in the Map drop down list.",
-              Icon::Warning);
+    expectBox(world.user.boxes()[0], "Map already exists on list",
+              "mymap is already in the Map drop down list.", Icon::Warning);
     EXPECT_TRUE(state.mapName().isEmpty());
     EXPECT_EQ(world.iniBytes(), before);
     EXPECT_EQ(world.countOf("mymap"), 1);
@@ -115,7 +115,8 @@ TEST(MapList, TheThirtyFirstMapIsRefused)
     state.addMapClicked();
     ASSERT_EQ(world.user.boxes().size(), 1);
     expectBox(world.user.boxes()[0], "Map limit has been reached",
-              "The Map add limit has been reached. Please remove some maps before you add more.", Icon::Warning);
+              "The Map add limit has been reached. Please remove some maps before you add more.",
+              Icon::Warning);
     EXPECT_EQ(world.iniBytes(), before);
     EXPECT_EQ(world.countOf("extra"), 0);
     EXPECT_EQ(state.mapName(), "extra");
@@ -135,7 +136,8 @@ TEST(MapList, RemoveRefusesAnEmptyListOrNoSelection)
     state.removeMapClicked();
 
     ASSERT_EQ(world.user.boxes().size(), 1);
-    expectBox(world.user.boxes()[0], "Select a map", "Select a map from the list before removing.", Icon::Critical);
+    expectBox(world.user.boxes()[0], "Select a map", "Select a map from the list before removing.",
+              Icon::Critical);
     EXPECT_EQ(world.iniBytes(), before);
     EXPECT_EQ(state.userMaps(), QStringList({"kept"}));
 }
@@ -252,7 +254,8 @@ TEST(MapList, EveryPackHasItsOwnOffBox)
         const char *title;
         const char *text;
     } cases[] = {
-        {MapPack::LMCTF, "lmctf", "LMCTF Maps", "The LMCTF maps will be removed the next time you restart KZM."},
+        {MapPack::LMCTF, "lmctf", "LMCTF Maps",
+         "The LMCTF maps will be removed the next time you restart KZM."},
         {MapPack::TW2, "tw2", "ThunderWalker 2 CTF Maps",
          "The ThunderWalker 2 CTF maps will be removed the next time you restart KZM."},
         {MapPack::Arena, "arena", "Arena CTF Maps",

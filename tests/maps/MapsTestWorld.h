@@ -28,8 +28,9 @@ class MapsTestWorld
 {
 public:
     MapsTestWorld()
-        : m_program(m_dir.filePath(QStringLiteral("program"))), m_game(m_dir.filePath(QStringLiteral("quake2"))),
-          location(m_program, flavour.separator), game(location, flavour), catalogue(settings, game, flavour)
+        : m_program(m_dir.filePath(QStringLiteral("program"))),
+          m_game(m_dir.filePath(QStringLiteral("quake2"))), location(m_program, flavour.separator),
+          game(location, flavour), catalogue(settings, game, flavour)
     {
         QDir().mkpath(m_program);
         QDir().mkpath(m_game);

@@ -38,7 +38,10 @@ namespace {
 
 struct Editor
 {
-    explicit Editor(MapsTestWorld &world) : editor(world.settings, world.game, world.flavour) { editor.open(); }
+    explicit Editor(MapsTestWorld &world) : editor(world.settings, world.game, world.flavour)
+    {
+        editor.open();
+    }
     RotationListEditor editor;
 };
 

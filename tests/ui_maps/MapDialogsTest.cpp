@@ -23,8 +23,7 @@ using kzm::test::MapsTestWorld;
 
 namespace {
 
-template <typename T>
-T *child(QWidget *parent, const char *name)
+template <typename T> T *child(QWidget *parent, const char *name)
 {
     T *widget = parent->findChild<T *>(QString::fromLatin1(name));
     EXPECT_NE(widget, nullptr) << name;
@@ -283,7 +282,8 @@ TEST(MapInfoLabels, TheLabelsShowTheSelectedMap)
     EXPECT_EQ(routes->text(), "Route File Found");
     EXPECT_EQ(routes->palette().color(QPalette::WindowText), QColor(0, 128, 0));
     mouseMove(routes);
-    EXPECT_EQ(routes->toolTip(), "The route file for this map was located. However, it may not be fully routed.");
+    EXPECT_EQ(routes->toolTip(),
+              "The route file for this map was located. However, it may not be fully routed.");
 
     world.select("q2dm1");
     EXPECT_FALSE(ctf->isVisible());

@@ -18,9 +18,10 @@ void setTextColour(QLabel *label, quint32 rgb)
 }
 } // namespace
 
-MapInfoLabels::MapInfoLabels(MapInfoView &view, QLabel *mapNames, QLabel *mapNames2, QLabel *ctf, QLabel *routes,
-                             QObject *parent)
-    : QObject(parent), m_view(view), m_mapNames(mapNames), m_mapNames2(mapNames2), m_ctf(ctf), m_routes(routes)
+MapInfoLabels::MapInfoLabels(MapInfoView &view, QLabel *mapNames, QLabel *mapNames2, QLabel *ctf,
+                             QLabel *routes, QObject *parent)
+    : QObject(parent), m_view(view), m_mapNames(mapNames), m_mapNames2(mapNames2), m_ctf(ctf),
+      m_routes(routes)
 {
     for (QLabel *label : {m_mapNames, m_mapNames2, m_ctf, m_routes})
         label->setTextFormat(Qt::PlainText); // titles are shown as written

@@ -14,7 +14,8 @@
 
 namespace kzm {
 
-MapListDialog::MapListDialog(MapCatalogue &catalogue, SettingsLocation &settings, UserSeam &user, QWidget *parent)
+MapListDialog::MapListDialog(MapCatalogue &catalogue, SettingsLocation &settings, UserSeam &user,
+                             QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmAddMap"));
@@ -33,6 +34,7 @@ MapListDialog::MapListDialog(MapCatalogue &catalogue, SettingsLocation &settings
     m_addMap = new QPushButton(QStringLiteral("Add Map"), addGroup);
     m_addMap->setObjectName(QStringLiteral("cmdAddMap"));
     m_addMap->setToolTip(QStringLiteral("Adds maps to the drop down map list."));
+    m_addMap->setDefault(true); // Enter in the name box adds the map
     auto *addLayout = new QVBoxLayout(addGroup);
     addLayout->addWidget(nameLabel);
     addLayout->addWidget(m_mapName);
@@ -50,10 +52,11 @@ MapListDialog::MapListDialog(MapCatalogue &catalogue, SettingsLocation &settings
     removeLayout->addWidget(m_removeMap);
 
     auto *packGroup = new QGroupBox(QStringLiteral("Mod Maps"), this);
-    auto *packNote = new QLabel(QStringLiteral("Check the box below if you have the mod installed for use with Tarvex "
-                                               "and you want to use the maps. Uncheck the box to remove the maps on "
-                                               "restart. PAK files should go in the tarvex or baseq2 folder."),
-                                packGroup);
+    auto *packNote =
+        new QLabel(QStringLiteral("Check the box below if you have the mod installed for use with Tarvex "
+                                  "and you want to use the maps. Uncheck the box to remove the maps on "
+                                  "restart. PAK files should go in the tarvex or baseq2 folder."),
+                   packGroup);
     packNote->setWordWrap(true);
     auto *packLayout = new QVBoxLayout(packGroup);
     packLayout->addWidget(packNote);

@@ -26,7 +26,8 @@ class MapListDialog final : public QDialog
     Q_OBJECT
 
 public:
-    MapListDialog(MapCatalogue &catalogue, SettingsLocation &settings, UserSeam &user, QWidget *parent = nullptr);
+    MapListDialog(MapCatalogue &catalogue, SettingsLocation &settings, UserSeam &user,
+                  QWidget *parent = nullptr);
 
     MapListState &state() { return *m_state; }
 

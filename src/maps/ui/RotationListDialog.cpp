@@ -115,8 +115,8 @@ void RotationListDialog::ok()
         return;
     }
     m_user.message(QStringLiteral("Maps List not saved"),
-                   QStringLiteral("KZM could not write the maps list ") + m_editor->path() + QStringLiteral(": ") +
-                       error,
+                   QStringLiteral("KZM could not write the maps list ") + m_editor->path() +
+                       QStringLiteral(": ") + error,
                    UserSeam::Icon::Critical);
 }
 
