@@ -1,0 +1,238 @@
+#include "app/ui/KzmApplication.h"
+#include "app/ui/MainWindow.h"
+#include "launch/LaunchController.h"
+#include "launch/ui/CommandEditorDialog.h"
+#include "platform/PlatformFlavour.h"
+#include "platform/SystemProcessLauncher.h"
+#include "profile/ProfileFile.h"
+#include "profile/ui/GameLocationDialog.h"
+#include "support/FakeGameLog.h"
+#include "support/GameTreeBuilder.h"
+#include "support/ScriptedUserSeam.h"
+
+#include <QDialog>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace kzm;
+using kzm::test::FakeGameLog;
+using kzm::test::GameTreeBuilder;
+using kzm::test::ScriptedUserSeam;
+
+namespace {
+
+const QByteArray kEcho = "echo\r\necho Tarvex Bot Launcher\r\necho by the KZM developers\r\necho\r\n";
+
+struct Install
+{
+    GameTreeBuilder tree;
+    QTemporaryDir program;
+    ScriptedUserSeam user;
+    SystemProcessLauncher processes;
+    std::unique_ptr<KzmApplication> app;
+    QStringList dialogsRun;
+    std::function<void(QDialog &)> onDialog;
+
+    explicit Install(bool withProfile = true)
+    {
+        tree.addMaps({QStringLiteral("q2dm1"), QStringLiteral("mymap")});
+        tree.addMod(QStringLiteral("tarvex")).addGameExecutable();
+        if (withProfile) {
+            profile(QStringLiteral("Path"), QStringLiteral("pth"), tree.gameDirectory());
+            profile(QStringLiteral("Path"), QStringLiteral("exec"), QStringLiteral("quake2"));
+        }
+    }
+    QString profilePath() const { return QDir(program.path()).filePath(QStringLiteral("kzm.ini")); }
+    void profile(const QString &section, const QString &key, const QString &value)
+    {
+        WriteProfileValue(profilePath(), section, key, value);
+    }
+    KzmApplication &start()
+    {
+        app = std::make_unique<KzmApplication>(
+            KzmApplication::Services{user, processes, PlatformFlavour::posix(), program.path()});
+        app->setDialogRunner([this](QDialog &d) {
+            dialogsRun << d.objectName() + (app->window().isVisible() ? QStringLiteral("+window") : QString());
+            if (onDialog)
+                onDialog(d);
+            else
+                d.reject();
+        });
+        EXPECT_TRUE(app->start());
+        app->window().show();
+        return *app;
+    }
+    QString logPath() const { return FakeGameLog::defaultPath(tree.gameDirectory()); }
+    void clickLaunch()
+    {
+        auto *launch = app->window().findChild<QPushButton *>(QStringLiteral("cmdLaunch"));
+        ASSERT_NE(launch, nullptr);
+        QTest::mouseClick(launch, Qt::LeftButton);
+    }
+};
+
+// The first worked example: a deathmatch on q2dm1.
+void setDeathmatchExample(LaunchSettings &s)
+{
+    s.setChoice(FieldId::optDM, true);
+    s.setText(FieldId::cmbMap, QStringLiteral("q2dm1"));
+    s.setText(FieldId::cmbTimeL, QStringLiteral("20"));
+    s.setText(FieldId::cmbFragL, QStringLiteral("30"));
+    s.setCheck(FieldId::dmflags_4, 1);
+    s.setCheck(FieldId::dmflags_1024, 1);
+    s.setText(FieldId::cmbBotSkill, QStringLiteral("2"));
+    s.setCheck(FieldId::chkAutoSkill, 1);
+    s.setText(FieldId::cmbMaxCli, QStringLiteral("8"));
+    s.setText(FieldId::cmbBotNum, QStringLiteral("4"));
+    s.setCheck(FieldId::chkTeamPlay, 0);
+    s.setText(FieldId::cmbPPT, QString());
+    s.setText(FieldId::cmbSetBotFreCli, QString());
+    s.setCheck(FieldId::chkBotChat, 1);
+    s.setCheck(FieldId::chkShowConnect, 1);
+    s.setCheck(FieldId::chkClose, 0);
+}
+
+const QByteArray kDeathmatchLines =
+    "set game tarvex\r\nset deathmatch 1\r\nset timelimit 20\r\nset fraglimit 30\r\nset dmflags 1028\r\n"
+    "set skill 2\r\nset bot_auto_skill 1\r\nset maxclients 8\r\nset bot_num 4\r\nset teamplay 0\r\n"
+    "set bot_show_connect_info 1\r\nset bot_chat 1\r\nset mapmod_random 0\r\nset view_weapons 0\r\n"
+    "set bot_calc_nodes 0\r\nset bot_allow_client_commands 0\r\nset ctf 0\r\nmap q2dm1\r\n";
+
+} // namespace
+
+TEST(StartupAndLaunch, LaunchStartsTheGameInItsDirectoryWithTheComposedConfig)
+{
+    Install in;
+    KzmApplication &app = in.start();
+    setDeathmatchExample(app.settings());
+    in.clickLaunch();
+    const auto runs = FakeGameLog::waitForRuns(in.logPath());
+    ASSERT_EQ(runs.size(), 1);
+    EXPECT_EQ(runs[0].workingDirectory, in.tree.gameDirectory());
+    EXPECT_EQ(runs[0].arguments, (QStringList{QStringLiteral("+set"), QStringLiteral("game"), QStringLiteral("tarvex"),
+                                             QStringLiteral("+exec"), QStringLiteral("kzm.cfg")}));
+    ASSERT_TRUE(runs[0].config.has_value());
+    EXPECT_EQ(*runs[0].config, kEcho + kDeathmatchLines + "\r\n");
+    // The settings of the launch are what the next start shows.
+    EXPECT_EQ(ReadProfileValue(in.profilePath(), QStringLiteral("Save"), QStringLiteral("timel"), QString(), 49),
+              QStringLiteral("20"));
+}
+
+TEST(StartupAndLaunch, RunBatchStartsTheGameThroughTheScript)
+{
+    Install in;
+    KzmApplication &app = in.start();
+    setDeathmatchExample(app.settings());
+    app.settings().setCheck(FieldId::chkAddBatch, 1);
+    in.clickLaunch();
+    const auto runs = FakeGameLog::waitForRuns(in.logPath());
+    ASSERT_EQ(runs.size(), 1);
+    EXPECT_EQ(runs[0].workingDirectory, in.tree.gameDirectory());
+    QFile batch(in.tree.path(QStringLiteral("tarvex/kzm.sh")));
+    ASSERT_TRUE(batch.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(batch.readAll().startsWith(". \""));
+}
+
+TEST(StartupAndLaunch, EditorAbortWritesNothingAndEditedLinesReachKzmCfg)
+{
+    Install in;
+    KzmApplication &app = in.start();
+    setDeathmatchExample(app.settings());
+    app.settings().setCheck(FieldId::chkEditCom, 1);
+    const QString cfg = in.tree.path(QStringLiteral("tarvex/kzm.cfg"));
+
+    in.clickLaunch();
+    ASSERT_NE(app.editor(), nullptr);
+    QTest::mouseClick(app.editor()->findChild<QPushButton *>(QStringLiteral("cmdAbort")), Qt::LeftButton);
+    EXPECT_FALSE(QFile::exists(cfg));
+    QTRY_VERIFY(app.editor() == nullptr);
+
+    in.clickLaunch();
+    ASSERT_NE(app.editor(), nullptr);
+    app.editor()->findChild<QPlainTextEdit *>(QStringLiteral("txtConfigLine"))->setPlainText(
+        QStringLiteral("set game tarvex\r\nmap mymap\r\n"));
+    QTest::mouseClick(app.editor()->findChild<QPushButton *>(QStringLiteral("cmdLaunch")), Qt::LeftButton);
+    const auto runs = FakeGameLog::waitForRuns(in.logPath());
+    ASSERT_EQ(runs.size(), 1);
+    EXPECT_EQ(*runs[0].config, kEcho + "set game tarvex\r\nmap mymap\r\n\r\n");
+}
+
+TEST(StartupAndLaunch, MissingExecutableIsToldThenTheLocationDialogAndTheProgramStaysOpen)
+{
+    Install in;
+    KzmApplication &app = in.start();
+    QFile::remove(in.tree.path(QStringLiteral("quake2")));
+    app.settings().setCheck(FieldId::chkClose, 1);
+    bool quit = false;
+    QObject::connect(&app, &KzmApplication::quitRequested, [&] { quit = true; });
+    in.dialogsRun.clear();
+    in.clickLaunch();
+    EXPECT_EQ(in.user.titles().last(), QStringLiteral("Error finding executable used to launch Quake 2"));
+    EXPECT_EQ(in.dialogsRun, QStringList{QStringLiteral("frmDirBox+window")});
+    EXPECT_FALSE(quit);
+}
+
+TEST(StartupAndLaunch, FirstRunAsksForTheGameBeforeTheWindowShows)
+{
+    Install in(false);
+    in.onDialog = [&](QDialog &d) {
+        auto &dir = static_cast<GameLocationDialog &>(d);
+        in.user.answerFile(in.tree.path(QStringLiteral("quake2")));
+        dir.browse();
+        dir.save();
+    };
+    KzmApplication &app = in.start();
+    ASSERT_FALSE(in.dialogsRun.isEmpty());
+    EXPECT_EQ(in.dialogsRun.first(), QStringLiteral("frmDirBox"));
+    EXPECT_EQ(app.location().directory(), in.tree.gameDirectory());
+    EXPECT_FALSE(in.user.titles().contains(QStringLiteral("Restart KZM")));
+    // The defaults of a fresh profile.
+    EXPECT_EQ(app.settings().text(FieldId::cmbMap), QStringLiteral("base1"));
+    EXPECT_TRUE(app.settings().choice(FieldId::optDM));
+    EXPECT_EQ(app.window().windowTitle(), QStringLiteral("Tarvex Bot Launcher - tarvex mod"));
+}
+
+TEST(StartupAndLaunch, SavedSettingsComeBackAtTheNextStart)
+{
+    Install in;
+    {
+        KzmApplication &app = in.start();
+        setDeathmatchExample(app.settings());
+        app.settings().setText(FieldId::txtExtraCom, QStringLiteral("+set in_initjoy 0"));
+        app.settings().setCheck(FieldId::dmflags_6, 1);
+        app.saveSettings();
+        in.app.reset();
+    }
+    KzmApplication &again = in.start();
+    EXPECT_EQ(again.settings().text(FieldId::cmbMap), QStringLiteral("q2dm1"));
+    EXPECT_EQ(again.settings().text(FieldId::cmbTimeL), QStringLiteral("20"));
+    EXPECT_EQ(again.settings().text(FieldId::txtExtraCom), QStringLiteral("+set in_initjoy 0"));
+    EXPECT_EQ(again.settings().check(FieldId::dmflags_6), 1);
+    EXPECT_EQ(again.controller().dmFlagsTotal(), 1028 + 32768);
+    EXPECT_TRUE(again.window().commandLine().contains(QStringLiteral("+set dmflags 33796")));
+}
+
+TEST(StartupAndLaunch, CameraWarningShowsDuringStartUpWhenTheStoredSettingsAskForIt)
+{
+    Install in;
+    in.profile(QStringLiteral("Save"), QStringLiteral("camon"), QStringLiteral("1"));
+    in.profile(QStringLiteral("Save"), QStringLiteral("fragl"), QStringLiteral("30"));
+    in.start();
+    EXPECT_TRUE(in.user.titles().contains(QStringLiteral("Camera Mode Warning")));
+}
+
+TEST(StartupAndLaunch, WithoutABotsFileTheBotEditorsStayDisabled)
+{
+    Install in;
+    KzmApplication &app = in.start();
+    for (const char *name : {"TeamConfig", "BotConfig", "BotFactory", "GamePlay"}) {
+        auto *b = app.window().findChild<QWidget *>(QLatin1String(name));
+        ASSERT_NE(b, nullptr) << name;
+        EXPECT_FALSE(b->isEnabled()) << name;
+    }
+}
