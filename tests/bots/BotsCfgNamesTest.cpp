@@ -1,0 +1,40 @@
+#include "bots/BotsCfgNames.h"
+
+#include <gtest/gtest.h>
+
+namespace kzm {
+namespace {
+
+TEST(BotsCfgNames, RefusesOnlyCharactersThatBreakTheFile)
+{
+    struct Case
+    {
+        QString name;
+        bool bot;  // fits as a bot name
+        bool team; // fits as a team name or abbreviation
+    };
+    const Case cases[] = {
+        {QStringLiteral("Alpha Bravo"), true, true},
+        {QStringLiteral("Sl/ash;$x"), true, true},
+        {QStringLiteral("Br[ac]ket"), true, false},
+        {QStringLiteral("Qu\"ote"), false, false},
+        {QStringLiteral("Ha#sh"), false, false},
+        {QStringLiteral("Back\\slash"), false, false},
+        {QStringLiteral("St*ar"), false, false},
+        {QStringLiteral("Ta\tb"), false, false},
+        {QStringLiteral("Line\nbreak"), false, false},
+        {QStringLiteral("Carriage\rreturn"), false, false},
+        {QString(), true, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        EXPECT_EQ(fitsBotsCfg(c.name, BotsCfgField::BotName), c.bot);
+        EXPECT_EQ(fitsBotsCfg(c.name, BotsCfgField::TeamName), c.team);
+        EXPECT_EQ(fitsBotsCfg(c.name, BotsCfgField::TeamAbbrev), c.team);
+    }
+    EXPECT_TRUE(botsCfgRefusedNameText(BotsCfgField::TeamName).contains(QStringLiteral("[")));
+    EXPECT_FALSE(botsCfgRefusedNameText(BotsCfgField::BotName).contains(QStringLiteral("[")));
+}
+
+} // namespace
+} // namespace kzm
