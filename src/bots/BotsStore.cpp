@@ -7,7 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringEncoder>
 
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -19,7 +21,7 @@ const QString CrLf = QStringLiteral("\r\n");
 constexpr int PrintZone = 14;
 
 // 1-based position of ch at or after start (1-based); 0 when there is none.
-int instr(const QString &s, int start, QChar ch)
+int instr(QStringView s, int start, QChar ch)
 {
     if (start < 1)
         start = 1;
@@ -30,51 +32,54 @@ int instr(const QString &s, int start, QChar ch)
 }
 
 // count characters from 1-based position start; the caller checked count >= 0.
-QString mid(const QString &s, int start, int count)
+QStringView mid(QStringView s, int start, int count)
 {
     if (start > s.size())
         return {};
-    return s.mid(start - 1, count);
+    return s.mid(start - 1, qMin<qsizetype>(count, s.size() - (start - 1)));
 }
 
-// The leading number of a text as the game's config tools read it: sign,
-// digits, a fraction and an exponent. Nothing there gives 0.
-std::optional<double> leadingNumber(const QString &text)
+bool isAsciiDigit(QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; }
+
+// The leading number of a text: sign, digits, a fraction and an exponent.
+// Nothing there gives 0; nullopt when it is beyond any number.
+std::optional<double> leadingNumber(QStringView text)
 {
     qsizetype i = 0;
     const qsizetype n = text.size();
-    QString number;
+    std::string number;
     if (i < n && (text[i] == u'+' || text[i] == u'-'))
-        number += text[i++];
+        number += char(text[i++].unicode());
     qsizetype digits = 0;
-    while (i < n && text[i].isDigit() && text[i].unicode() < 128) {
-        number += text[i++];
+    while (i < n && isAsciiDigit(text[i])) {
+        number += char(text[i++].unicode());
         ++digits;
     }
     if (i < n && text[i] == u'.') {
-        number += text[i++];
-        while (i < n && text[i].unicode() < 128 && text[i].isDigit()) {
-            number += text[i++];
+        number += '.';
+        ++i;
+        while (i < n && isAsciiDigit(text[i])) {
+            number += char(text[i++].unicode());
             ++digits;
         }
     }
     if (digits == 0)
         return 0.0;
     if (i < n && (text[i] == u'e' || text[i] == u'E' || text[i] == u'd' || text[i] == u'D')) {
-        QString exponent = QStringLiteral("e");
+        std::string exponent = "e";
         qsizetype j = i + 1;
         if (j < n && (text[j] == u'+' || text[j] == u'-'))
-            exponent += text[j++];
+            exponent += char(text[j++].unicode());
         qsizetype expDigits = 0;
-        while (j < n && text[j].unicode() < 128 && text[j].isDigit() && expDigits < 6) {
-            exponent += text[j++];
+        while (j < n && isAsciiDigit(text[j]) && expDigits < 6) {
+            exponent += char(text[j++].unicode());
             ++expDigits;
         }
         if (expDigits > 0)
             number += exponent;
     }
     bool ok = false;
-    const double value = number.toDouble(&ok);
+    const double value = QByteArray::fromStdString(number).toDouble(&ok);
     if (!ok || !std::isfinite(value))
         return std::nullopt;
     return value;
@@ -90,26 +95,192 @@ QString shortestDecimal(double value)
     return QString::number(value, 'g', 15);
 }
 
-// A setting as the reader stores it; nullopt when the number overflows.
-std::optional<BotSetting> settingFromText(const QString &text)
+const std::array<BotSetting, 10> &digitSettings()
 {
+    static const std::array<BotSetting, 10> table = [] {
+        std::array<BotSetting, 10> t;
+        for (int d = 0; d < 10; ++d)
+            t[d] = BotSetting::fromText(QString(QChar(u'0' + d)));
+        return t;
+    }();
+    return table;
+}
+
+// A one-character setting: its digit, anything else 0.
+BotSetting settingFromChar(QChar c)
+{
+    return digitSettings()[isAsciiDigit(c) ? c.unicode() - u'0' : 0];
+}
+
+// A setting as the reader stores it; nullopt when the number overflows.
+std::optional<BotSetting> settingFromText(QStringView text)
+{
+    // The common case, plain digits, needs no conversion through a number.
+    if (!text.isEmpty() && text.size() <= 15) {
+        bool digitsOnly = true;
+        for (QChar c : text)
+            digitsOnly = digitsOnly && isAsciiDigit(c);
+        if (digitsOnly) {
+            qsizetype zeros = 0;
+            while (zeros < text.size() - 1 && text[zeros] == u'0')
+                ++zeros;
+            const QStringView shortest = text.mid(zeros);
+            if (shortest.size() == 1)
+                return settingFromChar(shortest[0]);
+            return BotSetting::fromText(shortest.toString());
+        }
+    }
     const auto value = leadingNumber(text);
     if (!value)
         return std::nullopt;
     return BotSetting::fromText(shortestDecimal(*value));
 }
 
-void padToNextZone(QString &line)
+void padToNextZone(QString &out, qsizetype lineStart)
 {
     // At least one blank, so an item that fills its zone is still set apart.
-    const qsizetype next = (line.size() / PrintZone + 1) * PrintZone;
-    line.append(QString(next - line.size(), QLatin1Char(' ')));
+    const qsizetype column = out.size() - lineStart;
+    const qsizetype next = (column / PrintZone + 1) * PrintZone;
+    out.resize(lineStart + next, QLatin1Char(' '));
 }
 
 const QString &noneText()
 {
     static const QString none = QStringLiteral("None");
     return none;
+}
+
+// The line with its comment cut off and its TABs removed; the view when
+// nothing is removed, else the new text in storage.
+QStringView cleanView(QStringView line, QString &storage)
+{
+    qsizetype cut = line.size();
+    bool tabs = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const char16_t c = line[i].unicode();
+        if (c == u'#' || c == u'\\' || c == u'*') {
+            cut = i;
+            break;
+        }
+        tabs = tabs || c == u'\t';
+    }
+    QStringView cleaned = line.left(cut);
+    if (!tabs)
+        return cleaned;
+    storage = cleaned.toString();
+    storage.remove(QLatin1Char('\t'));
+    return storage;
+}
+
+std::optional<BotEntry> parseBotView(QStringView line)
+{
+    const QChar quote = QLatin1Char('"');
+    const int q1 = instr(line, 2, quote);
+    if (q1 == 0)
+        return std::nullopt;
+    const int q2 = instr(line, q1 + 1, quote);
+    if (q2 == 0)
+        return std::nullopt;
+    const int s = q2 + 1;
+    const int sl = instr(line, s, QLatin1Char('/'));
+    const int q3 = instr(line, s, quote);
+    if (sl == 0 || q3 == 0)
+        return std::nullopt;
+    const int nameCount = q1 - 2;
+    const int modelCount = sl - q2 - 1;
+    const int skinCount = q3 - sl - 1;
+    if (nameCount < 0 || modelCount < 0 || skinCount < 0)
+        return std::nullopt;
+
+    // The rest after the closing quote, trimmed, without its spaces: six
+    // characters, one per setting, then the ping.
+    const QStringView rest = line.mid(q3).trimmed();
+    std::array<QChar, 6> chars;
+    int taken = 0;
+    qsizetype i = 0;
+    for (; i < rest.size() && taken < 6; ++i)
+        if (rest[i] != u' ')
+            chars[taken++] = rest[i];
+    if (taken < 6)
+        return std::nullopt;
+    QStringView ping = rest.mid(i);
+    QString pingStorage;
+    if (ping.contains(QLatin1Char(' '))) {
+        pingStorage = ping.toString();
+        pingStorage.remove(QLatin1Char(' '));
+        ping = pingStorage;
+    }
+    const auto averagePing = settingFromText(ping);
+    if (!averagePing)
+        return std::nullopt;
+
+    BotEntry bot;
+    bot.BotName = mid(line, 2, nameCount).toString();
+    bot.Model = mid(line, s, modelCount).toString();
+    bot.Skin = mid(line, sl + 1, skinCount).toString();
+    bot.FiringAccuracy = settingFromChar(chars[0]);
+    bot.Aggressiveness = settingFromChar(chars[1]);
+    bot.CombatSkills = settingFromChar(chars[2]);
+    bot.FavoriteWeapon = settingFromChar(chars[3]);
+    bot.QuadFreak = settingFromChar(chars[4]);
+    bot.Camper = settingFromChar(chars[5]);
+    bot.AveragePing = *averagePing;
+    return bot;
+}
+
+std::optional<TeamEntry> parseTeamView(QStringView line)
+{
+    const QChar quote = QLatin1Char('"');
+    const int p1 = instr(line, 2, quote);
+    if (p1 == 0)
+        return std::nullopt;
+    const int p2 = instr(line, p1 + 1, quote);
+    if (p2 == 0)
+        return std::nullopt;
+    const int p3 = instr(line, p2 + 1, quote);
+    if (p3 == 0)
+        return std::nullopt;
+    const int p4 = instr(line, p3 + 1, quote);
+    if (p4 == 0)
+        return std::nullopt;
+
+    TeamEntry team;
+    team.TeamName = mid(line, 2, p1 - 2).toString();
+    team.TeamAbbrev = mid(line, p2 + 1, p3 - p2 - 1).toString();
+    const int c = instr(line, p4 + 1, QLatin1Char('/'));
+    if (c != 0) {
+        const int d = instr(line, c + 1, quote);
+        if (d == 0)
+            return std::nullopt;
+        team.TeamModel = mid(line, p4 + 1, c - p4 - 1).toString();
+        team.TeamSkin = mid(line, c + 1, d - c - 1).toString();
+    }
+
+    // Between the first "[" and the last character of the line.
+    const qsizetype bracket = line.indexOf(QLatin1Char('['));
+    const QStringView members = bracket >= 0
+                                    ? line.mid(bracket + 1, qMax<qsizetype>(0, line.size() - bracket - 2))
+                                    : line.left(line.size() - 1);
+    team.Members.reserve(qMin<qsizetype>(MaxMembers, members.count(quote) / 2));
+    int pos = 1;
+    for (;;) {
+        const int a = instr(members, pos, quote);
+        if (a == 0)
+            break;
+        const int b = instr(members, a + 1, quote);
+        if (b == 0)
+            return std::nullopt;
+        if (team.Members.size() >= MaxMembers)
+            return std::nullopt;
+        team.Members.append(mid(members, a + 1, b - a - 1).toString());
+        pos = b + 1;
+    }
+    return team;
+}
+
+bool isHeader(QStringView cleaned, QLatin1String header)
+{
+    return cleaned.size() == header.size() && cleaned.toString().toUpper() == header;
 }
 
 } // namespace
@@ -180,163 +351,79 @@ QList<QByteArray> splitBotsCfgLines(const QByteArray &bytes)
 
 QString cleanBotsCfgLine(const QString &line)
 {
-    qsizetype cut = line.size();
-    for (QChar c : {QLatin1Char('#'), QLatin1Char('\\'), QLatin1Char('*')}) {
-        const qsizetype i = line.indexOf(c);
-        if (i >= 0 && i < cut)
-            cut = i;
-    }
-    QString cleaned = line.left(cut);
-    cleaned.remove(QLatin1Char('\t'));
-    return cleaned;
+    QString storage;
+    return cleanView(line, storage).toString();
 }
 
-std::optional<BotEntry> parseBotLine(const QString &line)
+std::optional<BotEntry> parseBotLine(const QString &cleanedLine)
 {
-    const QChar quote = QLatin1Char('"');
-    const int q1 = instr(line, 2, quote);
-    if (q1 == 0)
-        return std::nullopt;
-    const int q2 = instr(line, q1 + 1, quote);
-    if (q2 == 0)
-        return std::nullopt;
-    const int s = q2 + 1;
-    const int sl = instr(line, s, QLatin1Char('/'));
-    const int q3 = instr(line, s, quote);
-    if (sl == 0 || q3 == 0)
-        return std::nullopt;
-    const int nameCount = q1 - 2;
-    const int modelCount = sl - q2 - 1;
-    const int skinCount = q3 - sl - 1;
-    if (nameCount < 0 || modelCount < 0 || skinCount < 0)
-        return std::nullopt;
-
-    QString rest = line.mid(q3).trimmed();
-    rest.remove(QLatin1Char(' '));
-    if (rest.size() < 6)
-        return std::nullopt;
-
-    BotEntry bot;
-    bot.BotName = mid(line, 2, nameCount);
-    bot.Model = mid(line, s, modelCount);
-    bot.Skin = mid(line, sl + 1, skinCount);
-    BotSetting *const fields[] = {&bot.FiringAccuracy, &bot.Aggressiveness, &bot.CombatSkills,
-                                  &bot.FavoriteWeapon, &bot.QuadFreak,      &bot.Camper};
-    for (int i = 0; i < 6; ++i) {
-        const auto setting = settingFromText(rest.mid(i, 1));
-        if (!setting)
-            return std::nullopt;
-        *fields[i] = *setting;
-    }
-    const auto ping = settingFromText(rest.mid(6));
-    if (!ping)
-        return std::nullopt;
-    bot.AveragePing = *ping;
-    return bot;
+    return parseBotView(cleanedLine);
 }
 
-std::optional<TeamEntry> parseTeamLine(const QString &line)
+std::optional<TeamEntry> parseTeamLine(const QString &cleanedLine)
 {
-    const QChar quote = QLatin1Char('"');
-    const int p1 = instr(line, 2, quote);
-    if (p1 == 0)
-        return std::nullopt;
-    const int p2 = instr(line, p1 + 1, quote);
-    if (p2 == 0)
-        return std::nullopt;
-    const int p3 = instr(line, p2 + 1, quote);
-    if (p3 == 0)
-        return std::nullopt;
-    const int p4 = instr(line, p3 + 1, quote);
-    if (p4 == 0)
-        return std::nullopt;
-
-    TeamEntry team;
-    team.TeamName = mid(line, 2, p1 - 2);
-    team.TeamAbbrev = mid(line, p2 + 1, p3 - p2 - 1);
-    const int c = instr(line, p4 + 1, QLatin1Char('/'));
-    if (c != 0) {
-        const int d = instr(line, c + 1, quote);
-        if (d == 0)
-            return std::nullopt;
-        team.TeamModel = mid(line, p4 + 1, c - p4 - 1);
-        team.TeamSkin = mid(line, c + 1, d - c - 1);
-    } else {
-        team.TeamModel = noneText();
-        team.TeamSkin = noneText();
-    }
-
-    // Between the first "[" and the last character of the line.
-    const qsizetype bracket = line.indexOf(QLatin1Char('['));
-    QString members;
-    if (bracket >= 0)
-        members = line.mid(bracket + 1, qMax<qsizetype>(0, line.size() - bracket - 2));
-    else
-        members = line.left(line.size() - 1);
-
-    int pos = 1;
-    for (;;) {
-        const int a = instr(members, pos, quote);
-        if (a == 0)
-            break;
-        const int b = instr(members, a + 1, quote);
-        if (b == 0)
-            return std::nullopt;
-        if (team.Members.size() >= MaxMembers)
-            return std::nullopt;
-        team.Members.append(mid(members, a + 1, b - a - 1));
-        pos = b + 1;
-    }
-    return team;
+    return parseTeamView(cleanedLine);
 }
 
 std::optional<BotsCfgParseError> parseBotsCfg(const QByteArray &bytes, QList<BotEntry> &bots,
                                               QList<TeamEntry> &teams, QString &vwep)
 {
-    static const QString botsHeader = QStringLiteral("[BOTS]");
-    static const QString teamsHeader = QStringLiteral("[TEAMS]");
-    static const QString vwepHeader = QStringLiteral("[VIEW WEAPONS]");
+    static const QLatin1String botsHeader("[BOTS]");
+    static const QLatin1String teamsHeader("[TEAMS]");
+    static const QLatin1String vwepHeader("[VIEW WEAPONS]");
 
     bool inBots = false;
     bool inTeams = false;
     bool inVWep = false;
     int lineNumber = 0;
     QString readVWep;
+    QString storage;
 
-    const QList<QByteArray> lines = splitBotsCfgLines(bytes);
-    for (const QByteArray &raw : lines) {
+    // The text is decoded once; lines are views into it. CR ends a line, and
+    // an LF right after it belongs to that line end.
+    const QString text = fromLocal8(bytes);
+    const QStringView all(text);
+    qsizetype start = 0;
+    const qsizetype n = all.size();
+    while (start < n) {
+        qsizetype end = all.indexOf(QLatin1Char('\r'), start);
+        if (end < 0)
+            end = n;
+        const QStringView asRead = all.mid(start, end - start);
+        start = end + 1;
+        if (start < n && all[start] == u'\n')
+            ++start;
+
         ++lineNumber;
-        const QString asRead = fromLocal8(raw);
-        const QString cleaned = cleanBotsCfgLine(asRead);
+        const QStringView cleaned = cleanView(asRead, storage);
         if (cleaned.isEmpty())
             continue;
-        if (cleaned.size() <= vwepHeader.size() && cleaned.startsWith(QLatin1Char('['))) {
-            const QString upper = cleaned.toUpper();
-            if (upper == botsHeader) {
+        if (cleaned.startsWith(QLatin1Char('['))) {
+            if (isHeader(cleaned, botsHeader)) {
                 inBots = true;
                 continue;
             }
-            if (upper == teamsHeader) {
+            if (isHeader(cleaned, teamsHeader)) {
                 inTeams = true;
                 continue;
             }
-            if (upper == vwepHeader) {
+            if (isHeader(cleaned, vwepHeader)) {
                 inVWep = true;
                 continue;
             }
         }
-        const auto failure = [&] { return BotsCfgParseError{lineNumber, asRead}; };
+        const auto failure = [&] { return BotsCfgParseError{lineNumber, asRead.toString()}; };
         if (inBots && !inTeams && !inVWep) {
             if (bots.size() >= MaxBots)
                 return failure();
-            auto bot = parseBotLine(cleaned);
+            auto bot = parseBotView(cleaned);
             if (!bot)
                 return failure();
             bots.append(std::move(*bot));
         } else if (inBots && inTeams && !inVWep) {
             if (teams.size() >= MaxTeams)
                 return failure();
-            auto team = parseTeamLine(cleaned);
+            auto team = parseTeamView(cleaned);
             if (!team)
                 return failure();
             teams.append(std::move(*team));
@@ -351,70 +438,165 @@ std::optional<BotsCfgParseError> parseBotsCfg(const QByteArray &bytes, QList<Bot
 
 // ---------------------------------------------------------------------------
 
+namespace {
+
+void appendBotLine(QString &out, const BotEntry &bot)
+{
+    const qsizetype lineStart = out.size();
+    out += QLatin1Char('"');
+    out += bot.BotName;
+    out += QLatin1Char('"');
+    padToNextZone(out, lineStart);
+    out += QLatin1Char('"');
+    out += bot.Model;
+    out += QLatin1Char('/');
+    out += bot.Skin;
+    out += QLatin1Char('"');
+    for (const BotSetting *s : {&bot.FiringAccuracy, &bot.Aggressiveness, &bot.CombatSkills, &bot.FavoriteWeapon,
+                                &bot.QuadFreak, &bot.Camper, &bot.AveragePing}) {
+        padToNextZone(out, lineStart);
+        if (s->isInteger())
+            out += s->printed();
+        else
+            out += s->text();
+    }
+}
+
+// Upper-casing never shortens a text, so only four characters can give "NONE".
+bool isNone(const QString &text)
+{
+    return text.size() <= 4 && text.toUpper() == QLatin1String("NONE");
+}
+
+void appendTeamLine(QString &out, const TeamEntry &team)
+{
+    out += QLatin1Char('"');
+    out += team.TeamName;
+    out += QLatin1String("\" \"");
+    out += team.TeamAbbrev;
+    out += QLatin1String("\" ");
+    if (isNone(team.TeamModel) && isNone(team.TeamSkin)) {
+        out += QLatin1String("\"\"");
+    } else {
+        out += QLatin1Char('"');
+        out += team.TeamModel;
+        out += QLatin1Char('/');
+        out += team.TeamSkin;
+        out += QLatin1Char('"');
+    }
+    out += QLatin1Char('[');
+    const qsizetype members = qMin<qsizetype>(team.Members.size(), MaxMembers);
+    for (qsizetype i = 0; i < members; ++i) {
+        out += QLatin1Char('"');
+        out += team.Members[i];
+        out += QLatin1String("\" ");
+    }
+    out += QLatin1Char(']');
+}
+
+// Lines are put together in one reused text and encoded straight onto the
+// end of the output, so a large table costs no allocation per line.
+class LineWriter final
+{
+public:
+    explicit LineWriter(qsizetype expectedBytes) : m_encoder(QStringConverter::System)
+    {
+        m_out.reserve(expectedBytes);
+    }
+
+    QString &line()
+    {
+        m_line.clear();
+        return m_line;
+    }
+    void endLine()
+    {
+        m_line += CrLf;
+        append(m_line);
+    }
+    void append(QStringView text)
+    {
+        const qsizetype used = m_out.size();
+        m_out.resize(used + m_encoder.requiredSpace(text.size()));
+        char *end = m_encoder.appendToBuffer(m_out.data() + used, text);
+        m_out.resize(end - m_out.constData());
+    }
+    QByteArray take() { return std::move(m_out); }
+
+private:
+    QStringEncoder m_encoder;
+    QString m_line;
+    QByteArray m_out;
+};
+
+void writeBotsSectionTo(LineWriter &out, const QList<BotEntry> &bots)
+{
+    out.append(QStringLiteral("[bots]\r\n"));
+    const qsizetype count = qMin<qsizetype>(bots.size(), MaxBots);
+    for (qsizetype i = 0; i < count; ++i) {
+        appendBotLine(out.line(), bots[i]);
+        out.endLine();
+    }
+}
+
+void writeTeamsSectionTo(LineWriter &out, const QList<TeamEntry> &teams, const QString &vwep)
+{
+    out.append(QStringLiteral("[teams]\r\n"));
+    const qsizetype count = qMin<qsizetype>(teams.size(), MaxTeams);
+    for (qsizetype i = 0; i < count; ++i) {
+        appendTeamLine(out.line(), teams[i]);
+        out.endLine();
+    }
+    out.append(QStringLiteral("[view weapons]\r\n"));
+    out.append(vwep);
+    out.append(CrLf);
+}
+
+qsizetype expectedBotsBytes(const QList<BotEntry> &bots) { return 16 + bots.size() * 128; }
+qsizetype expectedTeamsBytes(const QList<TeamEntry> &teams, const QString &vwep)
+{
+    qsizetype members = 0;
+    for (const TeamEntry &team : teams)
+        members += team.Members.size();
+    return 48 + teams.size() * 64 + members * 16 + vwep.size();
+}
+
+} // namespace
+
 QByteArray botLine(const BotEntry &bot)
 {
-    const QString quote = QStringLiteral("\"");
-    QString line = quote + bot.BotName + quote;
-    padToNextZone(line);
-    line += quote + bot.Model + QLatin1Char('/') + bot.Skin + quote;
-    const BotSetting *const settings[] = {&bot.FiringAccuracy, &bot.Aggressiveness, &bot.CombatSkills,
-                                          &bot.FavoriteWeapon, &bot.QuadFreak,      &bot.Camper};
-    for (const BotSetting *s : settings) {
-        padToNextZone(line);
-        line += s->printed();
-    }
-    padToNextZone(line);
-    line += bot.AveragePing.printed();
+    QString line;
+    appendBotLine(line, bot);
     return toLocal8(line);
 }
 
 QByteArray teamLine(const TeamEntry &team)
 {
     QString line;
-    line += QLatin1Char('"') + team.TeamName + QStringLiteral("\" \"") + team.TeamAbbrev + QStringLiteral("\" ");
-    if (team.TeamModel.toUpper() == QLatin1String("NONE") && team.TeamSkin.toUpper() == QLatin1String("NONE"))
-        line += QStringLiteral("\"\"");
-    else
-        line += QLatin1Char('"') + team.TeamModel + QLatin1Char('/') + team.TeamSkin + QLatin1Char('"');
-    line += QLatin1Char('[');
-    const qsizetype members = qMin<qsizetype>(team.Members.size(), MaxMembers);
-    for (qsizetype i = 0; i < members; ++i)
-        line += QLatin1Char('"') + team.Members[i] + QStringLiteral("\" ");
-    line += QLatin1Char(']');
+    appendTeamLine(line, team);
     return toLocal8(line);
 }
 
 QByteArray writeBotsSection(const QList<BotEntry> &bots)
 {
-    QByteArray out;
-    out.reserve(32 + bots.size() * 128);
-    out += "[bots]\r\n";
-    const qsizetype count = qMin<qsizetype>(bots.size(), MaxBots);
-    for (qsizetype i = 0; i < count; ++i) {
-        out += botLine(bots[i]);
-        out += "\r\n";
-    }
-    return out;
+    LineWriter out(expectedBotsBytes(bots));
+    writeBotsSectionTo(out, bots);
+    return out.take();
 }
 
 QByteArray writeTeamsSection(const QList<TeamEntry> &teams, const QString &vwep)
 {
-    QByteArray out;
-    out += "[teams]\r\n";
-    const qsizetype count = qMin<qsizetype>(teams.size(), MaxTeams);
-    for (qsizetype i = 0; i < count; ++i) {
-        out += teamLine(teams[i]);
-        out += "\r\n";
-    }
-    out += "[view weapons]\r\n";
-    out += toLocal8(vwep);
-    out += "\r\n";
-    return out;
+    LineWriter out(expectedTeamsBytes(teams, vwep));
+    writeTeamsSectionTo(out, teams, vwep);
+    return out.take();
 }
 
 QByteArray serialiseBotsCfg(const QList<BotEntry> &bots, const QList<TeamEntry> &teams, const QString &vwep)
 {
-    return writeBotsSection(bots) + writeTeamsSection(teams, vwep);
+    LineWriter out(expectedBotsBytes(bots) + expectedTeamsBytes(teams, vwep));
+    writeBotsSectionTo(out, bots);
+    writeTeamsSectionTo(out, teams, vwep);
+    return out.take();
 }
 
 // ---------------------------------------------------------------------------

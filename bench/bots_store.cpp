@@ -1,0 +1,216 @@
+// bench-links: kzm_core_bots
+// The bots store at its limits: a bots file of 5000 bots and 200 full teams
+// read and written, and the model table listed from 250 folders of 100 skins.
+// Each figure is printed next to a floor measured in the same run: the same
+// file's lines read into memory, the same bytes written the same way, the
+// same folders listed.
+#include "bots/BotsStore.h"
+#include "platform/FileSystem.h"
+#include "platform/PlatformFlavour.h"
+#include "platform/UserSeam.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace {
+
+using namespace kzm;
+
+class SilentSeam final : public UserSeam
+{
+public:
+    void message(const QString &, const QString &, Icon) override {}
+    bool askYesNo(const QString &, const QString &, Icon, bool) override { return false; }
+    std::optional<QString> askText(const QString &, const QString &, const QString &) override { return {}; }
+    std::optional<QString> openFileName(const QString &, const QString &, const QList<FileFilter> &) override
+    {
+        return {};
+    }
+    void openWithSystem(const QString &) override {}
+};
+
+struct Fixture
+{
+    QTemporaryDir dir;
+    QString game;
+    QString botsFile;
+    QString writeTarget;
+    QString players;
+    QByteArray bytes;
+
+    Fixture()
+    {
+        game = dir.filePath(QStringLiteral("quake2"));
+        QDir().mkpath(game + QStringLiteral("/tarvex"));
+        QDir().mkpath(game + QStringLiteral("/mod"));
+        QDir().mkpath(game + QStringLiteral("/baseq2/players"));
+        players = dir.filePath(QStringLiteral("models/baseq2/players"));
+        QDir().mkpath(players);
+
+        bytes = "# generated\r\n[bots]\r\n";
+        for (int i = 0; i < 5000; ++i)
+            bytes += "\"Bot number " + QByteArray::number(i) + "\"    \"male/grunt" + QByteArray::number(i % 100) +
+                     "\"   " + QByteArray::number(i % 5 + 1) + "  3  2  7  0  1  " + QByteArray::number(i % 400) +
+                     "\r\n";
+        bytes += "[teams]\r\n";
+        for (int t = 0; t < 200; ++t) {
+            bytes += "\"Team " + QByteArray::number(t) + "\" \"T" + QByteArray::number(t) + "\" \"male/grunt\"[";
+            for (int m = 0; m < 61; ++m)
+                bytes += "\"Bot number " + QByteArray::number(t * 61 + m) + "\" ";
+            bytes += "]\r\n";
+        }
+        bytes += "[view weapons]\r\n\"male\"\r\n\"female\"\r\n";
+        botsFile = game + QStringLiteral("/tarvex/BOTS.CFG");
+        QFile f(botsFile);
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+        f.close();
+        writeTarget = game + QStringLiteral("/mod/bots.cfg");
+
+        for (int m = 0; m < 250; ++m) {
+            const QString folder = players + QStringLiteral("/model%1").arg(m);
+            QDir().mkpath(folder);
+            for (int s = 0; s < 100; ++s) {
+                QFile skin(folder + QStringLiteral("/skin%1_i.pcx").arg(s));
+                skin.open(QIODevice::WriteOnly);
+            }
+        }
+    }
+};
+
+Fixture &fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+void ReadBotsFile(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    SilentSeam seam;
+    for (auto _ : state) {
+        // The store's own read; its players folder is empty, so the model
+        // listing (measured on its own below) costs nothing here.
+        BotsStore store(seam, PlatformFlavour::posix());
+        store.setPaths(BotsPaths{f.game, QStringLiteral("mod"), f.dir.path()});
+        store.OpenBotsCfgRead(BotsFile::Bots);
+        if (store.ParseBotsCfg() != ParseOutcome::Read || store.BotCount() != 5000 || store.TeamCount() != 200)
+            state.SkipWithError("wrong counts");
+        store.CloseBotsCfg();
+    }
+}
+
+void ReadBotsFileFloor(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    for (auto _ : state) {
+        QFile file(f.botsFile);
+        file.open(QIODevice::ReadOnly);
+        // The lines as text: decoded from the system's code page and split.
+        QStringList lines = QString::fromLocal8Bit(file.readAll()).split(QStringLiteral("\r\n"));
+        benchmark::DoNotOptimize(lines);
+    }
+}
+
+void WriteBotsFile(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    SilentSeam seam;
+    BotsStore store(seam, PlatformFlavour::posix());
+    store.setPaths(BotsPaths{f.game, QStringLiteral("mod"), f.dir.path()});
+    store.OpenBotsCfgRead(BotsFile::Bots);
+    store.ParseBotsCfg();
+    store.CloseBotsCfg();
+    for (auto _ : state) {
+        const SaveResult saved = store.SaveBotsCfg();
+        if (!saved.ok())
+            state.SkipWithError("write failed");
+    }
+}
+
+void WriteBotsFileFloor(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    QList<BotEntry> bots;
+    QList<TeamEntry> teams;
+    QString vwep;
+    parseBotsCfg(f.bytes, bots, teams, vwep);
+    const QByteArray same = serialiseBotsCfg(bots, teams, vwep);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(writeFileAtomically(f.writeTarget, same));
+}
+
+void RebuildModelTable(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    for (auto _ : state) {
+        auto models = buildModelTable(f.players, PlatformFlavour::posix());
+        if (!models || models->size() != 251)
+            state.SkipWithError("wrong model count");
+        benchmark::DoNotOptimize(models);
+    }
+}
+
+void RebuildModelTableFloor(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    for (auto _ : state) {
+        const auto filters = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden;
+        QStringList folders = QDir(f.players).entryList(filters, QDir::Unsorted);
+        qsizetype total = 0;
+        for (const QString &folder : folders)
+            total += QDir(f.players + QLatin1Char('/') + folder)
+                         .entryList(filters, QDir::Unsorted)
+                         .size();
+        benchmark::DoNotOptimize(total);
+    }
+}
+
+BENCHMARK(ReadBotsFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadBotsFileFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(WriteBotsFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(WriteBotsFileFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(RebuildModelTable)->Unit(benchmark::kMillisecond);
+BENCHMARK(RebuildModelTableFloor)->Unit(benchmark::kMillisecond);
+
+// Collects the times so each figure can be printed beside its floor.
+class PairingReporter final : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                times[run.benchmark_name()] = run.GetAdjustedRealTime();
+    }
+    std::map<std::string, double> times;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    PairingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\n%-20s %12s %12s %8s\n", "figure", "ms", "floor ms", "ratio");
+    for (const char *name : {"ReadBotsFile", "WriteBotsFile", "RebuildModelTable"}) {
+        const auto it = reporter.times.find(name);
+        const auto floor = reporter.times.find(std::string(name) + "Floor");
+        if (it == reporter.times.end() || floor == reporter.times.end())
+            continue;
+        std::printf("%-20s %12.3f %12.3f %8.2f\n", name, it->second, floor->second, it->second / floor->second);
+    }
+    benchmark::Shutdown();
+    return 0;
+}
