@@ -13,9 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const auto image = kzm::decodePcx(bytes);
     if (image) {
         // A decoded picture is always whole and within the limits.
-        if (image->width <= 0 || image->height <= 0 || image->width > kzm::PcxMaxSide
-            || image->height > kzm::PcxMaxSide
-            || image->rgb.size() != qsizetype(image->width) * image->height * 3)
+        if (image->width <= 0 || image->height <= 0 || image->width > kzm::PcxMaxSide ||
+            image->height > kzm::PcxMaxSide ||
+            image->rgb.size() != qsizetype(image->width) * image->height * 3)
             std::abort();
     }
     return 0;

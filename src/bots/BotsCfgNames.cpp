@@ -30,10 +30,10 @@ QString botsCfgRefusedNameText(BotsCfgField field)
     const QString what = field == BotsCfgField::BotName    ? QStringLiteral("A bot name")
                          : field == BotsCfgField::TeamName ? QStringLiteral("A team name")
                                                            : QStringLiteral("A team abbreviation");
-    const QString characters = field == BotsCfgField::BotName ? QStringLiteral("\" # \\ *")
-                                                              : QStringLiteral("\" # \\ * [");
-    return what + QStringLiteral(" cannot hold a tab or any of the characters ") + characters
-           + QStringLiteral(", because the bots.cfg file could not be read back.");
+    const QString characters =
+        field == BotsCfgField::BotName ? QStringLiteral("\" # \\ *") : QStringLiteral("\" # \\ * [");
+    return what + QStringLiteral(" cannot hold a tab or any of the characters ") + characters +
+           QStringLiteral(", because the bots.cfg file could not be read back.");
 }
 
 } // namespace kzm

@@ -111,7 +111,8 @@ std::optional<PcxImage> decodePcx(const QByteArray &bytes, QString *error)
     // indexes are shown as shades of grey rather than refusing the picture.
     qsizetype dataEnd = size;
     const unsigned char *palette = nullptr;
-    if (planes == 1 && size >= HeaderSize + PaletteSize + 1 && file[size - PaletteSize - 1] == PaletteMarker) {
+    if (planes == 1 && size >= HeaderSize + PaletteSize + 1 &&
+        file[size - PaletteSize - 1] == PaletteMarker) {
         palette = file + size - PaletteSize;
         dataEnd = size - PaletteSize - 1;
     }

@@ -149,7 +149,8 @@ TEST(PcxImage, DecodesStoredPicturesAndOffsetWindows)
     h.yMax = 20;
     h.bytesPerLine = 2;
     // Stored: 0xC3 is a plain index, not a run marker.
-    const QByteArray bytes = headerBytes(h) + rgb({0xC3, 1}) + char(0x0C) + paletteWith({{0xC3, {7, 7, 7}}, {1, {1, 1, 1}}});
+    const QByteArray bytes =
+        headerBytes(h) + rgb({0xC3, 1}) + char(0x0C) + paletteWith({{0xC3, {7, 7, 7}}, {1, {1, 1, 1}}});
     const auto image = decodePcx(bytes);
     ASSERT_TRUE(image.has_value());
     EXPECT_EQ(image->width, 2);
@@ -209,7 +210,8 @@ std::vector<RejectCase> rejectCases()
     h.bytesPerLine = 4;
     cases.push_back({"data ends early", headerBytes(h) + runEncoded(QByteArray(15, '\1'))});
     // A run marker as the very last data byte.
-    cases.push_back({"run without its value", headerBytes(h) + runEncoded(QByteArray(15, '\1')) + char(0xC1)});
+    cases.push_back(
+        {"run without its value", headerBytes(h) + runEncoded(QByteArray(15, '\1')) + char(0xC1)});
     return cases;
 }
 

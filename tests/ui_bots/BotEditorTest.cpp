@@ -18,14 +18,16 @@ class BotEditor : public test::EditorFixture
 protected:
     std::unique_ptr<BotEditorDialog> open()
     {
-        auto dialog = std::make_unique<BotEditorDialog>(m_store, m_seam, m_location, [this] { ++m_discarded; });
+        auto dialog =
+            std::make_unique<BotEditorDialog>(m_store, m_seam, m_location, [this] { ++m_discarded; });
         dialog->show();
         return dialog;
     }
 
     struct Controls
     {
-        QComboBox *playerList, *playerModel, *playerSkin, *firingAccuracy, *aggression, *combatSkill, *favoriteWeapon;
+        QComboBox *playerList, *playerModel, *playerSkin, *firingAccuracy, *aggression, *combatSkill,
+            *favoriteWeapon;
         QLineEdit *averagePing;
         QCheckBox *quadFreak, *camper;
         QLabel *thumbnail, *numberOfBots;
@@ -34,23 +36,23 @@ protected:
 
     Controls controls(BotEditorDialog &d)
     {
-        return {child<QComboBox>(d, "PlayerList"),      child<QComboBox>(d, "PlayerModel"),
-                child<QComboBox>(d, "PlayerSkin"),      child<QComboBox>(d, "FiringAccuracy"),
-                child<QComboBox>(d, "Aggression"),      child<QComboBox>(d, "CombatSkill"),
-                child<QComboBox>(d, "FavoriteWeapon"),  child<QLineEdit>(d, "AveragePing"),
-                child<QCheckBox>(d, "QuadFreak"),       child<QCheckBox>(d, "Camper"),
-                child<QLabel>(d, "picThumbNail"),       child<QLabel>(d, "lblNumberOfBots"),
-                child<QPushButton>(d, "BotNew"),        child<QPushButton>(d, "BotEdit"),
-                child<QPushButton>(d, "BotDel"),        child<QPushButton>(d, "Cancel"),
-                child<QPushButton>(d, "Savebut"),       child<QPushButton>(d, "Closebut")};
+        return {child<QComboBox>(d, "PlayerList"),     child<QComboBox>(d, "PlayerModel"),
+                child<QComboBox>(d, "PlayerSkin"),     child<QComboBox>(d, "FiringAccuracy"),
+                child<QComboBox>(d, "Aggression"),     child<QComboBox>(d, "CombatSkill"),
+                child<QComboBox>(d, "FavoriteWeapon"), child<QLineEdit>(d, "AveragePing"),
+                child<QCheckBox>(d, "QuadFreak"),      child<QCheckBox>(d, "Camper"),
+                child<QLabel>(d, "picThumbNail"),      child<QLabel>(d, "lblNumberOfBots"),
+                child<QPushButton>(d, "BotNew"),       child<QPushButton>(d, "BotEdit"),
+                child<QPushButton>(d, "BotDel"),       child<QPushButton>(d, "Cancel"),
+                child<QPushButton>(d, "Savebut"),      child<QPushButton>(d, "Closebut")};
     }
 
     static void expectBrowsing(const Controls &c)
     {
         EXPECT_TRUE(c.playerList->isEnabled());
-        for (QWidget *w : std::initializer_list<QWidget *>{c.playerModel, c.playerSkin, c.firingAccuracy, c.aggression,
-                                                           c.combatSkill, c.favoriteWeapon, c.averagePing,
-                                                           c.quadFreak, c.camper, c.cancel, c.save})
+        for (QWidget *w : std::initializer_list<QWidget *>{
+                 c.playerModel, c.playerSkin, c.firingAccuracy, c.aggression, c.combatSkill, c.favoriteWeapon,
+                 c.averagePing, c.quadFreak, c.camper, c.cancel, c.save})
             EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
         for (QWidget *w : std::initializer_list<QWidget *>{c.botNew, c.botEdit, c.botDel, c.close})
             EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
@@ -59,9 +61,9 @@ protected:
     static void expectEditing(const Controls &c)
     {
         EXPECT_FALSE(c.playerList->isEnabled());
-        for (QWidget *w : std::initializer_list<QWidget *>{c.playerModel, c.playerSkin, c.firingAccuracy, c.aggression,
-                                                           c.combatSkill, c.favoriteWeapon, c.averagePing,
-                                                           c.quadFreak, c.camper, c.cancel})
+        for (QWidget *w : std::initializer_list<QWidget *>{c.playerModel, c.playerSkin, c.firingAccuracy,
+                                                           c.aggression, c.combatSkill, c.favoriteWeapon,
+                                                           c.averagePing, c.quadFreak, c.camper, c.cancel})
             EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
         for (QWidget *w : std::initializer_list<QWidget *>{c.botNew, c.botEdit, c.botDel, c.close})
             EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
@@ -84,8 +86,9 @@ protected:
 
     static QList<int> settingValues(const BotEntry &b)
     {
-        return {b.FiringAccuracy.value(), b.Aggressiveness.value(), b.CombatSkills.value(), b.FavoriteWeapon.value(),
-                b.QuadFreak.value(),      b.Camper.value(),         b.AveragePing.value()};
+        return {b.FiringAccuracy.value(), b.Aggressiveness.value(), b.CombatSkills.value(),
+                b.FavoriteWeapon.value(), b.QuadFreak.value(),      b.Camper.value(),
+                b.AveragePing.value()};
     }
 
     void onlyBot(const BotEntry &b)
@@ -97,7 +100,8 @@ protected:
 
 TEST_F(BotEditor, OpensBrowsingWithTheOnlyBotShown)
 {
-    onlyBot(bot(QStringLiteral("Alpha"), QStringLiteral("male"), QStringLiteral("grunt"), {3, 4, 2, 7, 0, 1, 100}));
+    onlyBot(bot(QStringLiteral("Alpha"), QStringLiteral("male"), QStringLiteral("grunt"),
+                {3, 4, 2, 7, 0, 1, 100}));
     auto d = open();
     const Controls c = controls(*d);
 
@@ -130,8 +134,9 @@ TEST_F(BotEditor, ShowsTheSkinScaledIntoTheThumbnailWithItsPathAsTip)
     load();
     auto d = open();
     const Controls c = controls(*d);
-    const QString expected = m_location.pathUnderGame(
-        {QStringLiteral("baseq2"), QStringLiteral("players"), QStringLiteral("male"), QStringLiteral("grunt_i.pcx")});
+    const QString expected =
+        m_location.pathUnderGame({QStringLiteral("baseq2"), QStringLiteral("players"), QStringLiteral("male"),
+                                  QStringLiteral("grunt_i.pcx")});
     EXPECT_EQ(c.thumbnail->toolTip(), expected);
     EXPECT_FALSE(c.thumbnail->isHidden());
     ASSERT_FALSE(c.thumbnail->pixmap().isNull());
@@ -223,7 +228,8 @@ TEST_F(BotEditor, EmptyOrCancelledOrUnsafeNamesMakeNoBot)
     int refusals = 0;
     for (const ScriptedUserSeam::Box &box : m_seam.boxes()) {
         inputs += box.kind == ScriptedUserSeam::Kind::Input;
-        refusals += box.kind == ScriptedUserSeam::Kind::Message && box.title == QStringLiteral("New Bot Name");
+        refusals +=
+            box.kind == ScriptedUserSeam::Kind::Message && box.title == QStringLiteral("New Bot Name");
     }
     EXPECT_EQ(inputs, 6);
     EXPECT_EQ(refusals, 4);
@@ -303,7 +309,8 @@ TEST_F(BotEditor, SaveLeavesUntouchedFieldsAsTheyWere)
 
 TEST_F(BotEditor, FlagsOtherThanZeroOrOneSurviveAnUntouchedSave)
 {
-    onlyBot(bot(QStringLiteral("Odd"), QStringLiteral("male"), QStringLiteral("grunt"), {1, 1, 1, 1, 2, 7, 5}));
+    onlyBot(
+        bot(QStringLiteral("Odd"), QStringLiteral("male"), QStringLiteral("grunt"), {1, 1, 1, 1, 2, 7, 5}));
     auto d = open();
     const Controls c = controls(*d);
     EXPECT_EQ(c.quadFreak->checkState(), Qt::PartiallyChecked);
@@ -374,12 +381,13 @@ TEST_F(BotEditor, FavoriteWeaponShowsAndSavesAsTheGameNumbersIt)
         int saved;
     };
     const Case cases[] = {
-        {0, "BFG", 0}, {1, "BFG", 0}, {-3, "BFG", 0}, {2, "Shotgun", 2}, {7, "Rocket Launcher", 7},
+        {0, "BFG", 0},     {1, "BFG", 0}, {-3, "BFG", 0}, {2, "Shotgun", 2}, {7, "Rocket Launcher", 7},
         {9, "Railgun", 9}, {10, "", -1},
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.stored);
-        onlyBot(bot(QStringLiteral("W"), QStringLiteral("male"), QStringLiteral("grunt"), {1, 1, 1, k.stored, 0, 0, 5}));
+        onlyBot(bot(QStringLiteral("W"), QStringLiteral("male"), QStringLiteral("grunt"),
+                    {1, 1, 1, k.stored, 0, 0, 5}));
         auto d = open();
         const Controls c = controls(*d);
         EXPECT_EQ(c.favoriteWeapon->currentText(), k.shown);
@@ -478,12 +486,13 @@ TEST_F(BotEditor, AnEditedBotIsWrittenToBotsCfgByteForByte)
     c.save->click();
 
     const auto pad = [](int n) { return QByteArray(n, ' '); };
-    const QByteArray alpha = "\"Alpha\"" + pad(7) + "\"male/major\"" + pad(2) + " 5 " + pad(11) + " 4 " + pad(11) +
-                             " 2 " + pad(11) + " 7 " + pad(11) + " 1 " + pad(11) + " 1 " + pad(11) + "100";
-    const QByteArray bravo = "\"Bravo\"" + pad(7) + "\"male/major\"" + pad(2) + "1" + pad(13) + "1" + pad(13) + "1" +
-                             pad(13) + "1" + pad(13) + "1" + pad(13) + "0" + pad(13) + "50";
-    const QByteArray expected = "[bots]\r\n" + alpha + "\r\n" + bravo + "\r\n" +
-                                "[teams]\r\n[view weapons]\r\n\"male\"\r\n\r\n";
+    const QByteArray alpha = "\"Alpha\"" + pad(7) + "\"male/major\"" + pad(2) + " 5 " + pad(11) + " 4 " +
+                             pad(11) + " 2 " + pad(11) + " 7 " + pad(11) + " 1 " + pad(11) + " 1 " + pad(11) +
+                             "100";
+    const QByteArray bravo = "\"Bravo\"" + pad(7) + "\"male/major\"" + pad(2) + "1" + pad(13) + "1" +
+                             pad(13) + "1" + pad(13) + "1" + pad(13) + "1" + pad(13) + "0" + pad(13) + "50";
+    const QByteArray expected =
+        "[bots]\r\n" + alpha + "\r\n" + bravo + "\r\n" + "[teams]\r\n[view weapons]\r\n\"male\"\r\n\r\n";
     EXPECT_EQ(savedBotsCfg(), expected);
 }
 

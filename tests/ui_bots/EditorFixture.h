@@ -44,7 +44,8 @@ protected:
             .addSkin(QStringLiteral("female"), QStringLiteral("venus"))
             .addMod(QStringLiteral("mymod"));
         m_location.setFields(m_tree.gameDirectory(), QStringLiteral("quake2"), m_tree.gameDirectory());
-        m_store.setPaths(BotsPaths{m_tree.gameDirectory(), QStringLiteral("mymod"), m_settings.programDirectory()});
+        m_store.setPaths(
+            BotsPaths{m_tree.gameDirectory(), QStringLiteral("mymod"), m_settings.programDirectory()});
     }
 
     // Reads the bots file as start-up does.
@@ -74,8 +75,7 @@ protected:
         return nullptr;
     }
 
-    template <typename T>
-    static T *child(QWidget &window, const char *name)
+    template <typename T> static T *child(QWidget &window, const char *name)
     {
         T *w = window.findChild<T *>(QString::fromLatin1(name));
         EXPECT_NE(w, nullptr) << name;

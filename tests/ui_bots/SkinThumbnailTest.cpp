@@ -37,7 +37,8 @@ TEST(SkinThumbnail, StretchesTheSkinOverTheWholeBox)
     test::GameTreeBuilder tree;
     QByteArray palette(768, '\0');
     palette[3] = char(255); // index 1 is red
-    tree.addSkin(QStringLiteral("male"), QStringLiteral("grunt"), test::PcxBytes(2, 1, QByteArray("\x01\x00", 2), palette));
+    tree.addSkin(QStringLiteral("male"), QStringLiteral("grunt"),
+                 test::PcxBytes(2, 1, QByteArray("\x01\x00", 2), palette));
     const auto pixmap = loadSkinThumbnail(tree.path(QStringLiteral("baseq2/players/male/grunt_i.pcx")),
                                           PlatformFlavour::host(), QSize(93, 93));
     ASSERT_TRUE(pixmap.has_value());
@@ -46,8 +47,8 @@ TEST(SkinThumbnail, StretchesTheSkinOverTheWholeBox)
     EXPECT_EQ(image.pixel(0, 92), qRgb(255, 0, 0));
     EXPECT_EQ(image.pixel(92, 0), qRgb(0, 0, 0));
 
-    EXPECT_FALSE(loadSkinThumbnail(tree.path(QStringLiteral("baseq2/players/male/none_i.pcx")), PlatformFlavour::host(),
-                                   QSize(93, 93)));
+    EXPECT_FALSE(loadSkinThumbnail(tree.path(QStringLiteral("baseq2/players/male/none_i.pcx")),
+                                   PlatformFlavour::host(), QSize(93, 93)));
 }
 
 } // namespace

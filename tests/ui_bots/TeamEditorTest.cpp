@@ -21,7 +21,8 @@ class TeamEditor : public test::EditorFixture
 protected:
     std::unique_ptr<TeamEditorDialog> open()
     {
-        auto dialog = std::make_unique<TeamEditorDialog>(m_store, m_seam, m_location, [this] { ++m_discarded; });
+        auto dialog =
+            std::make_unique<TeamEditorDialog>(m_store, m_seam, m_location, [this] { ++m_discarded; });
         dialog->show();
         return dialog;
     }
@@ -40,20 +41,29 @@ protected:
 
     Controls controls(TeamEditorDialog &d)
     {
-        return {child<QComboBox>(d, "TeamName"),       child<QLineEdit>(d, "TeamAbbrev"),
-                child<QComboBox>(d, "TeamModel"),      child<QComboBox>(d, "TeamSkin"),
-                child<QListWidget>(d, "Players_List"), child<QListWidget>(d, "Players_Check"),
-                child<QLabel>(d, "lblNumberOfTeams"),  child<QLabel>(d, "lblNumberOfPlayers"),
-                child<QPushButton>(d, "TeamNew"),      child<QPushButton>(d, "TeamEdit"),
-                child<QPushButton>(d, "TeamDel"),      child<QPushButton>(d, "Cancel"),
-                child<QPushButton>(d, "Savebut"),      child<QPushButton>(d, "Closebut"),
-                child<QMenu>(d, "mnuEdit"),            child<QAction>(d, "mnuEditBot")};
+        return {child<QComboBox>(d, "TeamName"),
+                child<QLineEdit>(d, "TeamAbbrev"),
+                child<QComboBox>(d, "TeamModel"),
+                child<QComboBox>(d, "TeamSkin"),
+                child<QListWidget>(d, "Players_List"),
+                child<QListWidget>(d, "Players_Check"),
+                child<QLabel>(d, "lblNumberOfTeams"),
+                child<QLabel>(d, "lblNumberOfPlayers"),
+                child<QPushButton>(d, "TeamNew"),
+                child<QPushButton>(d, "TeamEdit"),
+                child<QPushButton>(d, "TeamDel"),
+                child<QPushButton>(d, "Cancel"),
+                child<QPushButton>(d, "Savebut"),
+                child<QPushButton>(d, "Closebut"),
+                child<QMenu>(d, "mnuEdit"),
+                child<QAction>(d, "mnuEditBot")};
     }
 
     static void expectBrowsing(const Controls &c)
     {
         EXPECT_TRUE(c.teamName->isEnabled());
-        for (QWidget *w : std::initializer_list<QWidget *>{c.teamAbbrev, c.teamModel, c.teamSkin, c.cancel, c.save})
+        for (QWidget *w :
+             std::initializer_list<QWidget *>{c.teamAbbrev, c.teamModel, c.teamSkin, c.cancel, c.save})
             EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
         for (QWidget *w : std::initializer_list<QWidget *>{c.teamNew, c.teamEdit, c.teamDel, c.close})
             EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
@@ -95,7 +105,8 @@ protected:
 
 TEST_F(TeamEditor, AnEmptyStoreIsReportedAndLeavesTheControlsEmpty)
 {
-    load(QByteArrayLiteral("[bots]\r\n\"Alpha\" \"male/grunt\" 3 4 2 7 0 1 100\r\n[teams]\r\n[view weapons]\r\n"));
+    load(QByteArrayLiteral(
+        "[bots]\r\n\"Alpha\" \"male/grunt\" 3 4 2 7 0 1 100\r\n[teams]\r\n[view weapons]\r\n"));
     auto d = open();
     const Controls c = controls(*d);
     ASSERT_EQ(m_seam.boxes().size(), 1);
@@ -174,8 +185,9 @@ TEST_F(TeamEditor, EmptyBlankOrUnsafeNamesMakeNoTeam)
     auto d = open();
     const Controls c = controls(*d);
     for (const std::optional<QString> &answer :
-         {std::optional<QString>(), std::optional<QString>(QString()), std::optional<QString>(QStringLiteral("   ")),
-          std::optional<QString>(QStringLiteral("Red[1]")), std::optional<QString>(QStringLiteral("Q\"uote"))}) {
+         {std::optional<QString>(), std::optional<QString>(QString()),
+          std::optional<QString>(QStringLiteral("   ")), std::optional<QString>(QStringLiteral("Red[1]")),
+          std::optional<QString>(QStringLiteral("Q\"uote"))}) {
         m_seam.answerText(answer);
         c.teamNew->click();
     }
@@ -254,7 +266,8 @@ TEST_F(TeamEditor, SaveTakesModelAndSkinByTheThreeWayRule)
         EXPECT_EQ(m_store.TeamTable()[0].TeamSkin, k.savedSkin);
     }
     // A team without a model is written with two double quotes.
-    EXPECT_EQ(teamLine(m_store.TeamTable()[0]), QByteArrayLiteral("\"Red\" \"RD\" \"\"[\"Alpha\" \"Bravo\" ]"));
+    EXPECT_EQ(teamLine(m_store.TeamTable()[0]),
+              QByteArrayLiteral("\"Red\" \"RD\" \"\"[\"Alpha\" \"Bravo\" ]"));
 }
 
 TEST_F(TeamEditor, AMissingModelFolderKeepsTheTeamsModelAndSkin)
@@ -318,7 +331,8 @@ TEST_F(TeamEditor, TheLastSkinOfAModelIsSelectedWhenEditingBegins)
 TEST_F(TeamEditor, MembersAreTickedIgnoringCaseButThePopUpWantsAnExactName)
 {
     load();
-    m_store.TeamTable()[0].Members = {QStringLiteral("alpha"), QStringLiteral("Bravo"), QStringLiteral("Gone")};
+    m_store.TeamTable()[0].Members = {QStringLiteral("alpha"), QStringLiteral("Bravo"),
+                                      QStringLiteral("Gone")};
     auto d = open();
     const Controls c = controls(*d);
     QList<int> opened;

@@ -25,9 +25,15 @@ namespace {
 const QStringList &weaponNames()
 {
     static const QStringList names = {
-        QStringLiteral("BFG"),          QStringLiteral("Shotgun"),          QStringLiteral("Super Shotgun"),
-        QStringLiteral("Machinegun"),   QStringLiteral("Chaingun"),         QStringLiteral("Grenade Launcher"),
-        QStringLiteral("Rocket Launcher"), QStringLiteral("Hyperblaster"), QStringLiteral("Railgun"),
+        QStringLiteral("BFG"),
+        QStringLiteral("Shotgun"),
+        QStringLiteral("Super Shotgun"),
+        QStringLiteral("Machinegun"),
+        QStringLiteral("Chaingun"),
+        QStringLiteral("Grenade Launcher"),
+        QStringLiteral("Rocket Launcher"),
+        QStringLiteral("Hyperblaster"),
+        QStringLiteral("Railgun"),
     };
     return names;
 }
@@ -138,8 +144,10 @@ BotEditorDialog::BotEditorDialog(BotsStore &store, UserSeam &user, GameLocation 
 
     m_new = button(QStringLiteral("BotNew"), QStringLiteral("&New"), QStringLiteral("New Bot"), this);
     m_edit = button(QStringLiteral("BotEdit"), QStringLiteral("&Edit"), QStringLiteral("Edit Bot"), this);
-    m_delete = button(QStringLiteral("BotDel"), QStringLiteral("&Delete"), QStringLiteral("Delete Bot"), this);
-    m_cancel = button(QStringLiteral("Cancel"), QStringLiteral("&Cancel"), QStringLiteral("Cancel Changes"), this);
+    m_delete =
+        button(QStringLiteral("BotDel"), QStringLiteral("&Delete"), QStringLiteral("Delete Bot"), this);
+    m_cancel =
+        button(QStringLiteral("Cancel"), QStringLiteral("&Cancel"), QStringLiteral("Cancel Changes"), this);
     m_save = button(QStringLiteral("Savebut"), QStringLiteral("S&ave"), QStringLiteral("Save Changes"), this);
     m_close = button(QStringLiteral("Closebut"), QStringLiteral("Cl&ose"), QStringLiteral("Close"), this);
     m_close->setDefault(true);
@@ -381,9 +389,9 @@ void BotEditorDialog::onSkinChosen()
 
 void BotEditorDialog::showThumbnail()
 {
-    m_thumbnailPath = m_location.pathUnderGame(
-        {QStringLiteral("baseq2"), QStringLiteral("players"), m_playerModel->currentText(),
-         m_playerSkin->currentText() + QStringLiteral("_i.pcx")});
+    m_thumbnailPath = m_location.pathUnderGame({QStringLiteral("baseq2"), QStringLiteral("players"),
+                                                m_playerModel->currentText(),
+                                                m_playerSkin->currentText() + QStringLiteral("_i.pcx")});
     m_thumbnail->setToolTip(m_thumbnailPath);
     m_thumbnail->clear();
     m_thumbnail->show();
@@ -474,9 +482,10 @@ void BotEditorDialog::newBot()
         return;
     }
     if (m_store.BotCount() >= MaxBots) {
-        m_user.message(title,
-                       QStringLiteral("There is no room for another bot: KZM holds at most %1 bots.").arg(MaxBots),
-                       UserSeam::Icon::Warning);
+        m_user.message(
+            title,
+            QStringLiteral("There is no room for another bot: KZM holds at most %1 bots.").arg(MaxBots),
+            UserSeam::Icon::Warning);
         return;
     }
     if (m_discardSpawnDialogs)
@@ -490,8 +499,8 @@ void BotEditorDialog::newBot()
     bot.BotName = *answer;
     bot.Model = QStringLiteral("male");
     bot.Skin = QStringLiteral("grunt");
-    for (BotSetting *setting : {&bot.FiringAccuracy, &bot.Aggressiveness, &bot.CombatSkills, &bot.FavoriteWeapon,
-                                &bot.QuadFreak, &bot.Camper})
+    for (BotSetting *setting : {&bot.FiringAccuracy, &bot.Aggressiveness, &bot.CombatSkills,
+                                &bot.FavoriteWeapon, &bot.QuadFreak, &bot.Camper})
         *setting = BotSetting::fromInteger(1);
     bot.AveragePing = BotSetting::fromInteger(0);
     m_store.addBot(bot);
@@ -570,7 +579,8 @@ void BotEditorDialog::deleteBot()
         return;
     const QString name = m_store.BotTable()[m_current].BotName;
     if (!m_user.askYesNo(QStringLiteral("Confirm Bot Delete"),
-                         QStringLiteral("You are about to delete ") + name + QStringLiteral(".  Are you sure?"),
+                         QStringLiteral("You are about to delete ") + name +
+                             QStringLiteral(".  Are you sure?"),
                          UserSeam::Icon::Critical, true))
         return;
     m_store.DeleteBot(m_current);

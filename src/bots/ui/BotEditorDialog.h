@@ -93,8 +93,8 @@ private:
     GameLocation &m_location;
     std::function<void()> m_discardSpawnDialogs;
 
-    int m_current = -1;     // iCurrentBotEdit
-    bool m_newBot = false;  // NewBot
+    int m_current = -1;    // iCurrentBotEdit
+    bool m_newBot = false; // NewBot
     bool m_preventSaveEnable = false;
     bool m_skinUpdate = false;
     bool m_editing = false;

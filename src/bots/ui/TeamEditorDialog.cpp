@@ -101,8 +101,10 @@ TeamEditorDialog::TeamEditorDialog(BotsStore &store, UserSeam &user, GameLocatio
 
     m_new = button(QStringLiteral("TeamNew"), QStringLiteral("&New"), QStringLiteral("New Team"), this);
     m_edit = button(QStringLiteral("TeamEdit"), QStringLiteral("&Edit"), QStringLiteral("Edit Team"), this);
-    m_delete = button(QStringLiteral("TeamDel"), QStringLiteral("&Delete"), QStringLiteral("Delete Team"), this);
-    m_cancel = button(QStringLiteral("Cancel"), QStringLiteral("&Cancel"), QStringLiteral("Cancel Changes"), this);
+    m_delete =
+        button(QStringLiteral("TeamDel"), QStringLiteral("&Delete"), QStringLiteral("Delete Team"), this);
+    m_cancel =
+        button(QStringLiteral("Cancel"), QStringLiteral("&Cancel"), QStringLiteral("Cancel Changes"), this);
     m_save = button(QStringLiteral("Savebut"), QStringLiteral("S&ave"), QStringLiteral("Save Changes"), this);
     m_close = button(QStringLiteral("Closebut"), QStringLiteral("Cl&ose"), QStringLiteral("Close"), this);
     m_close->setDefault(true);
@@ -113,10 +115,11 @@ TeamEditorDialog::TeamEditorDialog(BotsStore &store, UserSeam &user, GameLocatio
     m_editBot->setObjectName(QStringLiteral("mnuEditBot"));
 
     auto *fields = new QGridLayout;
-    fields->addWidget(label(QStringLiteral("lblTeamName"), QStringLiteral("Team Name:"), m_teamName, this), 0, 0);
+    fields->addWidget(label(QStringLiteral("lblTeamName"), QStringLiteral("Team Name:"), m_teamName, this), 0,
+                      0);
     fields->addWidget(m_teamName, 0, 1);
-    fields->addWidget(label(QStringLiteral("lblAbbreviation"), QStringLiteral("Abbreviation:"), m_teamAbbrev, this),
-                      1, 0);
+    fields->addWidget(
+        label(QStringLiteral("lblAbbreviation"), QStringLiteral("Abbreviation:"), m_teamAbbrev, this), 1, 0);
     fields->addWidget(m_teamAbbrev, 1, 1);
     fields->addWidget(label(QStringLiteral("lblModel"), QStringLiteral("Model:"), m_teamModel, this), 2, 0);
     fields->addWidget(m_teamModel, 2, 1);
@@ -166,7 +169,8 @@ TeamEditorDialog::TeamEditorDialog(BotsStore &store, UserSeam &user, GameLocatio
     if (m_store.TeamCount() == 0) {
         showNoTeam();
         m_user.message(QStringLiteral("Error finding Teams"),
-                       QStringLiteral("There are no teams setup in your bots.cfg file."), UserSeam::Icon::Warning);
+                       QStringLiteral("There are no teams setup in your bots.cfg file."),
+                       UserSeam::Icon::Warning);
     } else {
         m_teamName->setCurrentIndex(0);
         onTeamChosen();
@@ -419,9 +423,10 @@ void TeamEditorDialog::newTeam()
         return;
     }
     if (m_store.TeamCount() >= MaxTeams) {
-        m_user.message(title,
-                       QStringLiteral("There is no room for another team: KZM holds at most %1 teams.").arg(MaxTeams),
-                       UserSeam::Icon::Warning);
+        m_user.message(
+            title,
+            QStringLiteral("There is no room for another team: KZM holds at most %1 teams.").arg(MaxTeams),
+            UserSeam::Icon::Warning);
         return;
     }
     if (m_discardSpawnDialogs)
@@ -537,7 +542,8 @@ void TeamEditorDialog::deleteTeam()
         return;
     const QString name = m_store.TeamTable()[m_current].TeamName;
     if (!m_user.askYesNo(QStringLiteral("Confirm Team Delete"),
-                         QStringLiteral("You are about to delete ") + name + QStringLiteral(".  Are you sure?"),
+                         QStringLiteral("You are about to delete ") + name +
+                             QStringLiteral(".  Are you sure?"),
                          UserSeam::Icon::Critical, true))
         return;
     m_store.DeleteTeam(m_current);

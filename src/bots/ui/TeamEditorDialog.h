@@ -37,7 +37,10 @@ public:
 
     // How the bot editor opened from the pop-up menu is run: exec() unless
     // replaced (tests drive the editor without a modal loop).
-    void setBotEditorRunner(std::function<void(BotEditorDialog &)> runner) { m_runBotEditor = std::move(runner); }
+    void setBotEditorRunner(std::function<void(BotEditorDialog &)> runner)
+    {
+        m_runBotEditor = std::move(runner);
+    }
 
     void ShowTeam();
     void SaveTeamSnapshot();
