@@ -57,12 +57,13 @@ struct Fixture
 
         bytes = "# generated\r\n[bots]\r\n";
         for (int i = 0; i < 5000; ++i)
-            bytes += "\"Bot number " + QByteArray::number(i) + "\"    \"male/grunt" + QByteArray::number(i % 100) +
-                     "\"   " + QByteArray::number(i % 5 + 1) + "  3  2  7  0  1  " + QByteArray::number(i % 400) +
-                     "\r\n";
+            bytes += "\"Bot number " + QByteArray::number(i) + "\"    \"male/grunt" +
+                     QByteArray::number(i % 100) + "\"   " + QByteArray::number(i % 5 + 1) +
+                     "  3  2  7  0  1  " + QByteArray::number(i % 400) + "\r\n";
         bytes += "[teams]\r\n";
         for (int t = 0; t < 200; ++t) {
-            bytes += "\"Team " + QByteArray::number(t) + "\" \"T" + QByteArray::number(t) + "\" \"male/grunt\"[";
+            bytes +=
+                "\"Team " + QByteArray::number(t) + "\" \"T" + QByteArray::number(t) + "\" \"male/grunt\"[";
             for (int m = 0; m < 61; ++m)
                 bytes += "\"Bot number " + QByteArray::number(t * 61 + m) + "\" ";
             bytes += "]\r\n";
@@ -102,7 +103,8 @@ void ReadBotsFile(benchmark::State &state)
         BotsStore store(seam, PlatformFlavour::posix());
         store.setPaths(BotsPaths{f.game, QStringLiteral("mod"), f.dir.path()});
         store.OpenBotsCfgRead(BotsFile::Bots);
-        if (store.ParseBotsCfg() != ParseOutcome::Read || store.BotCount() != 5000 || store.TeamCount() != 200)
+        if (store.ParseBotsCfg() != ParseOutcome::Read || store.BotCount() != 5000 ||
+            store.TeamCount() != 200)
             state.SkipWithError("wrong counts");
         store.CloseBotsCfg();
     }
@@ -167,9 +169,7 @@ void RebuildModelTableFloor(benchmark::State &state)
         QStringList folders = QDir(f.players).entryList(filters, QDir::Unsorted);
         qsizetype total = 0;
         for (const QString &folder : folders)
-            total += QDir(f.players + QLatin1Char('/') + folder)
-                         .entryList(filters, QDir::Unsorted)
-                         .size();
+            total += QDir(f.players + QLatin1Char('/') + folder).entryList(filters, QDir::Unsorted).size();
         benchmark::DoNotOptimize(total);
     }
 }
@@ -209,7 +209,8 @@ int main(int argc, char **argv)
         const auto floor = reporter.times.find(std::string(name) + "Floor");
         if (it == reporter.times.end() || floor == reporter.times.end())
             continue;
-        std::printf("%-20s %12.3f %12.3f %8.2f\n", name, it->second, floor->second, it->second / floor->second);
+        std::printf("%-20s %12.3f %12.3f %8.2f\n", name, it->second, floor->second,
+                    it->second / floor->second);
     }
     benchmark::Shutdown();
     return 0;

@@ -39,7 +39,10 @@ QStringView mid(QStringView s, int start, int count)
     return s.mid(start - 1, qMin<qsizetype>(count, s.size() - (start - 1)));
 }
 
-bool isAsciiDigit(QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; }
+bool isAsciiDigit(QChar c)
+{
+    return c.unicode() >= u'0' && c.unicode() <= u'9';
+}
 
 // The leading number of a text: sign, digits, a fraction and an exponent.
 // Nothing there gives 0; nullopt when it is beyond any number.
@@ -452,8 +455,8 @@ void appendBotLine(QString &out, const BotEntry &bot)
     out += QLatin1Char('/');
     out += bot.Skin;
     out += QLatin1Char('"');
-    for (const BotSetting *s : {&bot.FiringAccuracy, &bot.Aggressiveness, &bot.CombatSkills, &bot.FavoriteWeapon,
-                                &bot.QuadFreak, &bot.Camper, &bot.AveragePing}) {
+    for (const BotSetting *s : {&bot.FiringAccuracy, &bot.Aggressiveness, &bot.CombatSkills,
+                                &bot.FavoriteWeapon, &bot.QuadFreak, &bot.Camper, &bot.AveragePing}) {
         padToNextZone(out, lineStart);
         if (s->isInteger())
             out += s->printed();
@@ -552,7 +555,10 @@ void writeTeamsSectionTo(LineWriter &out, const QList<TeamEntry> &teams, const Q
     out.append(CrLf);
 }
 
-qsizetype expectedBotsBytes(const QList<BotEntry> &bots) { return 16 + bots.size() * 128; }
+qsizetype expectedBotsBytes(const QList<BotEntry> &bots)
+{
+    return 16 + bots.size() * 128;
+}
 qsizetype expectedTeamsBytes(const QList<TeamEntry> &teams, const QString &vwep)
 {
     qsizetype members = 0;
@@ -611,7 +617,8 @@ bool isPlainDirectory(const QFileInfo &info)
 
 } // namespace
 
-std::optional<QList<ModelEntry>> buildModelTable(const QString &playersDirectory, const PlatformFlavour &flavour)
+std::optional<QList<ModelEntry>> buildModelTable(const QString &playersDirectory,
+                                                 const PlatformFlavour &flavour)
 {
     QList<ModelEntry> models;
     const QStringList entries = listEntries(playersDirectory, QStringLiteral("*"), flavour);
@@ -646,7 +653,10 @@ std::optional<QList<ModelEntry>> buildModelTable(const QString &playersDirectory
 
 namespace botsmessages {
 
-QString parseErrorTitle() { return QStringLiteral("Error parsing the bots.cfg file"); }
+QString parseErrorTitle()
+{
+    return QStringLiteral("Error parsing the bots.cfg file");
+}
 
 QString parseErrorLine(const BotsCfgParseError &error)
 {
@@ -654,9 +664,15 @@ QString parseErrorLine(const BotsCfgParseError &error)
            QStringLiteral("Line:") + error.line;
 }
 
-QString parseErrorEnding() { return QStringLiteral("Please correct the bots.cfg file. KZM is ending now."); }
+QString parseErrorEnding()
+{
+    return QStringLiteral("Please correct the bots.cfg file. KZM is ending now.");
+}
 
-QString tempErrorTitle() { return QStringLiteral("Error adding in the new bots"); }
+QString tempErrorTitle()
+{
+    return QStringLiteral("Error adding in the new bots");
+}
 
 QString tempErrorText()
 {
@@ -664,13 +680,24 @@ QString tempErrorText()
            QStringLiteral("to the editing box make sure you're following the correct format.");
 }
 
-QString modelLimitTitle() { return QStringLiteral("Model limit exceeded"); }
+QString modelLimitTitle()
+{
+    return QStringLiteral("Model limit exceeded");
+}
 
 QString modelLimitText()
 {
     return QStringLiteral("An unexpected error has occured trying to locate your model directories.") + CrLf +
-           QStringLiteral("Most likely the error occured because you have over 250 models for Quake 2") + CrLf +
-           QStringLiteral("This limit can easily be set higher if you send me an email.");
+           QStringLiteral("Most likely the error occured because you have over 250 models for Quake 2") +
+           CrLf + QStringLiteral("This limit can easily be set higher if you send me an email.");
+}
+
+QString saveFailureTitle() { return QStringLiteral("Bots file not saved"); }
+
+QString saveFailureText(const SaveResult &result)
+{
+    return QStringLiteral("The bots could not be written to ") + result.path + QLatin1Char('.') + CrLf +
+           result.reason;
 }
 
 } // namespace botsmessages
@@ -696,25 +723,29 @@ BotsPaths BotsStore::paths() const
 
 QString BotsStore::botsFileReadPath() const
 {
-    return resolveForRead(m_flavour.join({paths().gameDirectory, QStringLiteral("tarvex"), QStringLiteral("BOTS.CFG")}),
-                          m_flavour);
+    return resolveForRead(
+        m_flavour.join({paths().gameDirectory, QStringLiteral("tarvex"), QStringLiteral("BOTS.CFG")}),
+        m_flavour);
 }
 
 QString BotsStore::tempFilePath() const
 {
-    return resolveForRead(m_flavour.join({paths().programDirectory, QStringLiteral("KZMBOTS.TMP")}), m_flavour);
+    return resolveForRead(m_flavour.join({paths().programDirectory, QStringLiteral("KZMBOTS.TMP")}),
+                          m_flavour);
 }
 
 QString BotsStore::botsFileWritePath() const
 {
     const BotsPaths p = paths();
-    return resolveForWrite(m_flavour.join({p.gameDirectory, p.modDirectory, QStringLiteral("bots.cfg")}), m_flavour);
+    return resolveForWrite(m_flavour.join({p.gameDirectory, p.modDirectory, QStringLiteral("bots.cfg")}),
+                           m_flavour);
 }
 
 QString BotsStore::playersDirectory() const
 {
-    return resolveForRead(m_flavour.join({paths().gameDirectory, QStringLiteral("baseq2"), QStringLiteral("players")}),
-                          m_flavour);
+    return resolveForRead(
+        m_flavour.join({paths().gameDirectory, QStringLiteral("baseq2"), QStringLiteral("players")}),
+        m_flavour);
 }
 
 bool BotsStore::addBot(const BotEntry &bot)
@@ -790,7 +821,8 @@ ParseOutcome BotsStore::ParseBotsCfg()
                            UserSeam::Icon::Information);
             return ParseOutcome::Fatal;
         }
-        m_seam.message(botsmessages::tempErrorTitle(), botsmessages::tempErrorText(), UserSeam::Icon::Critical);
+        m_seam.message(botsmessages::tempErrorTitle(), botsmessages::tempErrorText(),
+                       UserSeam::Icon::Critical);
         return ParseOutcome::TempRejected;
     }
 
@@ -880,7 +912,8 @@ bool BotsStore::RebuildModelTable()
 {
     auto models = buildModelTable(playersDirectory(), m_flavour);
     if (!models) {
-        m_seam.message(botsmessages::modelLimitTitle(), botsmessages::modelLimitText(), UserSeam::Icon::Critical);
+        m_seam.message(botsmessages::modelLimitTitle(), botsmessages::modelLimitText(),
+                       UserSeam::Icon::Critical);
         return false;
     }
     m_models = std::move(*models);

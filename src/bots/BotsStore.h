@@ -17,12 +17,12 @@ struct PlatformFlavour;
 // ---------------------------------------------------------------------------
 // Limits of the tables. They are enforced (with the messages of the reader),
 // never preallocated.
-inline constexpr int MaxBots = 5001;     // BotTable slots
-inline constexpr int MaxTeams = 201;     // TeamTable slots
-inline constexpr int MaxMembers = 61;    // Members slots of one team
-inline constexpr int MaxModels = 251;    // ModelTable slots, "None" included
+inline constexpr int MaxBots = 5001;  // BotTable slots
+inline constexpr int MaxTeams = 201;  // TeamTable slots
+inline constexpr int MaxMembers = 61; // Members slots of one team
+inline constexpr int MaxModels = 251; // ModelTable slots, "None" included
 inline constexpr int MaxModelFolders = MaxModels - 1;
-inline constexpr int MaxSkins = 3000;    // skins of one ModelEntry
+inline constexpr int MaxSkins = 3000; // skins of one ModelEntry
 
 // One of the seven settings of a bot. Values read from a file are held as
 // text (the decimal text of their numeric value); the bot editor stores
@@ -83,8 +83,8 @@ struct TeamEntry
 
 struct ModelEntry
 {
-    QString Folder;     // the model folder's name ("None" for the last entry)
-    QStringList Skins;  // skin 1 is Skins[0]; at most MaxSkins
+    QString Folder;    // the model folder's name ("None" for the last entry)
+    QStringList Skins; // skin 1 is Skins[0]; at most MaxSkins
 
     bool operator==(const ModelEntry &other) const = default;
 };
@@ -119,16 +119,17 @@ std::optional<BotEntry> parseBotLine(const QString &cleanedLine);
 std::optional<TeamEntry> parseTeamLine(const QString &cleanedLine);
 
 // Writers, each line ended by CR LF.
-QByteArray botLine(const BotEntry &bot);   // without the line end
-QByteArray teamLine(const TeamEntry &team); // without the line end
-QByteArray writeBotsSection(const QList<BotEntry> &bots);                        // "[bots]" + lines
+QByteArray botLine(const BotEntry &bot);                                          // without the line end
+QByteArray teamLine(const TeamEntry &team);                                       // without the line end
+QByteArray writeBotsSection(const QList<BotEntry> &bots);                         // "[bots]" + lines
 QByteArray writeTeamsSection(const QList<TeamEntry> &teams, const QString &vwep); // "[teams]" ... end
 QByteArray serialiseBotsCfg(const QList<BotEntry> &bots, const QList<TeamEntry> &teams, const QString &vwep);
 
 // Lists the model folders of a players directory (folders only, listing
 // order) and their skins ("*_i.pcx"), then appends "None". nullopt when there
 // are more than MaxModelFolders folders or more than MaxSkins skins in one.
-std::optional<QList<ModelEntry>> buildModelTable(const QString &playersDirectory, const PlatformFlavour &flavour);
+std::optional<QList<ModelEntry>> buildModelTable(const QString &playersDirectory,
+                                                 const PlatformFlavour &flavour);
 
 // ---------------------------------------------------------------------------
 // Where the store's files are. The store does not know the windows: the app
@@ -262,13 +263,16 @@ private:
 
 // The texts of the reader's messages.
 namespace botsmessages {
-QString parseErrorTitle();      // "Error parsing the bots.cfg file"
+QString parseErrorTitle(); // "Error parsing the bots.cfg file"
 QString parseErrorLine(const BotsCfgParseError &error);
-QString parseErrorEnding();     // "Please correct the bots.cfg file. KZM is ending now."
-QString tempErrorTitle();       // "Error adding in the new bots"
+QString parseErrorEnding(); // "Please correct the bots.cfg file. KZM is ending now."
+QString tempErrorTitle();   // "Error adding in the new bots"
 QString tempErrorText();
-QString modelLimitTitle();      // "Model limit exceeded"
+QString modelLimitTitle(); // "Model limit exceeded"
 QString modelLimitText();
+// For the box of a failed user-asked write: the file and the reason.
+QString saveFailureTitle(); // "Bots file not saved"
+QString saveFailureText(const SaveResult &result);
 } // namespace botsmessages
 
 } // namespace kzm

@@ -99,8 +99,8 @@ QByteArray launcherCfgBytes(const QString &text)
     return toLocal8(text + CrLf);
 }
 
-SpawnSelection::SpawnSelection(BotsStore &store, const LaunchSettings &settings, const PlatformFlavour &flavour,
-                               QObject *parent)
+SpawnSelection::SpawnSelection(BotsStore &store, const LaunchSettings &settings,
+                               const PlatformFlavour &flavour, QObject *parent)
     : QObject(parent), m_settings(settings), m_flavour(flavour)
 {
     connect(&store, &BotsStore::parseStarted, this, [this] { m_dm.clear(); });
@@ -119,7 +119,8 @@ QString SpawnSelection::launcherCfgPath() const
 {
     const QString game = m_gameDirectory ? m_gameDirectory() : QString();
     return resolveForWrite(
-        m_flavour.join({game, m_settings.text(FieldId::cmbGameDir), QStringLiteral("launcher.cfg")}), m_flavour);
+        m_flavour.join({game, m_settings.text(FieldId::cmbGameDir), QStringLiteral("launcher.cfg")}),
+        m_flavour);
 }
 
 bool SpawnSelection::WriteLauncherCfg()

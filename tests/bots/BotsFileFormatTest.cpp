@@ -8,18 +8,35 @@
 namespace kzm {
 namespace {
 
-BotSetting t(const char *text) { return BotSetting::fromText(QString::fromLatin1(text)); }
-BotSetting n(qint16 value) { return BotSetting::fromInteger(value); }
+BotSetting t(const char *text)
+{
+    return BotSetting::fromText(QString::fromLatin1(text));
+}
+BotSetting n(qint16 value)
+{
+    return BotSetting::fromInteger(value);
+}
 
 BotEntry alpha()
 {
-    return BotEntry{QStringLiteral("Alpha"), QStringLiteral("male"), QStringLiteral("grunt"),
-                    t("3"), t("4"), t("2"), t("7"), t("0"), t("1"), t("100")};
+    return BotEntry{QStringLiteral("Alpha"),
+                    QStringLiteral("male"),
+                    QStringLiteral("grunt"),
+                    t("3"),
+                    t("4"),
+                    t("2"),
+                    t("7"),
+                    t("0"),
+                    t("1"),
+                    t("100")};
 }
 
 TeamEntry red()
 {
-    return TeamEntry{QStringLiteral("Red"), QStringLiteral("RD"), QStringLiteral("male"), QStringLiteral("grunt"),
+    return TeamEntry{QStringLiteral("Red"),
+                     QStringLiteral("RD"),
+                     QStringLiteral("male"),
+                     QStringLiteral("grunt"),
                      {QStringLiteral("Alpha"), QStringLiteral("Bravo")}};
 }
 
@@ -108,7 +125,8 @@ TEST(BotsFileWriter, IntegerSettingsGetABlankBeforeAndAfter)
     bot.Camper = n(-1);
     bot.AveragePing = n(100);
     const QByteArray line = botLine(bot);
-    EXPECT_EQ(line, zoned({"\"Alpha\"", "\"male/grunt\"", " 3 ", " 4 ", " 2 ", " 7 ", " 0 ", "-1 ", " 100 "}));
+    EXPECT_EQ(line,
+              zoned({"\"Alpha\"", "\"male/grunt\"", " 3 ", " 4 ", " 2 ", " 7 ", " 0 ", "-1 ", " 100 "}));
     EXPECT_EQ(line.mid(28, 3), " 3 ");
     EXPECT_TRUE(line.endsWith(" 100 "));
 
@@ -161,8 +179,7 @@ TEST(BotsFileWriter, EntriesWithEmptyNamesDoNotHideTheOnesAfterThem)
     bravo.BotName = QStringLiteral("Bravo");
     TeamEntry unnamedTeam = red();
     unnamedTeam.TeamName.clear();
-    const QByteArray written =
-        serialiseBotsCfg({alpha(), unnamed, bravo}, {unnamedTeam, red()}, QString());
+    const QByteArray written = serialiseBotsCfg({alpha(), unnamed, bravo}, {unnamedTeam, red()}, QString());
     const Parsed p = parse(written);
     ASSERT_FALSE(p.error);
     ASSERT_EQ(p.bots.size(), 3);
@@ -189,14 +206,15 @@ TEST(BotsFileReader, LinesEndAtCrOrCrLfButNotAtALoneLf)
 
 TEST(BotsFileReader, CleaningCutsAtCommentMarksAndDropsTabs)
 {
-    struct Row { const char *in; const char *out; };
+    struct Row
+    {
+        const char *in;
+        const char *out;
+    };
     const Row rows[] = {
-        {"abc#def", "abc"},
-        {"a\\b#c", "a"},
-        {"a*b\\c", "a"},
-        {"\t\"x\"\t\"m/s\"\t1", "\"x\"\"m/s\"1"},
-        {"#only a comment", ""},
-        {"[BOTS]   # remark", "[BOTS]   "},
+        {"abc#def", "abc"},      {"a\\b#c", "a"},
+        {"a*b\\c", "a"},         {"\t\"x\"\t\"m/s\"\t1", "\"x\"\"m/s\"1"},
+        {"#only a comment", ""}, {"[BOTS]   # remark", "[BOTS]   "},
     };
     for (const Row &row : rows)
         EXPECT_EQ(cleanBotsCfgLine(QString::fromLatin1(row.in)), QString::fromLatin1(row.out)) << row.in;
@@ -270,7 +288,8 @@ TEST(BotsFileReader, SettingsAreOneCharacterEachAndTheRestIsThePing)
         const BotSetting got[] = {b.FiringAccuracy, b.Aggressiveness, b.CombatSkills, b.FavoriteWeapon,
                                   b.QuadFreak,      b.Camper,         b.AveragePing};
         for (int i = 0; i < 7; ++i) {
-            EXPECT_EQ(got[i].text(), QString::fromLatin1(row.expected[i])) << row.settings << " setting " << i;
+            EXPECT_EQ(got[i].text(), QString::fromLatin1(row.expected[i]))
+                << row.settings << " setting " << i;
             EXPECT_FALSE(got[i].isInteger());
         }
     }
@@ -297,25 +316,26 @@ TEST(BotsFileReader, NameModelAndSkinAreTakenByQuotePositions)
 TEST(BotsFileReader, MalformedLinesAreParseErrorsNamingTheirLine)
 {
     const char *badBotLines[] = {
-        "Alpha male/grunt 3 4 2 7 0 1 100",  // no quotes
-        "\"Alpha \"male/grunt\" 3 4 2 7 0 1", // quote missing: settings run short
-        "\"Alpha\" \"malegrunt\" 3 4 2 7 0 1 100", // no slash
-        "\"Alpha\" \"male/grunt 3 4 2 7 0 1 100",  // no closing quote
-        "\"Alpha\" \"male/grunt\" 3 4 2 7 0",      // five settings
-        "\"Alpha\" \"male\" 3/4 2 7 0 1 100",      // slash after the quote
+        "Alpha male/grunt 3 4 2 7 0 1 100",           // no quotes
+        "\"Alpha \"male/grunt\" 3 4 2 7 0 1",         // quote missing: settings run short
+        "\"Alpha\" \"malegrunt\" 3 4 2 7 0 1 100",    // no slash
+        "\"Alpha\" \"male/grunt 3 4 2 7 0 1 100",     // no closing quote
+        "\"Alpha\" \"male/grunt\" 3 4 2 7 0",         // five settings
+        "\"Alpha\" \"male\" 3/4 2 7 0 1 100",         // slash after the quote
         "\"Alpha\" \"male/grunt\" 3 4 2 7 0 1 1e999", // a ping beyond any number
     };
     for (const char *line : badBotLines) {
-        const Parsed p = parse(QByteArray("# c\r\n\r\n[bots]\r\n") + line + "\r\n\"B\" \"m/s\" 1 1 1 1 1 1 1\r\n");
+        const Parsed p =
+            parse(QByteArray("# c\r\n\r\n[bots]\r\n") + line + "\r\n\"B\" \"m/s\" 1 1 1 1 1 1 1\r\n");
         ASSERT_TRUE(p.error) << line;
         EXPECT_EQ(p.error->lineNumber, 4) << line;
         EXPECT_EQ(p.error->line, QString::fromLatin1(line));
         EXPECT_TRUE(p.bots.isEmpty());
     }
     const char *badTeamLines[] = {
-        "\"Red\" \"RD\" [\"Alpha\" \"Bravo]",  // a member without its closing quote
-        "\"Red\" \"RD\" []",                   // fewer than four quotes
-        "\"Red\" \"RD\" \"male/grunt",       // no quote after the skin
+        "\"Red\" \"RD\" [\"Alpha\" \"Bravo]", // a member without its closing quote
+        "\"Red\" \"RD\" []",                  // fewer than four quotes
+        "\"Red\" \"RD\" \"male/grunt",        // no quote after the skin
         "Red",
     };
     for (const char *line : badTeamLines) {

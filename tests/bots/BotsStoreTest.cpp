@@ -1,7 +1,7 @@
 #include "bots/BotsStore.h"
 
-#include "support/ScriptedUserSeam.h"
 #include "platform/PlatformFlavour.h"
+#include "support/ScriptedUserSeam.h"
 
 #include <QDir>
 #include <QFile>
@@ -98,7 +98,8 @@ TEST_F(BotsStoreTest, StartUpReadsTheBotsFileAndSaveWritesItToTheModDirectory)
     const SaveResult saved = store.SaveBotsCfg();
     ASSERT_TRUE(saved.ok()) << saved.reason.toStdString();
     EXPECT_EQ(saved.path, game + QStringLiteral("/ctf/bots.cfg"));
-    EXPECT_EQ(readFile(saved.path), serialiseBotsCfg(store.BotTable(), store.TeamTable(), store.VWepModels()));
+    EXPECT_EQ(readFile(saved.path),
+              serialiseBotsCfg(store.BotTable(), store.TeamTable(), store.VWepModels()));
     EXPECT_EQ(store.BotsCfgPath(), saved.path);
 }
 
@@ -135,6 +136,8 @@ TEST_F(BotsStoreTest, AFailedWriteNamesTheFileAndTheReason)
     EXPECT_EQ(saved.status, SaveResult::Status::OpenFailed);
     EXPECT_EQ(saved.path, game + QStringLiteral("/missing/bots.cfg"));
     EXPECT_FALSE(saved.reason.isEmpty());
+    EXPECT_TRUE(botsmessages::saveFailureText(saved).contains(saved.path));
+    EXPECT_TRUE(botsmessages::saveFailureText(saved).contains(saved.reason));
 
     QDir().mkpath(game + QStringLiteral("/blocked/bots.cfg"));
     store.setPaths(BotsPaths{game, QStringLiteral("blocked"), program});
@@ -281,7 +284,8 @@ TEST_F(BotsStoreTest, ReadsAppendToTheTablesAndEmptyTheViewWeapons)
 {
     writeFile(game + QStringLiteral("/tarvex/BOTS.CFG"), ExampleFile);
     ASSERT_EQ(readBotsFile(), ParseOutcome::Read);
-    writeFile(game + QStringLiteral("/tarvex/BOTS.CFG"), "[bots]\r\n\"Bravo\" \"male/grunt\" 1 1 1 1 1 1 1\r\n");
+    writeFile(game + QStringLiteral("/tarvex/BOTS.CFG"),
+              "[bots]\r\n\"Bravo\" \"male/grunt\" 1 1 1 1 1 1 1\r\n");
     ASSERT_EQ(readBotsFile(), ParseOutcome::Read);
     EXPECT_EQ(store.BotCount(), 2);
     EXPECT_EQ(store.TeamCount(), 1);

@@ -31,12 +31,14 @@ TEST(SpawnCommands, DeathmatchFormsAndTheirEmptyCases)
         QString expected;
     };
     const Row rows[] = {
-        {"teams", DMTeamsCommand(QStringLiteral("Alpha"), {QStringLiteral("Bravo"), QStringLiteral("Charlie")}),
+        {"teams",
+         DMTeamsCommand(QStringLiteral("Alpha"), {QStringLiteral("Bravo"), QStringLiteral("Charlie")}),
          QStringLiteral("cmd join Alpha\r\nsv teams Bravo Charlie")},
         {"teams, none marked", DMTeamsCommand(QStringLiteral("Alpha"), {}), QString()},
         {"teams, no own team", DMTeamsCommand(QString(), {QStringLiteral("Bravo")}),
          QStringLiteral("cmd join \r\nsv teams Bravo")},
-        {"bots", DMBotsCommand({QStringLiteral("b1"), QStringLiteral("b2")}), QStringLiteral("sv bots b1 b2")},
+        {"bots", DMBotsCommand({QStringLiteral("b1"), QStringLiteral("b2")}),
+         QStringLiteral("sv bots b1 b2")},
         {"bots, none marked", DMBotsCommand({}), QString()},
         {"names with blanks are quoted", DMBotsCommand({QStringLiteral("Sir Bot"), QStringLiteral("x;quit")}),
          QStringLiteral("sv bots \"Sir Bot\" \"x;quit\"")},
@@ -60,13 +62,16 @@ TEST(SpawnCommands, CaptureTheFlagTakesTenNamesALine)
     };
     const Row rows[] = {
         {"twelve red, two blue", names("a", 12), names("b", 2),
-         QStringLiteral("sv redbots a1 a2 a3 a4 a5 a6 a7 a8 a9 a10\r\nsv redbots a11 a12\r\nsv bluebots b1 b2")},
+         QStringLiteral(
+             "sv redbots a1 a2 a3 a4 a5 a6 a7 a8 a9 a10\r\nsv redbots a11 a12\r\nsv bluebots b1 b2")},
         {"ten red, one blue", names("r", 10), names("b", 1),
          QStringLiteral("sv redbots r1 r2 r3 r4 r5 r6 r7 r8 r9 r10\r\nsv bluebots b1")},
         {"one red", names("r", 1), {}, QStringLiteral("sv redbots r1\r\nsv bluebots")},
         {"one blue", {}, names("b", 1), QStringLiteral("sv redbots\r\nsv bluebots b1")},
         {"nothing", {}, {}, QString()},
-        {"twenty one blue", {}, names("b", 21),
+        {"twenty one blue",
+         {},
+         names("b", 21),
          QStringLiteral("sv redbots\r\nsv bluebots b1 b2 b3 b4 b5 b6 b7 b8 b9 b10\r\n"
                         "sv bluebots b11 b12 b13 b14 b15 b16 b17 b18 b19 b20\r\nsv bluebots b21")},
     };

@@ -66,7 +66,8 @@ protected:
     QDialog *open(bool ctf)
     {
         dialogs.show(ctf);
-        QDialog *d = ctf ? static_cast<QDialog *>(dialogs.ctfDialog()) : static_cast<QDialog *>(dialogs.dmDialog());
+        QDialog *d =
+            ctf ? static_cast<QDialog *>(dialogs.ctfDialog()) : static_cast<QDialog *>(dialogs.dmDialog());
         EXPECT_NE(d, nullptr);
         EXPECT_TRUE(d && d->isVisible());
         return d;
@@ -250,9 +251,10 @@ TEST_F(SpawnDialogsTest, CaptureTheFlagDialogHasBothSides)
     EXPECT_EQ(labelText(d, "lblBlueTeam"), QStringLiteral("Blue Team"));
     EXPECT_EQ(labelText(d, "lblRedSelectedTotal"), QStringLiteral("0/3"));
     EXPECT_EQ(labelText(d, "lblBlueSelectedTotal"), QStringLiteral("0/3"));
-    EXPECT_EQ(labelText(d, "lblExplain"),
-              QStringLiteral("Pick the Teams or Bots you want to join the game. When Quake starts you'll have the "
-                             "option of joining either the red or the blue team."));
+    EXPECT_EQ(
+        labelText(d, "lblExplain"),
+        QStringLiteral("Pick the Teams or Bots you want to join the game. When Quake starts you'll have the "
+                       "option of joining either the red or the blue team."));
     EXPECT_TRUE(child<QPushButton>(d, "Close")->isDefault());
     // Nothing marked: no text.
     clickClose(d);
@@ -261,8 +263,9 @@ TEST_F(SpawnDialogsTest, CaptureTheFlagDialogHasBothSides)
 
 TEST_F(SpawnDialogsTest, CaptureTheFlagTeamsPutTheirMembersTenToALine)
 {
-    store.setTables({}, {team(QStringLiteral("Reds"), numbered(QStringLiteral("a"), 12)),
-                         team(QStringLiteral("Blues"), numbered(QStringLiteral("b"), 2))},
+    store.setTables({},
+                    {team(QStringLiteral("Reds"), numbered(QStringLiteral("a"), 12)),
+                     team(QStringLiteral("Blues"), numbered(QStringLiteral("b"), 2))},
                     QString());
     QDialog *d = open(true);
     mark(d, "TeamList", 0);
@@ -272,11 +275,14 @@ TEST_F(SpawnDialogsTest, CaptureTheFlagTeamsPutTheirMembersTenToALine)
     EXPECT_EQ(labelText(d, "lblBlueSelBotTotal"), QStringLiteral("2 bots"));
     clickClose(d);
     EXPECT_EQ(selection.CTFSpawnCommand(),
-              QStringLiteral("sv redbots a1 a2 a3 a4 a5 a6 a7 a8 a9 a10\r\nsv redbots a11 a12\r\nsv bluebots b1 b2"));
+              QStringLiteral(
+                  "sv redbots a1 a2 a3 a4 a5 a6 a7 a8 a9 a10\r\nsv redbots a11 a12\r\nsv bluebots b1 b2"));
     settings.setChoice(FieldId::optCTF, true);
     ASSERT_TRUE(selection.WriteLauncherCfg());
-    EXPECT_EQ(launcherCfg(),
-              QByteArray("sv redbots a1 a2 a3 a4 a5 a6 a7 a8 a9 a10\r\nsv redbots a11 a12\r\nsv bluebots b1 b2\r\n"));
+    EXPECT_EQ(
+        launcherCfg(),
+        QByteArray(
+            "sv redbots a1 a2 a3 a4 a5 a6 a7 a8 a9 a10\r\nsv redbots a11 a12\r\nsv bluebots b1 b2\r\n"));
 }
 
 TEST_F(SpawnDialogsTest, CaptureTheFlagOneRedBotGivesAnEmptyBlueLine)

@@ -342,10 +342,11 @@ CTFLaunchDialog::CTFLaunchDialog(BotsStore &store, SpawnSelection &selection, Us
     for (QWidget *w : {static_cast<QWidget *>(blueHead), static_cast<QWidget *>(m_blue.teams),
                        static_cast<QWidget *>(m_blue.bots)})
         colour(w, darkBlue);
-    QLabel *explain = label(QStringLiteral("lblExplain"),
-                            QStringLiteral("Pick the Teams or Bots you want to join the game. When Quake starts "
-                                           "you'll have the option of joining either the red or the blue team."),
-                            this);
+    QLabel *explain =
+        label(QStringLiteral("lblExplain"),
+              QStringLiteral("Pick the Teams or Bots you want to join the game. When Quake starts "
+                             "you'll have the option of joining either the red or the blue team."),
+              this);
     explain->setWordWrap(true);
     m_close = closeButton(this);
 
@@ -458,9 +459,7 @@ void CTFLaunchDialog::closeEvent(QCloseEvent *event)
     emit discardRequested();
 }
 
-void CTFLaunchDialog::reject()
-{
-}
+void CTFLaunchDialog::reject() {}
 
 // ---------------------------------------------------------------------------
 
