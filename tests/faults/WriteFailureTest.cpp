@@ -1,0 +1,350 @@
+// Every file the program writes, with its write made to fail in two ways: its
+// directory read-only, and a directory standing where the file should be.
+// The old content must stay whole, nothing half-written may be left beside it,
+// and the failure must reach the caller (and the user, where the program tells).
+
+#include "bots/BotFactory.h"
+#include "bots/BotsStore.h"
+#include "launch/LaunchRunner.h"
+#include "launch/LaunchSettings.h"
+#include "maps/RotationList.h"
+#include "platform/FileSystem.h"
+#include "platform/PlatformFlavour.h"
+#include "profile/GameLocation.h"
+#include "profile/ProfileFile.h"
+#include "profile/SavedSets.h"
+#include "profile/SettingsLocation.h"
+#include "profile/SettingsStore.h"
+#include "spawn/SpawnSelection.h"
+#include "support/GameTreeBuilder.h"
+#include "support/RecordingProcessLauncher.h"
+#include "support/ScriptedUserSeam.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace kzm {
+namespace {
+
+const QByteArray OldBotsCfg = "[bots]\r\n"
+                              "\"Alpha\" \"male/grunt\" 3 4 2 7 0 1 100\r\n"
+                              "[teams]\r\n"
+                              "[view weapons]\r\n"
+                              "\"male\"\r\n";
+
+QByteArray readBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+// A program directory with its profile, a game tree with the bot mod's
+// folder, and every object that writes a file, wired as the program wires them.
+struct World
+{
+    World()
+    {
+        tree.addDirectory(QStringLiteral("tarvex"))
+            .addDirectory(QStringLiteral("ctf"))
+            .addFile(QStringLiteral("quake2"), "exe")
+            .addBotsCfg(OldBotsCfg)
+            .addPlayerModel(QStringLiteral("male"));
+        WriteProfileValue(where.profileFilePath(), QStringLiteral("Path"), QStringLiteral("pth"),
+                          tree.gameDirectory());
+        WriteProfileValue(where.profileFilePath(), QStringLiteral("Path"), QStringLiteral("exec"),
+                          QStringLiteral("quake2"));
+        where.pointAtProfile();
+        location.setFields(tree.path(QStringLiteral("quake2")), QStringLiteral("quake2"), tree.gameDirectory());
+        settings.setOffered(FieldId::cmbMap, {QStringLiteral("base1"), QStringLiteral("q2dm1")});
+        settings.setText(FieldId::cmbGameDir, QStringLiteral("tarvex"));
+        settings.setCheck(FieldId::chkClose, 0);
+        settings.setCheck(FieldId::chkAddBatch, 0);
+        store.setPaths(BotsPaths{tree.gameDirectory(), QStringLiteral("tarvex"), program});
+        selection.setGameDirectory([this] { return tree.gameDirectory(); });
+    }
+
+    // Start-up's read of the bots file, without which the store writes nothing.
+    void readBotsFile()
+    {
+        ASSERT_TRUE(store.OpenBotsCfgRead(BotsFile::Bots));
+        ASSERT_EQ(store.ParseBotsCfg(), ParseOutcome::Read);
+        store.CloseBotsCfg();
+        ASSERT_TRUE(store.wasLoaded());
+    }
+
+    const PlatformFlavour &flavour = PlatformFlavour::posix();
+    test::GameTreeBuilder tree;
+    QString program = tree.siblingDirectory(QStringLiteral("program"));
+    SettingsLocation where{program, QLatin1Char('/')};
+    GameLocation location{where, flavour};
+    LaunchSettings settings;
+    test::ScriptedUserSeam user;
+    test::RecordingProcessLauncher processes;
+    BotsStore store{user, flavour};
+    SpawnSelection selection{store, settings, flavour};
+    LaunchRunner runner{settings, location, where, user, processes, flavour, LaunchRunner::Hooks{}};
+};
+
+// What a writer gave back: whether it claims success, and the reason it gave
+// (writers that report nothing leave it empty).
+struct Attempt
+{
+    bool ok = false;
+    QString reason;
+};
+
+struct WriterCase
+{
+    const char *name;
+    // The file the writer replaces, once the world is set up.
+    std::function<QString(World &)> target;
+    // Runs before the fault is provoked (reads that must see the old file).
+    std::function<void(World &)> prepare;
+    std::function<Attempt(World &)> write;
+    bool givesReason;  // the failure comes back with a reason
+    QString toldTitle; // the box the user sees, empty when the program tells no one
+};
+
+const WriterCase Writers[] = {
+    {"WriteProfileValue",
+     [](World &w) { return w.where.profileFilePath(); },
+     {},
+     [](World &w) {
+         Attempt a;
+         a.ok = WriteProfileValue(w.where.profileFilePath(), QStringLiteral("Path"), QStringLiteral("pth"),
+                                  QStringLiteral("/new/place"), &a.reason);
+         return a;
+     },
+     true,
+     {}},
+    {"ProfileBatch",
+     [](World &w) { return w.where.profileFilePath(); },
+     {},
+     [](World &w) {
+         ProfileBatch batch(w.where.profileFilePath());
+         batch.write(QStringLiteral("Path"), QStringLiteral("pth"), QStringLiteral("/new/place"));
+         batch.write(QStringLiteral("Launch"), QStringLiteral("map"), QStringLiteral("q2dm1"));
+         Attempt a;
+         a.ok = batch.commit(&a.reason);
+         return a;
+     },
+     true,
+     {}},
+    {"WriteSettings",
+     [](World &w) { return w.where.profileFilePath(); },
+     {},
+     [](World &w) {
+         Attempt a;
+         a.ok = WriteSettings(w.settings, w.location, w.where, &a.reason);
+         return a;
+     },
+     true,
+     {}},
+    {"SavedSetsSave",
+     [](World &w) { return w.where.setFilePath(QStringLiteral("evening")); },
+     {},
+     [](World &w) {
+         SavedSets sets{w.settings, w.location, w.where, w.user};
+         QStringList list;
+         sets.save(QStringLiteral("evening"), list);
+         // A set that was not written must not be offered in the list.
+         return Attempt{list.contains(QStringLiteral("evening")), {}};
+     },
+     false,
+     QStringLiteral("Error saving settings")},
+    {"SaveBotsCfg",
+     [](World &w) { return w.store.botsFileWritePath(); },
+     [](World &w) { w.readBotsFile(); },
+     [](World &w) {
+         const SaveResult result = w.store.SaveBotsCfg();
+         EXPECT_NE(result.status, SaveResult::Status::NotLoaded);
+         return Attempt{result.ok(), result.reason};
+     },
+     true,
+     {}},
+    {"WriteLauncherCfg",
+     [](World &w) { return w.selection.launcherCfgPath(); },
+     {},
+     [](World &w) {
+         w.selection.setDMSpawnCommand(QStringLiteral("sv bots Alpha"));
+         w.settings.setChoice(FieldId::optDM, true);
+         return Attempt{w.selection.WriteLauncherCfg(), {}};
+     },
+     false,
+     {}},
+    {"LaunchConfigFile",
+     [](World &w) { return w.runner.configFilePath(); },
+     {},
+     [](World &w) {
+         const auto outcome = w.runner.launch(QStringLiteral("quake2 +exec kzm.cfg"), QStringLiteral("map q2dm1"));
+         return Attempt{outcome != LaunchRunner::Outcome::NotStarted, {}};
+     },
+     false,
+     QStringLiteral("Error writing file")},
+    {"LaunchBatchFile",
+     // kzm.cfg goes into another mod's folder, so only the batch is hit.
+     [](World &w) {
+         w.settings.setText(FieldId::cmbGameDir, QStringLiteral("ctf"));
+         w.settings.setCheck(FieldId::chkAddBatch, 1);
+         return w.runner.batchFilePath();
+     },
+     {},
+     [](World &w) {
+         const auto outcome = w.runner.launch(QStringLiteral("quake2 +exec kzm.cfg"), QStringLiteral("map q2dm1"));
+         EXPECT_TRUE(FileExists(w.tree.path(QStringLiteral("ctf/kzm.cfg"))));
+         return Attempt{outcome != LaunchRunner::Outcome::NotStarted, {}};
+     },
+     false,
+     QStringLiteral("Error writing file")},
+    {"WriteMapsList",
+     [](World &w) { return w.tree.path(QStringLiteral("tarvex/MAPS.TXT")); },
+     {},
+     [](World &w) {
+         RotationListEditor editor{w.settings, w.location, w.flavour};
+         editor.open();
+         EXPECT_EQ(editor.path(), w.tree.path(QStringLiteral("tarvex/MAPS.TXT")));
+         Attempt a;
+         a.ok = editor.WriteMapsList(QStringLiteral("q2dm1\r\nq2dm2\r\n"), &a.reason);
+         return a;
+     },
+     true,
+     {}},
+    {"BotFactoryTempFile",
+     [](World &w) { return TempBotsFilePath(w.program, w.flavour); },
+     {},
+     [](World &w) {
+         Attempt a;
+         a.ok = writeFileAtomically(
+             TempBotsFilePath(w.program, w.flavour),
+             toLocal8(TempBotsFileText(QStringLiteral("\"New\" \"male/grunt\" 1 1 1 1 0 0 50\r\n"),
+                                       w.store.VWepModels())),
+             &a.reason);
+         return a;
+     },
+     true,
+     {}},
+};
+
+enum class Fault { ReadOnlyDirectory, DirectoryInPlace };
+
+// The directory's permissions come back when the test ends, however it ends,
+// so the temporary tree can be removed.
+struct PermissionsGuard
+{
+    QString path;
+    QFile::Permissions saved;
+    ~PermissionsGuard()
+    {
+        if (!path.isEmpty())
+            QFile::setPermissions(path, saved);
+    }
+};
+
+QStringList entriesOf(const QString &directory)
+{
+    return QDir(directory).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                     QDir::Name);
+}
+
+class WriteFailure : public ::testing::TestWithParam<std::tuple<const WriterCase *, Fault>>
+{
+};
+
+TEST_P(WriteFailure, LeavesTheOldContentWholeAndReportsTheFailure)
+{
+    const WriterCase &writer = *std::get<0>(GetParam());
+    const Fault fault = std::get<1>(GetParam());
+
+    World world;
+    const QString target = writer.target(world);
+    const QString directory = QFileInfo(target).absolutePath();
+    const QByteArray oldBytes = target == world.store.botsFileWritePath()
+                                    ? OldBotsCfg
+                                    : QByteArray("old content of ") + writer.name + "\r\nkept=1\r\n";
+    if (oldBytes != OldBotsCfg || !FileExists(target))
+        writeBytes(target, oldBytes);
+    if (writer.prepare)
+        writer.prepare(world);
+    if (::testing::Test::HasFatalFailure())
+        return;
+
+    PermissionsGuard guard;
+    const QString keeper = target + QStringLiteral("/kept.txt");
+    if (fault == Fault::ReadOnlyDirectory) {
+        guard.saved = QFile::permissions(directory);
+        guard.path = directory;
+        ASSERT_TRUE(QFile::setPermissions(directory, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                                         QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+        QFile probe(directory + QStringLiteral("/probe.tmp"));
+        if (probe.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            probe.close();
+            probe.remove();
+            GTEST_SKIP() << "this user writes into read-only directories (root)";
+        }
+    } else {
+        ASSERT_TRUE(QFile::remove(target));
+        ASSERT_TRUE(QDir().mkpath(target));
+        writeBytes(keeper, oldBytes);
+    }
+    const QStringList entriesBefore = entriesOf(directory);
+
+    const Attempt attempt = writer.write(world);
+
+    EXPECT_FALSE(attempt.ok) << "the failed write was reported as success";
+    if (writer.givesReason) {
+        EXPECT_FALSE(attempt.reason.isEmpty()) << "no reason given";
+    }
+    if (writer.toldTitle.isEmpty()) {
+        EXPECT_TRUE(world.user.boxes().isEmpty()) << world.user.titles().join(QStringLiteral(", ")).toStdString();
+    } else {
+        ASSERT_EQ(world.user.boxes().size(), 1) << world.user.titles().join(QStringLiteral(", ")).toStdString();
+        EXPECT_EQ(world.user.boxes().front().title, writer.toldTitle);
+        EXPECT_TRUE(world.user.boxes().front().text.contains(QDir::toNativeSeparators(target)))
+            << world.user.boxes().front().text.toStdString();
+    }
+    EXPECT_TRUE(world.processes.calls().isEmpty()) << "something was started after a failed write";
+
+    if (fault == Fault::ReadOnlyDirectory) {
+        EXPECT_EQ(readBytes(target), oldBytes);
+    } else {
+        EXPECT_TRUE(QFileInfo(target).isDir());
+        EXPECT_EQ(entriesOf(target), QStringList{QStringLiteral("kept.txt")});
+        EXPECT_EQ(readBytes(keeper), oldBytes);
+    }
+    // No temporary file left behind beside the target.
+    EXPECT_EQ(entriesOf(directory), entriesBefore);
+}
+
+std::vector<const WriterCase *> allWriters()
+{
+    std::vector<const WriterCase *> out;
+    for (const WriterCase &w : Writers)
+        out.push_back(&w);
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryWriter, WriteFailure,
+    ::testing::Combine(::testing::ValuesIn(allWriters()),
+                       ::testing::Values(Fault::ReadOnlyDirectory, Fault::DirectoryInPlace)),
+    [](const ::testing::TestParamInfo<WriteFailure::ParamType> &info) {
+        return std::string(std::get<0>(info.param)->name) +
+               (std::get<1>(info.param) == Fault::ReadOnlyDirectory ? "_ReadOnlyDirectory" : "_DirectoryInPlace");
+    });
+
+} // namespace
+} // namespace kzm
