@@ -11,6 +11,8 @@
 #include "profile/SettingsLocation.h"
 #include "support/ScriptedUserSeam.h"
 
+#include "BenchFigures.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -182,7 +184,18 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    kzm::bench::FigureReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    // The generation adds the settings, the lines and the progress to one
+    // listing; the window adds the editing box, judged by the 0.1 s within
+    // which a click feels answered at once.
+    reporter.counterAgainstFloor("bots_factory.generate", "BM_GenerateWithoutProgress/manual_time",
+                                 "generate_ms", "listing_ms", "ms", 3.0);
+    reporter.counterAgainstFloor("bots_factory.generate_with_progress_bar",
+                                 "BM_GenerateWithProgressBar/manual_time", "generate_ms", "listing_ms", "ms",
+                                 3.0);
+    reporter.counterAgainstFloor("bots_factory.window_generate", "BM_WindowGenerate/manual_time",
+                                 "generate_ms", "listing_ms", "ms", 0, 100.0);
     return 0;
 }

@@ -11,12 +11,15 @@
 #include "profile/GameLocation.h"
 #include "profile/SettingsLocation.h"
 
+#include "BenchFigures.h"
+
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -245,6 +248,11 @@ int main(int argc, char **argv)
         const std::string arg = "/example:" + std::to_string(example);
         const auto change = reporter.nsPerIteration.find("BM_OptionChange" + arg);
         const auto floor = reporter.nsPerIteration.find("BM_Floor" + arg);
+        const auto end = reporter.nsPerIteration.end();
+        kzm::bench::printFigure(example == 1 ? "launch_compose.option_change.deathmatch"
+                                             : "launch_compose.option_change.ctf",
+                                change == end ? NAN : change->second, floor == end ? NAN : floor->second,
+                                "ns", 3.0, kFrameNs * 0.001);
         if (change == reporter.nsPerIteration.end() || floor == reporter.nsPerIteration.end())
             continue;
         std::printf("example %d (%s): change %.0f ns, floor %.0f ns, %.2fx the floor, %.4f %% of a frame\n",

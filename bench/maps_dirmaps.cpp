@@ -15,6 +15,8 @@
 #include "profile/SettingsLocation.h"
 #include "support/ScriptedUserSeam.h"
 
+#include "BenchFigures.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -185,7 +187,14 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    kzm::bench::FigureReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    // A map pick is an option change with reactions: the same 0.1 % of a
+    // frame as any other option change.
+    reporter.counterAgainstFloor("maps_dirmaps.dirmaps", "BM_DirMapsAgainstListing/manual_time", "dirmaps_ms",
+                                 "listing_ms", "ms", 3.0);
+    reporter.counterAgainstFloor("maps_dirmaps.select_map", "BM_SelectMapAgainstFrame/manual_time",
+                                 "select_us", "floor_us", "us", 0, kFrameSeconds * 1e6 * 0.001);
     return 0;
 }

@@ -4,6 +4,8 @@
 #include "platform/FileSystem.h"
 #include "platform/PlatformFlavour.h"
 
+#include "BenchFigures.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -98,4 +100,19 @@ BENCHMARK(ListEntries_BspIgnoringCase)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ResolveForRead_WrongCaseInLargeFolder)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ResolveForRead_ExactName)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    kzm::bench::FigureReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    // Both walk the folder once; matching the wildcard or the name must not
+    // cost as much again as reading the names.
+    reporter.timeAgainstFloor("platform_listing.list_entries", "ListEntries_BspIgnoringCase",
+                              "Floor_ReaddirDecodeNames", 2.0);
+    reporter.timeAgainstFloor("platform_listing.resolve_wrong_case", "ResolveForRead_WrongCaseInLargeFolder",
+                              "Floor_ReaddirDecodeNames", 2.0);
+    return 0;
+}
