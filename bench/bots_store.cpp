@@ -9,6 +9,8 @@
 #include "platform/PlatformFlavour.h"
 #include "platform/UserSeam.h"
 
+#include "BenchFigures.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -16,6 +18,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -204,9 +207,22 @@ int main(int argc, char **argv)
     PairingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n%-20s %12s %12s %8s\n", "figure", "ms", "floor ms", "ratio");
-    for (const char *name : {"ReadBotsFile", "WriteBotsFile", "RebuildModelTable"}) {
+    // Reading and writing do work of their own on top of their floors; the
+    // model table is a listing of the same folders, as the platform's.
+    const struct
+    {
+        const char *name;
+        const char *figure;
+        double goalRatio;
+    } figures[] = {{"ReadBotsFile", "bots_store.read_bots_file", 3.0},
+                   {"WriteBotsFile", "bots_store.write_bots_file", 3.0},
+                   {"RebuildModelTable", "bots_store.rebuild_model_table", 2.0}};
+    for (const auto &[name, figure, goalRatio] : figures) {
         const auto it = reporter.times.find(name);
         const auto floor = reporter.times.find(std::string(name) + "Floor");
+        const auto end = reporter.times.end();
+        kzm::bench::printFigure(figure, it == end ? NAN : it->second, floor == end ? NAN : floor->second,
+                                "ms", goalRatio);
         if (it == reporter.times.end() || floor == reporter.times.end())
             continue;
         std::printf("%-20s %12.3f %12.3f %8.2f\n", name, it->second, floor->second,
