@@ -98,11 +98,14 @@ void GameLocationDialog::browse()
         return;
     QString full = *chosen;
     if (flavour.isWindows())
-        full = QDir::toNativeSeparators(full);
-    const QString fileName = full.mid(full.lastIndexOf(flavour.separator) + 1);
-    // The directory ends just before the first separator + file name, even when
-    // a folder of that name stands earlier in the path.
-    const int cut = full.indexOf(flavour.separator + fileName);
+        full.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    const int last = full.lastIndexOf(flavour.separator);
+    const QString fileName = full.mid(last + 1);
+    // On Windows the directory ends just before the first separator + file
+    // name, even when a folder of that name stands earlier in the path. POSIX
+    // executables have no extension and often sit in a folder of the same name
+    // (quake2/quake2), so there the directory is everything before the file.
+    const int cut = flavour.isWindows() ? full.indexOf(flavour.separator + fileName) : last;
     const QString directory = cut >= 0 ? full.left(cut) : QString();
     m_location.setFields(full, fileName, directory);
     m_save->setFocus();
