@@ -68,7 +68,8 @@ struct World
         WriteProfileValue(where.profileFilePath(), QStringLiteral("Path"), QStringLiteral("exec"),
                           QStringLiteral("quake2"));
         where.pointAtProfile();
-        location.setFields(tree.path(QStringLiteral("quake2")), QStringLiteral("quake2"), tree.gameDirectory());
+        location.setFields(tree.path(QStringLiteral("quake2")), QStringLiteral("quake2"),
+                           tree.gameDirectory());
         settings.setOffered(FieldId::cmbMap, {QStringLiteral("base1"), QStringLiteral("q2dm1")});
         settings.setText(FieldId::cmbGameDir, QStringLiteral("tarvex"));
         settings.setCheck(FieldId::chkClose, 0);
@@ -190,7 +191,8 @@ const WriterCase Writers[] = {
      [](World &w) { return w.runner.configFilePath(); },
      {},
      [](World &w) {
-         const auto outcome = w.runner.launch(QStringLiteral("quake2 +exec kzm.cfg"), QStringLiteral("map q2dm1"));
+         const auto outcome =
+             w.runner.launch(QStringLiteral("quake2 +exec kzm.cfg"), QStringLiteral("map q2dm1"));
          return Attempt{outcome != LaunchRunner::Outcome::NotStarted, {}};
      },
      false,
@@ -204,7 +206,8 @@ const WriterCase Writers[] = {
      },
      {},
      [](World &w) {
-         const auto outcome = w.runner.launch(QStringLiteral("quake2 +exec kzm.cfg"), QStringLiteral("map q2dm1"));
+         const auto outcome =
+             w.runner.launch(QStringLiteral("quake2 +exec kzm.cfg"), QStringLiteral("map q2dm1"));
          EXPECT_TRUE(FileExists(w.tree.path(QStringLiteral("ctf/kzm.cfg"))));
          return Attempt{outcome != LaunchRunner::Outcome::NotStarted, {}};
      },
@@ -288,7 +291,8 @@ TEST_P(WriteFailure, LeavesTheOldContentWholeAndReportsTheFailure)
         guard.saved = QFile::permissions(directory);
         guard.path = directory;
         ASSERT_TRUE(QFile::setPermissions(directory, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
-                                                         QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+                                                         QFile::ExeGroup | QFile::ReadOther |
+                                                         QFile::ExeOther));
         QFile probe(directory + QStringLiteral("/probe.tmp"));
         if (probe.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
             probe.close();
@@ -309,9 +313,11 @@ TEST_P(WriteFailure, LeavesTheOldContentWholeAndReportsTheFailure)
         EXPECT_FALSE(attempt.reason.isEmpty()) << "no reason given";
     }
     if (writer.toldTitle.isEmpty()) {
-        EXPECT_TRUE(world.user.boxes().isEmpty()) << world.user.titles().join(QStringLiteral(", ")).toStdString();
+        EXPECT_TRUE(world.user.boxes().isEmpty())
+            << world.user.titles().join(QStringLiteral(", ")).toStdString();
     } else {
-        ASSERT_EQ(world.user.boxes().size(), 1) << world.user.titles().join(QStringLiteral(", ")).toStdString();
+        ASSERT_EQ(world.user.boxes().size(), 1)
+            << world.user.titles().join(QStringLiteral(", ")).toStdString();
         EXPECT_EQ(world.user.boxes().front().title, writer.toldTitle);
         EXPECT_TRUE(world.user.boxes().front().text.contains(QDir::toNativeSeparators(target)))
             << world.user.boxes().front().text.toStdString();
@@ -337,14 +343,16 @@ std::vector<const WriterCase *> allWriters()
     return out;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryWriter, WriteFailure,
-    ::testing::Combine(::testing::ValuesIn(allWriters()),
-                       ::testing::Values(Fault::ReadOnlyDirectory, Fault::DirectoryInPlace)),
-    [](const ::testing::TestParamInfo<WriteFailure::ParamType> &info) {
-        return std::string(std::get<0>(info.param)->name) +
-               (std::get<1>(info.param) == Fault::ReadOnlyDirectory ? "_ReadOnlyDirectory" : "_DirectoryInPlace");
-    });
+INSTANTIATE_TEST_SUITE_P(EveryWriter, WriteFailure,
+                         ::testing::Combine(::testing::ValuesIn(allWriters()),
+                                            ::testing::Values(Fault::ReadOnlyDirectory,
+                                                              Fault::DirectoryInPlace)),
+                         [](const ::testing::TestParamInfo<WriteFailure::ParamType> &info) {
+                             return std::string(std::get<0>(info.param)->name) +
+                                    (std::get<1>(info.param) == Fault::ReadOnlyDirectory
+                                         ? "_ReadOnlyDirectory"
+                                         : "_DirectoryInPlace");
+                         });
 
 } // namespace
 } // namespace kzm

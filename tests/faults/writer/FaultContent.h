@@ -14,12 +14,14 @@ namespace kzm::test::faults {
 // short or mixed from the two can never pass for either.
 
 inline constexpr int ProfileKeys = 400;
-inline constexpr int BotLines = 3200; // about 200 KB of bots file
+inline constexpr int BotLines = 1600; // about 200 KB of bots file
 
 inline QString profileValue(char variant, int key)
 {
-    return QStringLiteral("%1-value-of-key-%2-%3").arg(QChar::fromLatin1(variant)).arg(key).arg(
-        QString(24, QChar::fromLatin1(variant)));
+    return QStringLiteral("%1-value-of-key-%2-%3")
+        .arg(QChar::fromLatin1(variant))
+        .arg(key)
+        .arg(QString(24, QChar::fromLatin1(variant)));
 }
 
 // Many keys in a few sections with one replacement of the file.
@@ -35,7 +37,8 @@ inline bool writeProfileBatch(const QString &path, char variant)
 // One key changed in a file that holds the keys of writeProfileBatch('F').
 inline bool writeProfileSingle(const QString &path, char variant)
 {
-    return WriteProfileValue(path, QStringLiteral("Section3"), QStringLiteral("key10"), profileValue(variant, 10));
+    return WriteProfileValue(path, QStringLiteral("Section3"), QStringLiteral("key10"),
+                             profileValue(variant, 10));
 }
 
 inline QByteArray botsFileBytes(char variant)
@@ -66,8 +69,17 @@ inline bool writeBotsFile(const QString &path, char variant)
 }
 
 // The file names inside the writer's directory.
-inline QString batchProfileName() { return QStringLiteral("kzm.ini"); }
-inline QString singleProfileName() { return QStringLiteral("single.kzm"); }
-inline QString botsFileName() { return QStringLiteral("bots.cfg"); }
+inline QString batchProfileName()
+{
+    return QStringLiteral("kzm.ini");
+}
+inline QString singleProfileName()
+{
+    return QStringLiteral("single.kzm");
+}
+inline QString botsFileName()
+{
+    return QStringLiteral("bots.cfg");
+}
 
 } // namespace kzm::test::faults

@@ -32,9 +32,15 @@ int main(int argc, char **argv)
         for (int step = 0; step < 3; ++step) {
             bool ok = false;
             switch (step) {
-            case 0: ok = writeProfileBatch(batchPath, variant); break;
-            case 1: ok = writeProfileSingle(singlePath, variant); break;
-            default: ok = writeBotsFile(botsPath, variant); break;
+            case 0:
+                ok = writeProfileBatch(batchPath, variant);
+                break;
+            case 1:
+                ok = writeProfileSingle(singlePath, variant);
+                break;
+            default:
+                ok = writeBotsFile(botsPath, variant);
+                break;
             }
             std::fprintf(stdout, "%s %s %d %c\n", ok ? "wrote" : "failed", steps[step], round, variant);
             std::fflush(stdout);
