@@ -1,11 +1,13 @@
 #include "app/ui/KzmApplication.h"
 #include "app/ui/MainWindow.h"
+#include "app/ui/ScreenshotTour.h"
 #include "platform/PlatformFlavour.h"
 #include "platform/ProgramDirectory.h"
 #include "platform/SystemProcessLauncher.h"
 #include "platform/ui/QtUserSeam.h"
 
 #include <QApplication>
+#include <QTimer>
 
 int main(int argc, char **argv)
 {
@@ -24,5 +26,7 @@ int main(int argc, char **argv)
     if (!kzm.start())
         return 1;
     kzm.window().show();
+    if (const QString dir = kzm::ScreenshotTour::requestedDirectory(); !dir.isEmpty())
+        kzm::ScreenshotTour::start(kzm.window(), dir);
     return app.exec();
 }
