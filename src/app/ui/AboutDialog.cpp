@@ -1,0 +1,176 @@
+#include "app/ui/AboutDialog.h"
+
+#include "app/BuildInfo.h"
+#include "app/ui/Artwork.h"
+#include "platform/UserSeam.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kzm {
+namespace {
+
+const QString kCredit = QStringLiteral("the KZM developers");
+
+} // namespace
+
+AboutDialog::AboutDialog(UserSeam &user, QWidget *parent) : QDialog(parent), m_user(user)
+{
+    setObjectName(QStringLiteral("frmAboutKZM"));
+    setWindowTitle(QStringLiteral("About K.Z.M. "));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setModal(true);
+    setWindowIcon(programIcon());
+
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0xe0, 0xe0, 0xe0));
+    pal.setColor(QPalette::WindowText, Qt::black);
+    setPalette(pal);
+    setAutoFillBackground(true);
+    QFont bold = font();
+    bold.setPointSizeF(8.25);
+    bold.setBold(true);
+    setFont(bold);
+    // The background removes the links' underline as the mouse passes over it.
+    setMouseTracking(true);
+
+    auto *logo = new QLabel(this);
+    logo->setObjectName(QStringLiteral("imgLogo"));
+    logo->setPixmap(logoPixmap(QSize(160, 200)));
+    logo->setToolTip(QStringLiteral("Logo by ") + kCredit);
+    logo->setMouseTracking(true);
+
+    auto *icon = new QLabel(this);
+    icon->setObjectName(QStringLiteral("imgIcon"));
+    icon->setPixmap(iconPixmap(32));
+
+    auto *version = new QLabel(versionCaption(), this);
+    version->setObjectName(QStringLiteral("lblVersion"));
+    QFont big = bold;
+    big.setPointSize(18);
+    version->setFont(big);
+
+    auto text = [this](const char *name, const QString &caption) {
+        auto *label = new QLabel(caption, this);
+        label->setObjectName(QString::fromLatin1(name));
+        label->setWordWrap(true);
+        label->setMouseTracking(true);
+        return label;
+    };
+    const QString email = QString::fromUtf8(build::authorEmail);
+    QLabel *purpose = text("lblPurpose", QStringLiteral("This launcher is made to be used with the Tarvex bot. "
+                                                        "Please send fault reports to the author."));
+    QLabel *editorCredit = text("lblBotEditorCredit", QStringLiteral("Bot editor by ") + kCredit + QLatin1Char('.'));
+    QLabel *flagsCredit =
+        text("lblDMFlagsCredit", QStringLiteral("Deathmatch flags code by ") + kCredit + QLatin1Char('.'));
+    QLabel *logoCredit =
+        text("lblLogoCredit", QStringLiteral("Logo by ") + kCredit + QStringLiteral(" (") + email + QLatin1Char(')'));
+    m_email = makeLink("lblEmailMe", email);
+    m_homePage = makeLink("lblHomePageURL", QString::fromUtf8(build::homePageUrl));
+
+    auto *ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("cmdOk"));
+    ok->setToolTip(QStringLiteral("Ok"));
+    ok->setDefault(true);
+    ok->setAutoDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto *heading = new QHBoxLayout;
+    heading->addWidget(icon);
+    heading->addWidget(version, 1);
+
+    auto *right = new QVBoxLayout;
+    right->addLayout(heading);
+    right->addWidget(purpose);
+    right->addWidget(editorCredit);
+    right->addWidget(flagsCredit);
+    right->addWidget(logoCredit);
+    right->addSpacing(6);
+    right->addWidget(m_email);
+    right->addWidget(m_homePage);
+    right->addStretch(1);
+    right->addWidget(ok, 0, Qt::AlignRight);
+
+    auto *layout = new QHBoxLayout(this);
+    layout->addWidget(logo, 0, Qt::AlignTop);
+    layout->addLayout(right);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    // A fixed-size layout does not ask wrapped labels for their height, so they are given it.
+    for (QLabel *label : {purpose, editorCredit, flagsCredit, logoCredit}) {
+        label->setFixedWidth(230);
+        label->setFixedHeight(label->heightForWidth(230));
+    }
+}
+
+QString AboutDialog::versionCaption()
+{
+    return QStringLiteral("K.Z.M.  v") + QString::fromUtf8(build::version);
+}
+
+QLabel *AboutDialog::makeLink(const char *name, const QString &text)
+{
+    auto *label = new QLabel(text, this);
+    label->setObjectName(QString::fromLatin1(name));
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, Qt::blue);
+    label->setPalette(pal);
+    label->setCursor(Qt::PointingHandCursor);
+    label->setMouseTracking(true);
+    label->installEventFilter(this);
+    return label;
+}
+
+void AboutDialog::setUnderlined(QLabel *label, bool on)
+{
+    QFont f = label->font();
+    if (f.underline() == on)
+        return;
+    f.setUnderline(on);
+    label->setFont(f);
+}
+
+void AboutDialog::openLink(QLabel *label)
+{
+    if (label == m_email)
+        m_user.openWithSystem(QStringLiteral("mailto:") + m_email->text());
+    else
+        m_user.openWithSystem(m_homePage->text());
+}
+
+bool AboutDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *label = qobject_cast<QLabel *>(watched);
+    if (label && (label == m_email || label == m_homePage)) {
+        switch (event->type()) {
+        case QEvent::Enter:
+            setUnderlined(label, true);
+            break;
+        case QEvent::MouseMove:
+            // Kept from the dialog, whose own move would take the underline off.
+            setUnderlined(label, true);
+            return true;
+        case QEvent::MouseButtonRelease:
+            if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+                openLink(label);
+            return true;
+        default:
+            break;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void AboutDialog::mouseMoveEvent(QMouseEvent *event)
+{
+    setUnderlined(m_email, false);
+    setUnderlined(m_homePage, false);
+    QDialog::mouseMoveEvent(event);
+}
+
+} // namespace kzm

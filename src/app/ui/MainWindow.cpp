@@ -1,0 +1,974 @@
+#include "app/ui/MainWindow.h"
+
+#include "app/ui/AboutDialog.h"
+#include "app/ui/Artwork.h"
+#include "launch/LaunchSettings.h"
+#include "platform/FileSystem.h"
+#include "platform/KeyFilters.h"
+#include "platform/PlatformFlavour.h"
+#include "platform/UserSeam.h"
+#include "profile/GameLocation.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHash>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopedValueRollback>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QTabWidget>
+
+#include <tuple>
+
+namespace kzm {
+namespace {
+
+// A list control that tells a pick from its list apart from the text settling
+// as the user leaves it or presses Enter, which Qt reports as an activation
+// too: typing is not a pick.
+class FieldComboBox final : public QComboBox
+{
+    Q_OBJECT
+
+public:
+    explicit FieldComboBox(QWidget *parent) : QComboBox(parent)
+    {
+        connect(this, &QComboBox::activated, this, [this](int i) {
+            if (!m_settling)
+                emit userPicked(i);
+        });
+    }
+
+signals:
+    void userPicked(int index);
+
+protected:
+    void focusOutEvent(QFocusEvent *event) override
+    {
+        QScopedValueRollback<bool> settling(m_settling, true);
+        QComboBox::focusOutEvent(event);
+    }
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+        QScopedValueRollback<bool> settling(m_settling, m_settling || (enter && isEditable()));
+        QComboBox::keyPressEvent(event);
+    }
+
+private:
+    bool m_settling = false;
+};
+
+// A click always leads to set or clear; a greyed box (only ever set by code)
+// is cleared by a click.
+class FieldCheckBox final : public QCheckBox
+{
+public:
+    FieldCheckBox(const QString &text, QWidget *parent) : QCheckBox(text, parent) {}
+
+protected:
+    void nextCheckState() override
+    {
+        setCheckState(checkState() == Qt::Unchecked ? Qt::Checked : Qt::Unchecked);
+        setTristate(false);
+    }
+};
+
+enum class Kind { Group, Plain, Label, Button, Image, Field };
+
+struct Placement
+{
+    Kind kind;
+    const char *name;
+    const char *parent; // nullptr: the window's central area
+    const char *caption; // fields take theirs from the field table
+    int x, y, w, h;      // pixels at 96 dots per inch
+};
+
+// Parents come before their children. The tab frames lie over the tab
+// strip's page area, right of the left column; the deathmatch-only and
+// CTF-only parts of the Bots/Teams tab share one band, as only one game type
+// shows at a time.
+const Placement kPlacements[] = {
+    {Kind::Plain, "fraGeneralTab", nullptr, "", 86, 28, 292, 240},
+    {Kind::Plain, "fraBotsTeamsTab", nullptr, "", 86, 28, 292, 240},
+    {Kind::Plain, "fraDMFlagsTab", nullptr, "", 86, 28, 292, 240},
+    {Kind::Plain, "fraOptionsTab", nullptr, "", 86, 28, 292, 240},
+    {Kind::Plain, "fraAdvancedTab", nullptr, "", 86, 28, 292, 240},
+
+    // Left column and bottom row.
+    {Kind::Button, "cmdLaunch", nullptr, "LAUNCH!", 6, 30, 74, 116},
+    {Kind::Group, "fraGame", nullptr, "Game", 6, 150, 74, 66},
+    {Kind::Field, "optDM", "fraGame", nullptr, 8, 18, 60, 19},
+    {Kind::Field, "optCTF", "fraGame", nullptr, 8, 40, 60, 19},
+    {Kind::Field, "chkAddBatch", nullptr, nullptr, 6, 273, 88, 19},
+    {Kind::Field, "chkClose", nullptr, nullptr, 98, 273, 120, 19},
+    {Kind::Field, "chkShowCom", nullptr, nullptr, 222, 273, 156, 19},
+
+    // General tab.
+    {Kind::Group, "fraMap", "fraGeneralTab", "Map", 4, 0, 180, 88},
+    {Kind::Field, "cmbMap", "fraMap", nullptr, 8, 17, 164, 22},
+    {Kind::Label, "lblMapNames", "fraMap", "", 8, 40, 164, 14},
+    {Kind::Label, "lblMapNames2", "fraMap", "", 8, 54, 164, 14},
+    {Kind::Label, "lblCTF", "fraMap", "  CTF Map!", 8, 69, 76, 14},
+    {Kind::Label, "lblRoutes", "fraMap", "", 86, 69, 90, 14},
+    {Kind::Button, "cmdAddRemMaps", "fraGeneralTab", "Maps...", 190, 6, 98, 24},
+    {Kind::Button, "cmdEditMapsList", "fraGeneralTab", "Edit Maps List", 190, 34, 98, 24},
+    {Kind::Field, "chkRandMaps", "fraGeneralTab", nullptr, 6, 90, 200, 19},
+    {Kind::Group, "fraFragLimit", "fraGeneralTab", "Frag Limit", 4, 112, 92, 46},
+    {Kind::Field, "cmbFragL", "fraFragLimit", nullptr, 8, 18, 76, 22},
+    {Kind::Group, "fraTimeLimit", "fraGeneralTab", "Time Limit", 100, 112, 92, 46},
+    {Kind::Field, "cmbTimeL", "fraTimeLimit", nullptr, 8, 18, 76, 22},
+    {Kind::Group, "fraCaptureLimit", "fraGeneralTab", "Capture Limit", 196, 112, 92, 46},
+    {Kind::Field, "cmbCaptureL", "fraCaptureLimit", nullptr, 8, 18, 76, 22},
+    {Kind::Label, "lblAddAConfig", "fraGeneralTab", "Add a config file", 6, 162, 138, 14},
+    {Kind::Field, "cmbConfigFiles", "fraGeneralTab", nullptr, 6, 176, 138, 22},
+    {Kind::Label, "lblMaxClients", "fraGeneralTab", "Max Clients", 150, 162, 138, 14},
+    {Kind::Field, "cmbMaxCli", "fraGeneralTab", nullptr, 150, 176, 64, 22},
+    {Kind::Label, "lblFreeClients", "fraGeneralTab", "Free Clients", 6, 200, 138, 14},
+    {Kind::Field, "cmbSetBotFreCli", "fraGeneralTab", nullptr, 6, 214, 64, 22},
+    {Kind::Label, "lblClientSideLag", "fraGeneralTab", "Client Side Lag 1-1000", 150, 200, 138, 14},
+    {Kind::Field, "txtCliLag", "fraGeneralTab", nullptr, 150, 214, 64, 22},
+
+    // Bots/Teams tab.
+    {Kind::Group, "fraBotSkill", "fraBotsTeamsTab", "Bot Skill", 4, 0, 140, 64},
+    {Kind::Field, "cmbBotSkill", "fraBotSkill", nullptr, 8, 18, 44, 22},
+    {Kind::Label, "lblSkillLevel", "fraBotSkill", "", 56, 21, 80, 14},
+    {Kind::Field, "chkAutoSkill", "fraBotSkill", nullptr, 8, 42, 80, 19},
+    {Kind::Label, "lblAuton", "fraBotSkill", " On", 88, 44, 40, 14},
+    {Kind::Group, "fraSpawnRandomBots", "fraBotsTeamsTab", "Spawn Random Bots", 148, 0, 140, 64},
+    {Kind::Field, "cmbBotNum", "fraSpawnRandomBots", nullptr, 8, 18, 56, 22},
+    {Kind::Plain, "fraTeamPlay", "fraBotsTeamsTab", "", 4, 68, 284, 42},
+    {Kind::Field, "chkTeamPlay", "fraTeamPlay", nullptr, 4, 1, 120, 19},
+    {Kind::Label, "lblPPT", "fraTeamPlay", "Players per Team", 4, 24, 96, 14},
+    {Kind::Field, "cmbPPT", "fraTeamPlay", nullptr, 104, 20, 48, 22},
+    {Kind::Label, "lblTeamplayOn", "fraBotsTeamsTab",
+     "Teamplay is enabled. For it to work correctly you need to spawn teams or join and addteams upon startup.", 8,
+     114, 280, 44},
+    {Kind::Plain, "fraCTFOptions", "fraBotsTeamsTab", "", 4, 68, 284, 102},
+    {Kind::Label, "lblCTFAutoTeams", "fraCTFOptions", "CTF Auto Teams", 4, 4, 90, 14},
+    {Kind::Field, "cmbCtfNum", "fraCTFOptions", nullptr, 96, 0, 48, 22},
+    {Kind::Label, "lblSpecialTeams", "fraCTFOptions", "Special Teams", 4, 29, 90, 14},
+    {Kind::Field, "cmbSpecialTeams", "fraCTFOptions", nullptr, 96, 25, 48, 22},
+    {Kind::Field, "chkHumanOnly", "fraCTFOptions", nullptr, 4, 53, 140, 19},
+    {Kind::Field, "chkPlayerid", "fraCTFOptions", nullptr, 4, 77, 170, 19},
+    {Kind::Field, "chkAdvGrap", "fraCTFOptions", nullptr, 150, 0, 132, 19},
+    {Kind::Field, "dmflags_70", "fraCTFOptions", nullptr, 150, 19, 132, 19},
+    {Kind::Field, "dmflags_71", "fraCTFOptions", nullptr, 150, 38, 132, 19},
+    {Kind::Field, "dmflags_72", "fraCTFOptions", nullptr, 150, 57, 132, 19},
+    {Kind::Image, "imgCTFIcon", "fraCTFOptions", "", 252, 78, 22, 22},
+    {Kind::Group, "fraBotTeamEditor", "fraBotsTeamsTab", "Bot/Team Editor", 4, 170, 284, 68},
+    {Kind::Button, "TeamConfig", "fraBotTeamEditor", "Teams...", 8, 16, 132, 22},
+    {Kind::Button, "BotConfig", "fraBotTeamEditor", "Bots...", 144, 16, 132, 22},
+    {Kind::Button, "BotFactory", "fraBotTeamEditor", "Bot Factory...", 8, 41, 132, 22},
+    {Kind::Button, "GamePlay", "fraBotTeamEditor", "Spawn Specific...", 144, 41, 132, 22},
+
+    // DM Flags tab: two columns.
+    {Kind::Field, "dmflags_1", "fraDMFlagsTab", nullptr, 8, 6, 136, 19},
+    {Kind::Field, "dmflags_2", "fraDMFlagsTab", nullptr, 8, 34, 136, 19},
+    {Kind::Field, "dmflags_4", "fraDMFlagsTab", nullptr, 8, 62, 136, 19},
+    {Kind::Field, "dmflags_8", "fraDMFlagsTab", nullptr, 8, 90, 136, 19},
+    {Kind::Field, "dmflags_16", "fraDMFlagsTab", nullptr, 8, 118, 136, 19},
+    {Kind::Field, "dmflags_32", "fraDMFlagsTab", nullptr, 8, 146, 136, 19},
+    {Kind::Field, "dmflags_64", "fraDMFlagsTab", nullptr, 8, 174, 136, 19},
+    {Kind::Field, "dmflags_128", "fraDMFlagsTab", nullptr, 8, 202, 136, 19},
+    {Kind::Field, "dmflags_256", "fraDMFlagsTab", nullptr, 150, 6, 136, 19},
+    {Kind::Field, "dmflags_512", "fraDMFlagsTab", nullptr, 150, 34, 136, 19},
+    {Kind::Field, "dmflags_1024", "fraDMFlagsTab", nullptr, 150, 62, 136, 19},
+    {Kind::Field, "dmflags_2048", "fraDMFlagsTab", nullptr, 150, 90, 136, 19},
+    {Kind::Field, "dmflags_4096", "fraDMFlagsTab", nullptr, 150, 118, 136, 19},
+    {Kind::Field, "dmflags_8192", "fraDMFlagsTab", nullptr, 150, 146, 136, 19},
+    {Kind::Field, "dmflags_16384", "fraDMFlagsTab", nullptr, 150, 174, 136, 19},
+    {Kind::Field, "dmflags_6", "fraDMFlagsTab", nullptr, 150, 202, 136, 19},
+
+    // Options tab: one column.
+    {Kind::Field, "chkVWep", "fraOptionsTab", nullptr, 8, 4, 280, 19},
+    {Kind::Field, "chkAllowClient", "fraOptionsTab", nullptr, 8, 29, 280, 19},
+    {Kind::Field, "chkAlCheat", "fraOptionsTab", nullptr, 8, 54, 280, 19},
+    {Kind::Field, "chkCalcNodes", "fraOptionsTab", nullptr, 8, 79, 280, 19},
+    {Kind::Field, "chkBotChat", "fraOptionsTab", nullptr, 8, 104, 280, 19},
+    {Kind::Field, "chkShowConnect", "fraOptionsTab", nullptr, 8, 129, 280, 19},
+    {Kind::Field, "chkConsoleLog", "fraOptionsTab", nullptr, 8, 154, 280, 19},
+    {Kind::Field, "chkDedServ", "fraOptionsTab", nullptr, 8, 179, 280, 19},
+    {Kind::Button, "cmdVWepEditor", "fraOptionsTab", "VWep Editor...", 8, 206, 110, 24},
+
+    // Advanced tab.
+    {Kind::Group, "fraRouting", "fraAdvancedTab", "Routing", 4, 0, 166, 120},
+    {Kind::Field, "chkCalcNodes2", "fraRouting", nullptr, 6, 16, 158, 19},
+    {Kind::Field, "chkShowPaths", "fraRouting", nullptr, 6, 36, 158, 19},
+    {Kind::Field, "chkBotDebugNodes", "fraRouting", nullptr, 6, 56, 158, 19},
+    {Kind::Label, "lblBotOptimize", "fraRouting", "Bot Optimize (default 1200)", 6, 78, 158, 14},
+    {Kind::Field, "txtBotOptimize", "fraRouting", nullptr, 6, 94, 60, 22},
+    {Kind::Group, "fraCameraMode", "fraAdvancedTab", "Camera Mode", 174, 0, 114, 120},
+    {Kind::Field, "chkCamMode", "fraCameraMode", nullptr, 6, 16, 72, 19},
+    {Kind::Label, "lblCamOn", "fraCameraMode", "On", 80, 19, 28, 14},
+    {Kind::Field, "optCamNormal", "fraCameraMode", nullptr, 6, 40, 104, 19},
+    {Kind::Field, "optCamFollow", "fraCameraMode", nullptr, 6, 62, 104, 19},
+    {Kind::Group, "fraGameDir", "fraAdvancedTab", "Mod/Game Directory", 4, 120, 284, 46},
+    {Kind::Field, "cmbGameDir", "fraGameDir", nullptr, 8, 18, 200, 22},
+    {Kind::Button, "cmdAddGameDir", "fraGameDir", "Add", 214, 17, 62, 23},
+    {Kind::Field, "chkEditCom", "fraAdvancedTab", nullptr, 6, 168, 280, 19},
+    {Kind::Label, "lblExtraSettings", "fraAdvancedTab", "Enter extra command line settings here. ( +set in_initjoy 0 )",
+     6, 188, 282, 28},
+    {Kind::Field, "txtExtraCom", "fraAdvancedTab", nullptr, 6, 216, 282, 22},
+};
+
+struct ToolTip
+{
+    const char *name;
+    const char *text;
+};
+
+const ToolTip kToolTips[] = {
+    {"cmdLaunch", "Launch Quake II"},
+    {"optDM", "DeathMatch"},
+    {"optCTF", "Capture The Flag"},
+    {"chkAddBatch", "Loads in the 3dfx settings from your kzm3dfx batch file when you launch. To edit the settings "
+                    "goto Edit in the menu."},
+    {"chkClose", "Closes down KZM when you click on the launch button."},
+    {"chkShowCom", "Shows the current command line below."},
+    {"txtComLine", "Look under the Advanced tab to edit the command line."},
+    // General tab.
+    {"lblMapNames", "Name of the map in the map drop down box."},
+    {"lblCTF", "The map currently listed in the map box is a known CTF map."},
+    {"cmdAddRemMaps", "Add or Remove Maps"},
+    {"cmdEditMapsList", "Edit the Maps List"},
+    {"chkRandMaps", "Random Map progression of maps in the maps list."},
+    {"cmbFragL", "Sets the fraglimit."},
+    {"cmbTimeL", "Sets the timelimit."},
+    {"cmbCaptureL", "Sets the flag capturelimit for CTF games."},
+    {"cmbConfigFiles", "Extra configuration file to be loaded with game."},
+    {"cmbMaxCli", "Sets the maximum number of players that you can have."},
+    {"cmbSetBotFreCli", "Specifies the number of client positions to keep open."},
+    {"txtCliLag", "Adds latency to your controls."},
+    // Bots/Teams tab.
+    {"cmbBotSkill", "Bots Skill"},
+    {"chkAutoSkill", "Automatic skill adjustment."},
+    {"cmbBotNum", "Defines the number of random bots to spawn."},
+    {"chkTeamPlay", "Turns on Teamplay."},
+    {"cmbPPT", "Specifies the maximum number of players that are allowed to join each team."},
+    {"cmbCtfNum", "Sets the ideal number of players per team for CTF games."},
+    {"cmbSpecialTeams", "When set to 1 each human will have 1 bot to play against."},
+    {"chkHumanOnly", "Only humans will be allowed in a team and bots in the other team."},
+    {"chkPlayerid", "Displays the players name and skin in hud when in your crosshair."},
+    {"chkAdvGrap", "Turns on the Advanced Grapple use for the bots. A.K.A. Tarzan"},
+    {"TeamConfig", "Team Configuration"},
+    {"BotConfig", "Edit, Add or Delete Bots"},
+    {"BotFactory", "Bot Factory makes bots for models/skins."},
+    {"GamePlay", "Spawns Specific Bots/Teams"},
+    // Options tab.
+    {"chkVWep", "View weapons patch enables you to see other players weapons."},
+    {"chkAllowClient", "Client side commands."},
+    {"chkAlCheat", "Allow cheat codes."},
+    {"chkCalcNodes", "Bot learning"},
+    {"cmdVWepEditor", "Viewable Weapons Editor"},
+    {"chkBotChat", "Bot Chatting"},
+    {"chkShowConnect", "Shows banner to clients upon connecting."},
+    {"chkConsoleLog", "Generates output of qconsole.log to tarvex directory."},
+    {"chkDedServ", "Dedicated Server"},
+    // Advanced tab.
+    {"chkCalcNodes2", "Bot learning"},
+    {"chkShowPaths", "Green Line Debugger"},
+    {"chkBotDebugNodes", "List items unreachable by bots in console and makes them glow red."},
+    {"txtBotOptimize", "Speeds up the optimization process."},
+    {"chkCamMode", "Lets you sit back and watch the action. Cannot be turned off once you're in the game."},
+    {"optCamNormal", "Automatically moves around the level to where the action is."},
+    {"optCamFollow",
+     "Gives you control over who the camera focuses on. Use the ATTACK button to cycle through players."},
+    {"fraGameDir", "This is the directory that KZM will use to launch from. You must have the correct mod installed "
+                   "to use this."},
+    {"cmbGameDir", "This is the directory that KZM will use to launch from. You can enter alternate directory names "
+                   "for mods here."},
+    {"cmdAddGameDir", "Type the mod directory in and then click here to save it to the list."},
+    {"chkEditCom", "This will display the command line if you want to edit it before launching."},
+    {"txtExtraCom", "Add extra commands in here. They will be saved when you launch."},
+};
+
+const char *const kTabs[] = {"General", "Bots/Teams", "DM Flags", "Options", "Advanced"};
+const char *const kTabFrames[] = {"fraGeneralTab", "fraBotsTeamsTab", "fraDMFlagsTab", "fraOptionsTab",
+                                  "fraAdvancedTab"};
+
+QString latin(const char *text)
+{
+    return QString::fromLatin1(text);
+}
+
+QString placementCaption(const Placement &p)
+{
+    return QString::fromUtf8(p.caption);
+}
+
+} // namespace
+
+MainWindow::MainWindow(LaunchSettings &settings, LaunchViewState &view, GameLocation &location, UserSeam &user,
+                       const PlatformFlavour &flavour, QWidget *parent)
+    : QMainWindow(parent), m_settings(settings), m_view(view), m_location(location), m_user(user),
+      m_flavour(flavour), m_toggles(settings)
+{
+    setObjectName(QStringLiteral("frmKZM"));
+    setWindowTitle(QStringLiteral("Tarvex Bot Launcher"));
+    setWindowIcon(programIcon());
+    // A fixed border with a minimise box and no maximise box.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+
+    buildControls();
+    for (const FieldDef &field : launchFields())
+        bindField(field);
+    connect(&m_settings, &LaunchSettings::valueChanged, this, &MainWindow::showValue);
+    connect(&m_settings, &LaunchSettings::offeredChanged, this, &MainWindow::fillList);
+    bindViewState();
+    applyToolTips();
+    buildMenus();
+
+    for (MirroredToggles::Toggle t : MirroredToggles::all())
+        showMarks(t);
+    connect(&m_toggles, &MirroredToggles::marksChanged, this, &MainWindow::showMarks);
+    connect(&m_toggles, &MirroredToggles::outerHeightChanged, this, &MainWindow::applyOuterHeight);
+    applyOuterHeight();
+    selectTab(0);
+}
+
+MainWindow::~MainWindow() = default;
+
+template <typename T> T *MainWindow::named(const char *name) const
+{
+    return findChild<T *>(latin(name));
+}
+
+void MainWindow::buildControls()
+{
+    auto *central = new QWidget(this);
+    central->setObjectName(QStringLiteral("frmKZMClient"));
+    QFont small = central->font();
+    small.setPointSizeF(8.25);
+    central->setFont(small);
+    setCentralWidget(central);
+
+    m_tabStrip = new QTabWidget(central);
+    m_tabStrip->setObjectName(QStringLiteral("TabStrip"));
+    m_tabStrip->setGeometry(0, 0, pixels(InnerWidth), pixels(InnerHeight));
+    for (const char *tab : kTabs)
+        m_tabStrip->addTab(new QWidget, latin(tab));
+    connect(m_tabStrip, &QTabWidget::currentChanged, this, &MainWindow::selectTab);
+
+    QHash<QString, QWidget *> containers;
+    for (const Placement &p : kPlacements) {
+        QWidget *parent = p.parent ? containers.value(latin(p.parent)) : central;
+        Q_ASSERT(parent);
+        QWidget *w = nullptr;
+        switch (p.kind) {
+        case Kind::Group:
+            w = new QGroupBox(placementCaption(p), parent);
+            break;
+        case Kind::Plain: {
+            auto *frame = new QFrame(parent);
+            frame->setFrameShape(QFrame::NoFrame);
+            w = frame;
+            break;
+        }
+        case Kind::Label: {
+            auto *label = new QLabel(placementCaption(p), parent);
+            label->setWordWrap(p.h > 20);
+            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            w = label;
+            break;
+        }
+        case Kind::Button:
+            w = new QPushButton(placementCaption(p), parent);
+            break;
+        case Kind::Image: {
+            auto *image = new QLabel(parent);
+            image->setPixmap(ctfFlagPixmap(p.w));
+            w = image;
+            break;
+        }
+        case Kind::Field: {
+            const FieldDef *def = nullptr;
+            for (const FieldDef &f : launchFields())
+                if (qstrcmp(f.name, p.name) == 0)
+                    def = &f;
+            Q_ASSERT(def);
+            w = createFieldControl(*def, parent);
+            m_controls[index(def->id)] = w;
+            break;
+        }
+        }
+        w->setObjectName(latin(p.name));
+        w->setGeometry(p.x, p.y, p.w, p.h);
+        if (p.kind == Kind::Group || p.kind == Kind::Plain)
+            containers.insert(latin(p.name), w);
+    }
+    for (const char *name : kTabFrames)
+        m_tabFrames << containers.value(latin(name));
+
+    m_comLine = new QPlainTextEdit(central);
+    m_comLine->setObjectName(QStringLiteral("txtComLine"));
+    m_comLine->setReadOnly(true);
+    m_comLine->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_comLine->setGeometry(0, pixels(InnerHeight), pixels(InnerWidth), pixels(1095));
+    QPalette pal = m_comLine->palette();
+    pal.setColor(QPalette::Base, Qt::white);
+    pal.setColor(QPalette::Text, Qt::black);
+    m_comLine->setPalette(pal);
+    QFont bold = small;
+    bold.setBold(true);
+    m_comLine->setFont(bold);
+
+    m_lblMapNames = named<QLabel>("lblMapNames");
+    m_lblMapNames2 = named<QLabel>("lblMapNames2");
+    m_lblCTF = named<QLabel>("lblCTF");
+    m_lblRoutes = named<QLabel>("lblRoutes");
+    QPalette red = m_lblCTF->palette();
+    red.setColor(QPalette::WindowText, Qt::red);
+    m_lblCTF->setPalette(red);
+    m_lblCTF->hide();
+    m_lblRoutes->setMouseTracking(true);
+    for (QLabel *label : {m_lblMapNames, m_lblMapNames2, m_lblRoutes})
+        label->installEventFilter(this);
+
+    for (const char *name : {"TeamConfig", "BotConfig", "BotFactory", "GamePlay"}) {
+        QWidget *button = named<QWidget>(name);
+        button->setEnabled(false);
+        m_botEditors << button;
+    }
+
+    const std::pair<const char *, void (MainWindow::*)()> buttons[] = {
+        {"cmdLaunch", &MainWindow::launchRequested},
+        {"cmdAddRemMaps", &MainWindow::addRemoveMapsRequested},
+        {"cmdEditMapsList", &MainWindow::mapsListRequested},
+        {"TeamConfig", &MainWindow::teamsRequested},
+        {"BotConfig", &MainWindow::botsRequested},
+        {"BotFactory", &MainWindow::factoryRequested},
+        {"GamePlay", &MainWindow::spawnRequested},
+        {"cmdVWepEditor", &MainWindow::vwepRequested},
+        {"cmdAddGameDir", &MainWindow::addGameDirRequested},
+    };
+    for (const auto &[name, signal] : buttons)
+        connect(named<QPushButton>(name), &QPushButton::clicked, this, signal);
+
+    control(FieldId::cmbBotSkill)->installEventFilter(this);
+}
+
+QWidget *MainWindow::createFieldControl(const FieldDef &field, QWidget *parent)
+{
+    switch (field.kind) {
+    case FieldKind::FixedList:
+    case FieldKind::EditableList: {
+        auto *combo = new FieldComboBox(parent);
+        if (field.kind == FieldKind::EditableList) {
+            combo->setEditable(true);
+            combo->setInsertPolicy(QComboBox::NoInsert);
+            // The text is what the user types, not a completion of it.
+            combo->setCompleter(nullptr);
+            if (field.numericKeys) {
+                m_numericTargets << combo << combo->lineEdit();
+                combo->lineEdit()->installEventFilter(this);
+                combo->installEventFilter(this);
+            }
+        }
+        return combo;
+    }
+    case FieldKind::Text: {
+        auto *edit = new QLineEdit(parent);
+        if (field.maxLength > 0)
+            edit->setMaxLength(field.maxLength);
+        if (field.numericKeys) {
+            m_numericTargets << edit;
+            edit->installEventFilter(this);
+        }
+        return edit;
+    }
+    case FieldKind::Check:
+        return new FieldCheckBox(QString::fromUtf8(field.label), parent);
+    case FieldKind::Choice:
+        break;
+    }
+    return new QRadioButton(QString::fromUtf8(field.label), parent);
+}
+
+void MainWindow::bindField(const FieldDef &field)
+{
+    const FieldId id = field.id;
+    QWidget *w = control(id);
+    switch (field.kind) {
+    case FieldKind::FixedList:
+    case FieldKind::EditableList: {
+        auto *combo = static_cast<FieldComboBox *>(w);
+        connect(combo, &FieldComboBox::userPicked, this,
+                [this, id, combo](int i) { m_settings.pickText(id, combo->itemText(i)); });
+        if (combo->isEditable())
+            connect(combo->lineEdit(), &QLineEdit::textEdited, this,
+                    [this, id](const QString &text) { m_settings.setText(id, text); });
+        fillList(id);
+        break;
+    }
+    case FieldKind::Text:
+        connect(static_cast<QLineEdit *>(w), &QLineEdit::textEdited, this,
+                [this, id](const QString &text) { m_settings.setText(id, text); });
+        break;
+    case FieldKind::Check: {
+        auto *box = static_cast<QCheckBox *>(w);
+        connect(box, &QCheckBox::clicked, this,
+                [this, id, box] { m_settings.setCheck(id, box->checkState() == Qt::Checked ? 1 : 0); });
+        break;
+    }
+    case FieldKind::Choice:
+        connect(static_cast<QRadioButton *>(w), &QRadioButton::clicked, this,
+                [this, id] { m_settings.setChoice(id, true); });
+        break;
+    }
+    showValue(id);
+}
+
+// Model to widget. Only the user's own signals (edits, picks, clicks) feed the
+// model, so showing a value never comes back as a change.
+void MainWindow::showValue(FieldId id)
+{
+    QWidget *w = control(id);
+    switch (fieldDef(id).kind) {
+    case FieldKind::FixedList: {
+        auto *combo = static_cast<QComboBox *>(w);
+        const QString &value = m_settings.text(id);
+        const int i = value.isEmpty() ? -1 : m_settings.offered(id).indexOf(value);
+        if (combo->currentIndex() != i) {
+            QSignalBlocker block(combo);
+            combo->setCurrentIndex(i);
+        }
+        break;
+    }
+    case FieldKind::EditableList: {
+        auto *combo = static_cast<QComboBox *>(w);
+        const QString &value = m_settings.text(id);
+        if (combo->currentText() != value) {
+            QSignalBlocker block(combo);
+            combo->setEditText(value);
+        }
+        break;
+    }
+    case FieldKind::Text: {
+        auto *edit = static_cast<QLineEdit *>(w);
+        const QString &value = m_settings.text(id);
+        if (edit->text() != value)
+            edit->setText(value);
+        break;
+    }
+    case FieldKind::Check: {
+        auto *box = static_cast<QCheckBox *>(w);
+        const int state = m_settings.check(id);
+        box->setCheckState(state == 1 ? Qt::Checked : state == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+        if (state != 2)
+            box->setTristate(false);
+        break;
+    }
+    case FieldKind::Choice: {
+        auto *option = static_cast<QRadioButton *>(w);
+        const bool selected = m_settings.choice(id);
+        if (option->isChecked() == selected)
+            break;
+        if (selected) {
+            option->setChecked(true);
+        } else {
+            // A group may have no option selected, which exclusive buttons refuse.
+            option->setAutoExclusive(false);
+            option->setChecked(false);
+            option->setAutoExclusive(true);
+        }
+        break;
+    }
+    }
+}
+
+void MainWindow::fillList(FieldId id)
+{
+    auto *combo = qobject_cast<QComboBox *>(control(id));
+    if (!combo)
+        return;
+    {
+        QSignalBlocker block(combo);
+        combo->clear();
+        combo->addItems(m_settings.offered(id));
+        combo->setCurrentIndex(-1);
+    }
+    if (combo->isEditable()) {
+        QSignalBlocker block(combo);
+        combo->setEditText(m_settings.text(id));
+    } else {
+        showValue(id);
+    }
+}
+
+void MainWindow::bindViewState()
+{
+    using Item = LaunchViewState::Item;
+    for (int i = 0; i < int(Item::Count); ++i)
+        applyViewItem(Item(i), m_view.isOn(Item(i)));
+    connect(&m_view, &LaunchViewState::itemChanged, this, &MainWindow::applyViewItem);
+
+    auto *skill = named<QLabel>("lblSkillLevel");
+    skill->setText(m_view.skillLevel());
+    connect(&m_view, &LaunchViewState::skillLevelChanged, skill, &QLabel::setText);
+}
+
+void MainWindow::applyViewItem(LaunchViewState::Item item, bool on)
+{
+    using Item = LaunchViewState::Item;
+    switch (item) {
+    case Item::CTFOptionsFrame:
+        named<QWidget>("fraCTFOptions")->setVisible(on);
+        break;
+    case Item::CaptureLimitFrame:
+        named<QWidget>("fraCaptureLimit")->setVisible(on);
+        break;
+    case Item::TeamPlayFrame:
+        named<QWidget>("fraTeamPlay")->setVisible(on);
+        break;
+    case Item::TeamplayOnLabel:
+        named<QWidget>("lblTeamplayOn")->setVisible(on);
+        break;
+    case Item::AutonLabel:
+        named<QWidget>("lblAuton")->setVisible(on);
+        break;
+    case Item::CamOnLabel:
+        named<QWidget>("lblCamOn")->setVisible(on);
+        break;
+    case Item::CamOptions:
+        control(FieldId::optCamNormal)->setEnabled(on);
+        control(FieldId::optCamFollow)->setEnabled(on);
+        break;
+    case Item::ComLine:
+        m_comLine->setVisible(on);
+        break;
+    case Item::Count:
+        break;
+    }
+}
+
+void MainWindow::applyToolTips()
+{
+    for (const ToolTip &tip : kToolTips) {
+        QWidget *w = named<QWidget>(tip.name);
+        Q_ASSERT(w);
+        if (w)
+            w->setToolTip(QString::fromUtf8(tip.text));
+    }
+}
+
+void MainWindow::buildMenus()
+{
+    QMenuBar *bar = menuBar();
+    auto action = [this](QMenu *menu, const char *name, const QString &text) {
+        QAction *a = menu->addAction(text);
+        a->setObjectName(latin(name));
+        return a;
+    };
+    auto submenu = [](QMenu *parent, const char *name, const QString &title) {
+        QMenu *menu = parent->addMenu(title);
+        menu->setObjectName(latin(name));
+        return menu;
+    };
+    auto topMenu = [bar](const char *name, const QString &title) {
+        QMenu *menu = bar->addMenu(title);
+        menu->setObjectName(latin(name));
+        return menu;
+    };
+
+    QMenu *file = topMenu("mnuFile", QStringLiteral("&File"));
+    connect(action(file, "mnuQ2Dir", QStringLiteral("&Quake II Directory...")), &QAction::triggered, this,
+            &MainWindow::gameLocationRequested);
+    connect(action(file, "mnuSave", QStringLiteral("S&ave Settings")), &QAction::triggered, this,
+            &MainWindow::saveSettingsRequested);
+    connect(action(file, "mnuSaveEditor", QStringLiteral("Save &Editor Changes")), &QAction::triggered, this,
+            &MainWindow::saveEditorRequested);
+    file->addSeparator()->setObjectName(QStringLiteral("mnuSeperator"));
+    connect(action(file, "mnuFileQuit", QStringLiteral("&Quit")), &QAction::triggered, this, &QWidget::close);
+
+    buildEditMenu(topMenu("mnuEdit", QStringLiteral("&Edit")));
+
+    QMenu *go = topMenu("mnuGoto", QStringLiteral("&Goto"));
+    QMenu *botEditor = submenu(go, "mnuBotEditor", QStringLiteral("&Bot Editor"));
+    const std::tuple<const char *, const char *, void (MainWindow::*)()> gotoItems[] = {
+        {"mnuGotoTeams", "&Teams...", &MainWindow::teamsRequested},
+        {"mnuGotoBots", "&Bots...", &MainWindow::botsRequested},
+        {"mnuGotoBotFactory", "Bot &Factory...", &MainWindow::factoryRequested},
+        {"mnuGotoSpawnSpecific", "&Spawn Specific...", &MainWindow::spawnRequested},
+    };
+    for (const auto &[name, text, signal] : gotoItems) {
+        QAction *a = action(botEditor, name, latin(text));
+        a->setEnabled(false);
+        connect(a, &QAction::triggered, this, signal);
+    }
+    connect(action(go, "mnuVWepEditor", QStringLiteral("&VWep Editor...")), &QAction::triggered, this,
+            &MainWindow::vwepRequested);
+    connect(action(go, "mnuMapsList", QStringLiteral("&Maps List...")), &QAction::triggered, this,
+            &MainWindow::mapsListRequested);
+    connect(action(go, "mnuAddRemMaps", QStringLiteral("&Add / Remove Maps...")), &QAction::triggered, this,
+            &MainWindow::addRemoveMapsRequested);
+
+    m_savesMenu = topMenu("mnuSaves", QStringLiteral("&Saves"));
+    m_savesMenu->menuAction()->setObjectName(QStringLiteral("mnuSaves"));
+    connect(m_savesMenu, &QMenu::aboutToShow, this, &MainWindow::savesMenuAboutToShow);
+    connect(action(m_savesMenu, "mnuSaveAs", QStringLiteral("&Add / Remove Saves...")), &QAction::triggered, this,
+            &MainWindow::savesDialogRequested);
+    m_savedSeparator = m_savesMenu->addSeparator();
+    m_savedSeparator->setObjectName(QStringLiteral("mnuSGSeperator"));
+    m_savedSeparator->setVisible(false);
+    QAction *templ = savedEntry(0);
+    templ->setText(QStringLiteral("Saved Game"));
+
+    buildOptionsMenu(topMenu("mnuOptions", QStringLiteral("&Options")));
+
+    // A menu title without items, chosen like an item.
+    QAction *about = bar->addAction(QStringLiteral("&About"));
+    about->setObjectName(QStringLiteral("mnuAbout"));
+    connect(about, &QAction::triggered, this, &MainWindow::showAbout);
+}
+
+void MainWindow::buildEditMenu(QMenu *menu)
+{
+    struct EditItem
+    {
+        const char *name;
+        const char *text;
+        const char *file; // under the mod directory; nullptr: the user batch in "tarvex"
+    };
+    static const EditItem items[] = {
+        {"mnuTarvex", "&Tarvex Bot Readme", "readme.txt"}, {"mnuMaps", "&Maps List", "maps.txt"},
+        {"mnuChat", "&Chat Text", "chat.txt"},             {"mnuConfig", "C&onfig", "config.cfg"},
+        {"mnuBots", "&Bots Config", "bots.cfg"},           {"mnuDefault", "&Default Config", "default.cfg"},
+        {"mnuLauncher", "&Launcher Config", "launcher.cfg"}, {"mnuAutoexec", "&Autoexec Config", "autoexec.cfg"},
+        {"mnu3dfxBatch", "&3dfx Batch", nullptr},
+    };
+    for (const EditItem &item : items) {
+        QAction *a = menu->addAction(latin(item.text));
+        a->setObjectName(latin(item.name));
+        const char *file = item.file;
+        connect(a, &QAction::triggered, this, [this, file] {
+            if (file)
+                openGameFile(latin(file), false);
+            else
+                openGameFile(m_flavour.userBatchName, true);
+        });
+    }
+}
+
+void MainWindow::openGameFile(const QString &fileName, bool inTarvex)
+{
+    const QString dir = inTarvex ? QStringLiteral("tarvex") : m_settings.text(FieldId::cmbGameDir);
+    const QString path = m_location.pathUnderGame({dir, fileName});
+    // Nothing is checked: the editor is asked to open the file and left to it.
+    m_user.openWithSystem(resolveForRead(path, m_flavour));
+}
+
+void MainWindow::buildOptionsMenu(QMenu *menu)
+{
+    using Toggle = MirroredToggles::Toggle;
+    struct Pair
+    {
+        Toggle toggle;
+        const char *menuName;
+        const char *title;
+        const char *itemName;
+        const char *on;
+        const char *off;
+    };
+    static const Pair pairs[] = {
+        {Toggle::RunBatch, "mnuRunBatch", "&Run Batch", "mnuRunBatchOnLaunch", "&Run Batch File On Launch",
+         "&Launch Without Batch File"},
+        {Toggle::EditCommand, "mnuEditSetCommands", "&Edit Set Commands On Launch", "mnuEditSetComOnLaunch",
+         "&Edit Set Commands On Launch", "&Launch Without Editing"},
+        {Toggle::ShowCommand, "mnuCommandLine", "&Command Line", "mnuShowCurrentCommand",
+         "&Show Current Command Line", "&Hide Current Command Line"},
+        {Toggle::CloseOnLaunch, "mnuCloseLaunch", "C&lose on Launch", "mnuCloseOnLaunch", "&Close on Launch",
+         "&Stay Open After Launch"},
+    };
+    for (const Pair &pair : pairs) {
+        QMenu *sub = menu->addMenu(latin(pair.title));
+        sub->setObjectName(latin(pair.menuName));
+        for (int item = 0; item < 2; ++item) {
+            QAction *a = sub->addAction(latin(item == 0 ? pair.on : pair.off));
+            a->setObjectName(latin(pair.itemName) + QLatin1Char('_') + QString::number(item));
+            a->setCheckable(true);
+            const Toggle toggle = pair.toggle;
+            connect(a, &QAction::triggered, this, [this, toggle, item] {
+                m_toggles.menuItemClicked(toggle, item);
+                showMarks(toggle);
+            });
+            m_toggleItems[int(toggle)][item] = a;
+        }
+    }
+}
+
+void MainWindow::showMarks(MirroredToggles::Toggle toggle)
+{
+    for (int item = 0; item < 2; ++item)
+        if (QAction *a = m_toggleItems[int(toggle)][item])
+            a->setChecked(m_toggles.itemChecked(toggle, item));
+}
+
+int MainWindow::innerHeightPixels() const
+{
+    return pixels(m_toggles.outerHeight() - NonClientHeight);
+}
+
+void MainWindow::applyOuterHeight()
+{
+    setFixedSize(pixels(InnerWidth), menuBar()->sizeHint().height() + innerHeightPixels());
+}
+
+void MainWindow::selectTab(int index)
+{
+    for (int i = 0; i < m_tabFrames.size(); ++i)
+        m_tabFrames[i]->setVisible(i == index);
+    if (m_tabStrip->currentIndex() != index)
+        m_tabStrip->setCurrentIndex(index);
+}
+
+void MainWindow::setCommandLine(const QString &text)
+{
+    m_comLine->setPlainText(text);
+}
+
+QString MainWindow::commandLine() const
+{
+    return m_comLine->toPlainText();
+}
+
+void MainWindow::enableBotEditors()
+{
+    for (QWidget *button : m_botEditors)
+        button->setEnabled(true);
+    for (const char *name : {"mnuGotoTeams", "mnuGotoBots", "mnuGotoBotFactory", "mnuGotoSpawnSpecific"})
+        named<QAction>(name)->setEnabled(true);
+}
+
+void MainWindow::setMapTitles(const QString &first, const QString &second)
+{
+    m_lblMapNames->setText(first);
+    m_lblMapNames2->setText(second);
+}
+
+void MainWindow::setCtfMarkerVisible(bool visible)
+{
+    m_lblCTF->setVisible(visible);
+}
+
+void MainWindow::setRoutes(const QString &caption, const QColor &colour)
+{
+    m_lblRoutes->setText(caption);
+    QPalette pal = m_lblRoutes->palette();
+    pal.setColor(QPalette::WindowText, colour);
+    m_lblRoutes->setPalette(pal);
+}
+
+void MainWindow::setRoutesToolTip(const QString &text)
+{
+    m_lblRoutes->setToolTip(text);
+}
+
+QAction *MainWindow::savedEntry(int index)
+{
+    while (m_savedEntries.size() <= index)
+        m_savedEntries.append(nullptr);
+    if (QAction *existing = m_savedEntries[index])
+        return existing;
+
+    auto *entry = new QAction(m_savesMenu);
+    entry->setObjectName(QStringLiteral("mnuSaved_") + QString::number(index));
+    entry->setVisible(false);
+    connect(entry, &QAction::triggered, this, [this, index] { emit savedSetChosen(index); });
+    // Entries stay in index order: before the first entry of a higher index.
+    QAction *before = nullptr;
+    for (int i = index + 1; i < m_savedEntries.size() && !before; ++i)
+        before = m_savedEntries[i];
+    m_savesMenu->insertAction(before, entry);
+    m_savedEntries[index] = entry;
+    return entry;
+}
+
+void MainWindow::loadSaves(const QStringList &names)
+{
+    for (int i = 0; i < names.size(); ++i) {
+        if (names[i].isEmpty())
+            continue;
+        QAction *entry = savedEntry(i);
+        entry->setText(names[i]);
+        entry->setVisible(true);
+        m_savedSeparator->setVisible(true);
+    }
+}
+
+void MainWindow::unloadSaves(const QStringList &names)
+{
+    for (int i = 0; i < names.size(); ++i) {
+        if (names[i].isEmpty())
+            continue;
+        if (i == 0) {
+            QAction *templ = savedEntry(0);
+            templ->setText(QString());
+            templ->setVisible(false);
+        } else if (i < m_savedEntries.size() && m_savedEntries[i]) {
+            delete m_savedEntries[i];
+            m_savedEntries[i] = nullptr;
+        }
+        m_savedSeparator->setVisible(false);
+    }
+}
+
+QString MainWindow::savedEntryCaption(int index) const
+{
+    if (index < 0 || index >= m_savedEntries.size() || !m_savedEntries[index])
+        return QString();
+    return m_savedEntries[index]->text();
+}
+
+void MainWindow::showAbout()
+{
+    AboutDialog about(m_user, this);
+    about.exec();
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && m_numericTargets.contains(watched)) {
+        const QString typed = static_cast<QKeyEvent *>(event)->text();
+        for (QChar c : typed)
+            if (!NumericKeyFilter(c))
+                return true; // dropped: the key is not typed
+    } else if (event->type() == QEvent::FocusOut && watched == control(FieldId::cmbBotSkill)) {
+        emit botSkillFocusLost();
+    } else if (event->type() == QEvent::MouseMove && watched == m_lblRoutes) {
+        emit routesHovered();
+    } else if (event->type() == QEvent::MouseButtonRelease &&
+               (watched == m_lblMapNames || watched == m_lblMapNames2)) {
+        emit mapNamesClicked();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_centred)
+        return;
+    m_centred = true;
+    // The menu bar knows its height once shown; the inner area keeps its size.
+    applyOuterHeight();
+    if (QScreen *screen = this->screen())
+        move(screen->availableGeometry().center() - frameGeometry().center() + pos());
+}
+
+} // namespace kzm
+
+#include "MainWindow.moc"

@@ -1,0 +1,156 @@
+#pragma once
+
+#include "app/MirroredToggles.h"
+#include "launch/LaunchFields.h"
+#include "launch/LaunchViewState.h"
+
+#include <QList>
+#include <QMainWindow>
+#include <QSet>
+
+#include <array>
+
+class QAction;
+class QColor;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QTabWidget;
+
+namespace kzm {
+
+class GameLocation;
+class LaunchSettings;
+class UserSeam;
+struct PlatformFlavour;
+
+// frmKZM: the launch options on five tabs, the LAUNCH! button, the game type,
+// the launch toggles and the shown command line. It is a view of the launch
+// settings and the view state: each option's control is bound to its field
+// both ways, and the reactions live with whoever listens to the model. What
+// the window cannot do itself (dialogs, launch, saves) it asks for through
+// its signals.
+class MainWindow final : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    // Lengths in twips, 15 to the pixel at 96 dots per inch.
+    static constexpr int TwipsPerPixel = 15;
+    static constexpr int InnerWidth = 5775;
+    static constexpr int InnerHeight = 4455;
+    // Caption, menu bar and borders: the outer height with the command line hidden, less the inner area.
+    static constexpr int NonClientHeight = MirroredToggles::BoxHiddenHeight - InnerHeight;
+    static constexpr int pixels(int twips) { return (twips + TwipsPerPixel / 2) / TwipsPerPixel; }
+
+    MainWindow(LaunchSettings &settings, LaunchViewState &view, GameLocation &location, UserSeam &user,
+               const PlatformFlavour &flavour, QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    // The control bound to a launch field.
+    QWidget *control(FieldId id) const { return m_controls[index(id)]; }
+    MirroredToggles &toggles() { return m_toggles; }
+    // The outer height the toggles gave the window, in twips.
+    int outerHeightTwips() const { return m_toggles.outerHeight(); }
+    // The height of the area below the menu bar, in pixels.
+    int innerHeightPixels() const;
+
+    // txtComLine.
+    void setCommandLine(const QString &text);
+    QString commandLine() const;
+
+    // Enables the four bot buttons and the four "&Bot Editor" items.
+    void enableBotEditors();
+
+    // The map labels of the General tab.
+    QLabel *mapNamesLabel() const { return m_lblMapNames; }
+    QLabel *mapNames2Label() const { return m_lblMapNames2; }
+    QLabel *ctfLabel() const { return m_lblCTF; }
+    QLabel *routesLabel() const { return m_lblRoutes; }
+    void setMapTitles(const QString &first, const QString &second);
+    void setCtfMarkerVisible(bool visible);
+    void setRoutes(const QString &caption, const QColor &colour);
+    void setRoutesToolTip(const QString &text);
+
+    // The set entries of the Saves menu (mnuSaved_<i>): for every non-empty
+    // name at position i, loadSaves shows entry i with that caption and the
+    // separator; unloadSaves removes those entries again (entry 0 stays,
+    // hidden and empty) and hides the separator.
+    void loadSaves(const QStringList &names);
+    void unloadSaves(const QStringList &names);
+    QString savedEntryCaption(int index) const;
+
+    // "&About": the about box, modally.
+    void showAbout();
+
+signals:
+    void launchRequested();
+    void gameLocationRequested();
+    void saveSettingsRequested();
+    void saveEditorRequested();
+    void addRemoveMapsRequested();
+    void mapsListRequested();
+    void teamsRequested();
+    void botsRequested();
+    void factoryRequested();
+    void spawnRequested();
+    void vwepRequested();
+    void addGameDirRequested();
+    void savesMenuAboutToShow();
+    void savesDialogRequested();
+    void savedSetChosen(int index);
+    // The bot skill list lost the focus (the command is recomposed then).
+    void botSkillFocusLost();
+    // A click on one of the map title labels.
+    void mapNamesClicked();
+    // The mouse moved over lblRoutes.
+    void routesHovered();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void buildControls();
+    QWidget *createFieldControl(const FieldDef &field, QWidget *parent);
+    void bindField(const FieldDef &field);
+    void showValue(FieldId id);
+    void fillList(FieldId id);
+    void bindViewState();
+    void applyViewItem(LaunchViewState::Item item, bool on);
+    void applyToolTips();
+    void buildMenus();
+    void buildEditMenu(QMenu *menu);
+    void buildOptionsMenu(QMenu *menu);
+    void showMarks(MirroredToggles::Toggle toggle);
+    void applyOuterHeight();
+    void selectTab(int index);
+    void openGameFile(const QString &fileName, bool inTarvex);
+    QAction *savedEntry(int index);
+    template <typename T> T *named(const char *name) const;
+
+    LaunchSettings &m_settings;
+    LaunchViewState &m_view;
+    GameLocation &m_location;
+    UserSeam &m_user;
+    const PlatformFlavour &m_flavour;
+    MirroredToggles m_toggles;
+
+    std::array<QWidget *, FieldCount> m_controls{};
+    QSet<QObject *> m_numericTargets;
+    QTabWidget *m_tabStrip = nullptr;
+    QList<QWidget *> m_tabFrames;
+    QPlainTextEdit *m_comLine = nullptr;
+    QLabel *m_lblMapNames = nullptr;
+    QLabel *m_lblMapNames2 = nullptr;
+    QLabel *m_lblCTF = nullptr;
+    QLabel *m_lblRoutes = nullptr;
+    QList<QWidget *> m_botEditors;
+    std::array<std::array<QAction *, 2>, MirroredToggles::Count> m_toggleItems{};
+    QMenu *m_savesMenu = nullptr;
+    QAction *m_savedSeparator = nullptr;
+    QList<QAction *> m_savedEntries; // by index; removed entries leave a null
+    bool m_centred = false;
+};
+
+} // namespace kzm

@@ -1,0 +1,618 @@
+#include "support/QtPrinters.h"
+#include "support/ScriptedUserSeam.h"
+
+#include "app/ui/MainWindow.h"
+#include "launch/LaunchSettings.h"
+#include "launch/LaunchViewState.h"
+#include "platform/PlatformFlavour.h"
+#include "profile/GameLocation.h"
+#include "profile/SettingsLocation.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace kzm;
+using kzm::test::ScriptedUserSeam;
+using Toggle = MirroredToggles::Toggle;
+
+namespace {
+
+// A program directory without a profile, so the game location takes the
+// flavour's defaults unless a test sets it.
+struct World
+{
+    explicit World(const PlatformFlavour &f = PlatformFlavour::windows())
+        : flavour(f), where(dir.path(), f.separator), location(where, f),
+          window(std::make_unique<MainWindow>(settings, view, location, user, f))
+    {
+    }
+
+    template <typename T> T *find(const QString &name) const
+    {
+        T *w = window->findChild<T *>(name);
+        EXPECT_NE(w, nullptr) << name.toStdString();
+        return w;
+    }
+    template <typename T> T *find(const char *name) const { return find<T>(QString::fromLatin1(name)); }
+    template <typename T> T *field(FieldId id) const { return find<T>(fieldDef(id).name); }
+
+    QTemporaryDir dir;
+    const PlatformFlavour &flavour;
+    SettingsLocation where;
+    GameLocation location;
+    LaunchSettings settings;
+    LaunchViewState view;
+    ScriptedUserSeam user;
+    std::unique_ptr<MainWindow> window;
+};
+
+QStringList items(const QComboBox *combo)
+{
+    QStringList out;
+    for (int i = 0; i < combo->count(); ++i)
+        out << combo->itemText(i);
+    return out;
+}
+
+void focusOut(QWidget *w)
+{
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(w, &out);
+}
+
+} // namespace
+
+TEST(MainWindow, EveryFieldHasItsNamedControlShowingItsInitialValue)
+{
+    World w;
+    EXPECT_EQ(w.window->objectName(), QStringLiteral("frmKZM"));
+    EXPECT_EQ(w.window->windowTitle(), QStringLiteral("Tarvex Bot Launcher"));
+    for (const FieldDef &f : launchFields()) {
+        SCOPED_TRACE(f.name);
+        QWidget *control = w.find<QWidget>(f.name);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control, w.window->control(f.id));
+        switch (f.kind) {
+        case FieldKind::FixedList:
+        case FieldKind::EditableList: {
+            auto *combo = qobject_cast<QComboBox *>(control);
+            ASSERT_NE(combo, nullptr);
+            EXPECT_EQ(combo->isEditable(), f.kind == FieldKind::EditableList);
+            EXPECT_EQ(items(combo), w.settings.offered(f.id));
+            EXPECT_EQ(combo->currentText(), f.initial);
+            if (f.kind == FieldKind::FixedList) {
+                EXPECT_EQ(combo->currentIndex(), -1);
+            }
+            break;
+        }
+        case FieldKind::Text: {
+            auto *edit = qobject_cast<QLineEdit *>(control);
+            ASSERT_NE(edit, nullptr);
+            EXPECT_EQ(edit->text(), f.initial);
+            EXPECT_EQ(edit->maxLength(), f.maxLength > 0 ? f.maxLength : 32767);
+            break;
+        }
+        case FieldKind::Check: {
+            auto *box = qobject_cast<QCheckBox *>(control);
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->text(), QString::fromUtf8(f.label));
+            EXPECT_EQ(box->checkState(), f.initial == QLatin1String("1") ? Qt::Checked : Qt::Unchecked);
+            break;
+        }
+        case FieldKind::Choice: {
+            auto *option = qobject_cast<QRadioButton *>(control);
+            ASSERT_NE(option, nullptr);
+            EXPECT_EQ(option->text(), QString::fromUtf8(f.label));
+            EXPECT_EQ(option->isChecked(), f.initial == QLatin1String("1"));
+            break;
+        }
+        }
+    }
+    EXPECT_EQ(w.find<QWidget>("cmbFragL")->toolTip(), QStringLiteral("Sets the fraglimit."));
+    EXPECT_EQ(w.find<QWidget>("txtComLine")->toolTip(),
+              QStringLiteral("Look under the Advanced tab to edit the command line."));
+    EXPECT_EQ(w.find<QPushButton>("cmdLaunch")->text(), QStringLiteral("LAUNCH!"));
+    EXPECT_TRUE(w.find<QPlainTextEdit>("txtComLine")->isReadOnly());
+    EXPECT_TRUE(w.find<QPlainTextEdit>("txtComLine")->font().bold());
+    EXPECT_TRUE(w.find<QLabel>("lblCTF")->isHidden());
+}
+
+TEST(MainWindow, NumericFieldsDropTypedLettersButNotTextSetByCode)
+{
+    struct Case
+    {
+        FieldId id;
+        const char *typed;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {FieldId::cmbFragL, "1a5", "15"},
+        {FieldId::cmbTimeL, "-5x", "-5"},
+        {FieldId::cmbBotNum, "+2.b", "+2."},
+        {FieldId::cmbPPT, "4a", "4a"}, // the one list without a key filter
+        {FieldId::txtCliLag, "12q345", "1234"},
+        {FieldId::txtBotOptimize, "12z00", "1200"},
+        {FieldId::txtExtraCom, "+set x", "+set x"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(fieldDef(c.id).name);
+        World w;
+        QWidget *target = w.window->control(c.id);
+        QTest::keyClicks(target, QString::fromLatin1(c.typed));
+        EXPECT_EQ(w.settings.text(c.id), QString::fromLatin1(c.expected));
+    }
+
+    World w;
+    auto *frag = w.field<QComboBox>(FieldId::cmbFragL);
+    // Keys sent to the line edit itself are filtered too; control keys pass.
+    QTest::keyClicks(frag->lineEdit(), QStringLiteral("9k"));
+    QTest::keyClick(frag->lineEdit(), Qt::Key_Backspace);
+    EXPECT_EQ(w.settings.text(FieldId::cmbFragL), QString());
+    w.settings.setText(FieldId::cmbFragL, QStringLiteral("abc"));
+    EXPECT_EQ(frag->currentText(), QStringLiteral("abc"));
+}
+
+TEST(MainWindow, EachTypedKeyIsOneChangeOfTheModel)
+{
+    World w;
+    QSignalSpy changes(&w.settings, &LaunchSettings::changed);
+    QTest::keyClicks(w.window->control(FieldId::txtExtraCom), QStringLiteral("+set"));
+    EXPECT_EQ(changes.count(), 4);
+    EXPECT_EQ(w.settings.text(FieldId::txtExtraCom), QStringLiteral("+set"));
+}
+
+TEST(MainWindow, ModelValuesShowInTheControlsWithoutComingBackAsChanges)
+{
+    World w;
+    QSignalSpy changes(&w.settings, &LaunchSettings::changed);
+
+    w.settings.setText(FieldId::cmbFragL, QStringLiteral("30"));
+    EXPECT_EQ(w.field<QComboBox>(FieldId::cmbFragL)->currentText(), QStringLiteral("30"));
+    w.settings.setText(FieldId::txtCliLag, QStringLiteral("50"));
+    EXPECT_EQ(w.field<QLineEdit>(FieldId::txtCliLag)->text(), QStringLiteral("50"));
+    w.settings.setText(FieldId::cmbBotSkill, QStringLiteral("2"));
+    EXPECT_EQ(w.field<QComboBox>(FieldId::cmbBotSkill)->currentText(), QStringLiteral("2"));
+    w.settings.setText(FieldId::cmbBotSkill, QString());
+    EXPECT_EQ(w.field<QComboBox>(FieldId::cmbBotSkill)->currentIndex(), -1);
+
+    auto *vwep = w.field<QCheckBox>(FieldId::chkVWep);
+    w.settings.setCheck(FieldId::chkVWep, 1);
+    EXPECT_EQ(vwep->checkState(), Qt::Checked);
+    w.settings.setCheck(FieldId::chkVWep, 2);
+    EXPECT_EQ(vwep->checkState(), Qt::PartiallyChecked);
+
+    auto *dm = w.field<QRadioButton>(FieldId::optDM);
+    auto *ctf = w.field<QRadioButton>(FieldId::optCTF);
+    w.settings.setChoice(FieldId::optCTF, true);
+    EXPECT_TRUE(ctf->isChecked());
+    w.settings.setChoice(FieldId::optDM, true);
+    EXPECT_TRUE(dm->isChecked());
+    EXPECT_FALSE(ctf->isChecked());
+    w.settings.setChoice(FieldId::optDM, false);
+    EXPECT_FALSE(dm->isChecked());
+    EXPECT_FALSE(ctf->isChecked());
+
+    // Eight changes by code; none of them came back from the widgets.
+    EXPECT_EQ(changes.count(), 8);
+}
+
+TEST(MainWindow, ListsFollowTheValuesTheModelOffers)
+{
+    World w;
+    auto *map = w.field<QComboBox>(FieldId::cmbMap);
+    w.settings.setOffered(FieldId::cmbMap, {QStringLiteral("q2dm2"), QStringLiteral("base1"), QStringLiteral("Q2dm1")});
+    EXPECT_EQ(items(map), w.settings.offered(FieldId::cmbMap));
+    EXPECT_EQ(map->currentIndex(), -1);
+    w.settings.setText(FieldId::cmbMap, QStringLiteral("q2dm2"));
+    EXPECT_EQ(map->currentText(), QStringLiteral("q2dm2"));
+    w.settings.addOffered(FieldId::cmbMap, QStringLiteral("city1"));
+    EXPECT_EQ(items(map), w.settings.offered(FieldId::cmbMap));
+    EXPECT_EQ(map->currentText(), QStringLiteral("q2dm2"));
+
+    // An editable list keeps its text while its entries change.
+    auto *mod = w.field<QComboBox>(FieldId::cmbGameDir);
+    w.settings.setText(FieldId::cmbGameDir, QStringLiteral("ctf"));
+    w.settings.addOffered(FieldId::cmbGameDir, QStringLiteral("rocket"));
+    EXPECT_EQ(items(mod), (QStringList{QStringLiteral("rocket"), QStringLiteral("tarvex")}));
+    EXPECT_EQ(mod->currentText(), QStringLiteral("ctf"));
+    w.settings.clearOffered(FieldId::cmbGameDir);
+    EXPECT_EQ(mod->count(), 0);
+    EXPECT_EQ(mod->currentText(), QStringLiteral("ctf"));
+}
+
+TEST(MainWindow, ClicksAndPicksReachTheModel)
+{
+    World w;
+    auto *vwep = w.field<QCheckBox>(FieldId::chkVWep);
+    vwep->click();
+    EXPECT_EQ(w.settings.check(FieldId::chkVWep), 1);
+    vwep->click();
+    EXPECT_EQ(w.settings.check(FieldId::chkVWep), 0);
+    w.settings.setCheck(FieldId::chkVWep, 2);
+    vwep->click(); // a greyed box is cleared by a click
+    EXPECT_EQ(w.settings.check(FieldId::chkVWep), 0);
+    EXPECT_EQ(vwep->checkState(), Qt::Unchecked);
+
+    w.field<QRadioButton>(FieldId::optCTF)->click();
+    EXPECT_TRUE(w.settings.choice(FieldId::optCTF));
+    w.field<QRadioButton>(FieldId::optDM)->click();
+    EXPECT_TRUE(w.settings.choice(FieldId::optDM));
+    EXPECT_FALSE(w.settings.choice(FieldId::optCTF));
+
+    auto *skill = w.field<QComboBox>(FieldId::cmbBotSkill);
+    QTest::keyClick(skill, Qt::Key_Down);
+    EXPECT_EQ(w.settings.text(FieldId::cmbBotSkill), QStringLiteral("0"));
+
+    QSignalSpy picks(&w.settings, &LaunchSettings::picked);
+    auto *capture = w.field<QComboBox>(FieldId::cmbCaptureL);
+    QTest::keyClick(capture, Qt::Key_Down);
+    ASSERT_EQ(picks.count(), 1);
+    EXPECT_EQ(picks.at(0).at(0).value<FieldId>(), FieldId::cmbCaptureL);
+    EXPECT_EQ(w.settings.text(FieldId::cmbCaptureL), capture->currentText());
+}
+
+TEST(MainWindow, TypingIntoAListIsNotAPickEvenWhenTheTextSettles)
+{
+    World w;
+    QSignalSpy picks(&w.settings, &LaunchSettings::picked);
+    auto *capture = w.field<QComboBox>(FieldId::cmbCaptureL);
+    QTest::keyClicks(capture, QStringLiteral("20")); // an entry of the list
+    QTest::keyClick(capture, Qt::Key_Return);
+    focusOut(capture);
+    EXPECT_EQ(picks.count(), 0);
+    EXPECT_EQ(w.settings.text(FieldId::cmbCaptureL), QStringLiteral("20"));
+}
+
+TEST(MainWindow, BotSkillLosingTheFocusIsReported)
+{
+    World w;
+    QSignalSpy lost(w.window.get(), &MainWindow::botSkillFocusLost);
+    focusOut(w.window->control(FieldId::cmbBotSkill));
+    EXPECT_EQ(lost.count(), 1);
+}
+
+TEST(MainWindow, MirroredTogglesStartWithTheBoxesAndClickingABoxTwiceRestoresThem)
+{
+    struct Case
+    {
+        FieldId box;
+        const char *item0;
+        const char *item1;
+        bool initiallyOn;
+    };
+    const Case cases[] = {
+        {FieldId::chkAddBatch, "mnuRunBatchOnLaunch_0", "mnuRunBatchOnLaunch_1", false},
+        {FieldId::chkEditCom, "mnuEditSetComOnLaunch_0", "mnuEditSetComOnLaunch_1", false},
+        {FieldId::chkShowCom, "mnuShowCurrentCommand_0", "mnuShowCurrentCommand_1", false},
+        {FieldId::chkClose, "mnuCloseOnLaunch_0", "mnuCloseOnLaunch_1", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.item0);
+        World w;
+        QAction *on = w.find<QAction>(c.item0);
+        QAction *off = w.find<QAction>(c.item1);
+        ASSERT_TRUE(on && off);
+        EXPECT_TRUE(on->isCheckable());
+        EXPECT_EQ(on->isChecked(), c.initiallyOn);
+        EXPECT_EQ(off->isChecked(), !c.initiallyOn);
+
+        auto *box = w.field<QCheckBox>(c.box);
+        box->click();
+        EXPECT_EQ(on->isChecked(), !c.initiallyOn);
+        EXPECT_EQ(off->isChecked(), c.initiallyOn);
+        box->click();
+        EXPECT_EQ(on->isChecked(), c.initiallyOn);
+        EXPECT_EQ(off->isChecked(), !c.initiallyOn);
+
+        // The menu items set the box; choosing the marked item again keeps the marks.
+        off->trigger();
+        EXPECT_EQ(w.settings.check(c.box), 0);
+        off->trigger();
+        EXPECT_FALSE(on->isChecked());
+        EXPECT_TRUE(off->isChecked());
+        on->trigger();
+        EXPECT_EQ(w.settings.check(c.box), 1);
+        EXPECT_EQ(box->checkState(), Qt::Checked);
+        on->trigger();
+        EXPECT_TRUE(on->isChecked());
+        EXPECT_FALSE(off->isChecked());
+
+        // A greyed box set by code turns clear and marks "off".
+        w.settings.setCheck(c.box, 2);
+        EXPECT_EQ(w.settings.check(c.box), 0);
+        EXPECT_TRUE(off->isChecked());
+    }
+}
+
+TEST(MainWindow, ShowCommandLineSetsTheOuterHeightInItsOrder)
+{
+    World w;
+    QAction *show = w.find<QAction>("mnuShowCurrentCommand_0");
+    QAction *hide = w.find<QAction>("mnuShowCurrentCommand_1");
+    const int menu = w.window->menuBar()->sizeHint().height();
+    auto expectHeight = [&](int twips) {
+        EXPECT_EQ(w.window->outerHeightTwips(), twips);
+        EXPECT_EQ(w.window->innerHeightPixels(), (twips - 660) / 15);
+        EXPECT_EQ(w.window->height(), menu + (twips - 660) / 15);
+        EXPECT_EQ(w.window->width(), 385);
+    };
+    expectHeight(5115);
+    show->trigger(); // clear box: the box's own handler comes last
+    EXPECT_EQ(w.settings.check(FieldId::chkShowCom), 1);
+    expectHeight(6195);
+    show->trigger(); // already set: only the menu item's height
+    expectHeight(6660);
+    hide->trigger();
+    EXPECT_EQ(w.settings.check(FieldId::chkShowCom), 0);
+    expectHeight(5115);
+    hide->trigger();
+    expectHeight(5190);
+    w.field<QCheckBox>(FieldId::chkShowCom)->click();
+    expectHeight(6195);
+    w.settings.setCheck(FieldId::chkShowCom, 0); // a settings read counts as a click
+    expectHeight(5115);
+}
+
+TEST(MainWindow, ViewStateShowsAndHidesItsControls)
+{
+    using Item = LaunchViewState::Item;
+    struct Case
+    {
+        Item item;
+        const char *name;
+        bool enabledOnly;
+    };
+    const Case cases[] = {
+        {Item::CTFOptionsFrame, "fraCTFOptions", false}, {Item::CaptureLimitFrame, "fraCaptureLimit", false},
+        {Item::TeamPlayFrame, "fraTeamPlay", false},     {Item::TeamplayOnLabel, "lblTeamplayOn", false},
+        {Item::AutonLabel, "lblAuton", false},           {Item::CamOnLabel, "lblCamOn", false},
+        {Item::CamOptions, "optCamNormal", true},        {Item::CamOptions, "optCamFollow", true},
+        {Item::ComLine, "txtComLine", false},
+    };
+    World w;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget *widget = w.find<QWidget>(c.name);
+        ASSERT_NE(widget, nullptr);
+        auto shown = [&] { return c.enabledOnly ? widget->isEnabled() : !widget->isHidden(); };
+        EXPECT_EQ(shown(), w.view.isOn(c.item));
+        w.view.set(c.item, true);
+        EXPECT_TRUE(shown());
+        w.view.set(c.item, false);
+        EXPECT_FALSE(shown());
+    }
+    w.view.setSkillLevel(QStringLiteral("Medium"));
+    EXPECT_EQ(w.find<QLabel>("lblSkillLevel")->text(), QStringLiteral("Medium"));
+}
+
+TEST(MainWindow, TabStripShowsTheFrameOfTheSelectedTab)
+{
+    World w;
+    auto *strip = w.find<QTabWidget>("TabStrip");
+    const char *frames[] = {"fraGeneralTab", "fraBotsTeamsTab", "fraDMFlagsTab", "fraOptionsTab", "fraAdvancedTab"};
+    ASSERT_EQ(strip->count(), 5);
+    EXPECT_EQ(strip->tabText(1), QStringLiteral("Bots/Teams"));
+    for (int selected : {0, 2, 4, 1}) {
+        strip->setCurrentIndex(selected);
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(w.find<QWidget>(frames[i])->isHidden(), i != selected) << selected << frames[i];
+    }
+}
+
+TEST(MainWindow, EditItemsOpenTheModFilesAndTheBatchAlwaysUnderTarvex)
+{
+    struct Case
+    {
+        const char *item;
+        const char *file;
+    };
+    const Case cases[] = {
+        {"mnuTarvex", "ctf|readme.txt"},     {"mnuMaps", "ctf|maps.txt"},
+        {"mnuChat", "ctf|chat.txt"},         {"mnuConfig", "ctf|config.cfg"},
+        {"mnuBots", "ctf|bots.cfg"},         {"mnuDefault", "ctf|default.cfg"},
+        {"mnuLauncher", "ctf|launcher.cfg"}, {"mnuAutoexec", "ctf|autoexec.cfg"},
+        {"mnu3dfxBatch", "tarvex|<batch>"},
+    };
+    for (const PlatformFlavour *flavour : {&PlatformFlavour::windows(), &PlatformFlavour::posix()}) {
+        World w(*flavour);
+        w.settings.setText(FieldId::cmbGameDir, QStringLiteral("ctf"));
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.item);
+            w.user.clear();
+            w.find<QAction>(c.item)->trigger();
+            QString tail = QString::fromLatin1(c.file).replace(QLatin1String("<batch>"), flavour->userBatchName);
+            tail.replace(QLatin1Char('|'), flavour->separator);
+            EXPECT_EQ(w.user.opened(),
+                      QStringList{flavour->defaultGameDirectory + flavour->separator + tail});
+        }
+    }
+}
+
+TEST(MainWindow, EditItemsFindTheFileInAnyCaseOnPosix)
+{
+    World w(PlatformFlavour::posix());
+    const QString game = w.dir.filePath(QStringLiteral("quake2"));
+    QDir().mkpath(game + QStringLiteral("/CTF"));
+    QFile readme(game + QStringLiteral("/CTF/ReadMe.TXT"));
+    ASSERT_TRUE(readme.open(QIODevice::WriteOnly));
+    readme.close();
+    w.location.setFields(game + QStringLiteral("/quake2"), QStringLiteral("quake2"), game);
+    w.settings.setText(FieldId::cmbGameDir, QStringLiteral("ctf"));
+    w.find<QAction>("mnuTarvex")->trigger();
+    EXPECT_EQ(w.user.opened(), QStringList{readme.fileName()});
+}
+
+TEST(MainWindow, BotEditorsStayDisabledUntilEnabled)
+{
+    World w;
+    const char *names[] = {"TeamConfig", "BotConfig", "BotFactory", "GamePlay"};
+    const char *items[] = {"mnuGotoTeams", "mnuGotoBots", "mnuGotoBotFactory", "mnuGotoSpawnSpecific"};
+    for (const char *n : names)
+        EXPECT_FALSE(w.find<QWidget>(n)->isEnabled()) << n;
+    for (const char *n : items)
+        EXPECT_FALSE(w.find<QAction>(n)->isEnabled()) << n;
+    w.window->enableBotEditors();
+    for (const char *n : names)
+        EXPECT_TRUE(w.find<QWidget>(n)->isEnabled()) << n;
+    for (const char *n : items)
+        EXPECT_TRUE(w.find<QAction>(n)->isEnabled()) << n;
+}
+
+TEST(MainWindow, ButtonsAndMenuItemsAskForTheirDialogs)
+{
+    using Signal = void (MainWindow::*)();
+    struct Case
+    {
+        const char *name;
+        Signal signal;
+    };
+    const Case cases[] = {
+        {"cmdLaunch", &MainWindow::launchRequested},
+        {"cmdAddRemMaps", &MainWindow::addRemoveMapsRequested},
+        {"cmdEditMapsList", &MainWindow::mapsListRequested},
+        {"TeamConfig", &MainWindow::teamsRequested},
+        {"BotConfig", &MainWindow::botsRequested},
+        {"BotFactory", &MainWindow::factoryRequested},
+        {"GamePlay", &MainWindow::spawnRequested},
+        {"cmdVWepEditor", &MainWindow::vwepRequested},
+        {"cmdAddGameDir", &MainWindow::addGameDirRequested},
+        {"mnuQ2Dir", &MainWindow::gameLocationRequested},
+        {"mnuSave", &MainWindow::saveSettingsRequested},
+        {"mnuSaveEditor", &MainWindow::saveEditorRequested},
+        {"mnuGotoTeams", &MainWindow::teamsRequested},
+        {"mnuGotoBots", &MainWindow::botsRequested},
+        {"mnuGotoBotFactory", &MainWindow::factoryRequested},
+        {"mnuGotoSpawnSpecific", &MainWindow::spawnRequested},
+        {"mnuVWepEditor", &MainWindow::vwepRequested},
+        {"mnuMapsList", &MainWindow::mapsListRequested},
+        {"mnuAddRemMaps", &MainWindow::addRemoveMapsRequested},
+        {"mnuSaveAs", &MainWindow::savesDialogRequested},
+    };
+    World w;
+    w.window->enableBotEditors();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QSignalSpy spy(w.window.get(), c.signal);
+        if (auto *button = w.window->findChild<QPushButton *>(QString::fromLatin1(c.name)))
+            button->click();
+        else
+            w.find<QAction>(c.name)->trigger();
+        EXPECT_EQ(spy.count(), 1);
+    }
+    QSignalSpy menuShown(w.window.get(), &MainWindow::savesMenuAboutToShow);
+    emit w.find<QMenu>("mnuSaves")->aboutToShow();
+    EXPECT_EQ(menuShown.count(), 1);
+}
+
+TEST(MainWindow, MenusCarryTheirCaptionsAndAccessKeys)
+{
+    World w;
+    QStringList titles;
+    for (QAction *a : w.window->menuBar()->actions())
+        titles << a->text();
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("&File"), QStringLiteral("&Edit"), QStringLiteral("&Goto"),
+                                   QStringLiteral("&Saves"), QStringLiteral("&Options"), QStringLiteral("&About")}));
+    EXPECT_EQ(w.find<QAction>("mnuSave")->text(), QStringLiteral("S&ave Settings"));
+    EXPECT_EQ(w.find<QAction>("mnu3dfxBatch")->text(), QStringLiteral("&3dfx Batch"));
+    EXPECT_EQ(w.find<QAction>("mnuGotoBotFactory")->text(), QStringLiteral("Bot &Factory..."));
+    EXPECT_EQ(w.find<QAction>("mnuCloseOnLaunch_1")->text(), QStringLiteral("&Stay Open After Launch"));
+    EXPECT_TRUE(w.find<QAction>("mnuSeperator")->isSeparator());
+}
+
+TEST(MainWindow, SavesMenuShowsOneEntryPerNamedSet)
+{
+    World w;
+    QMenu *saves = w.find<QMenu>("mnuSaves");
+    QAction *separator = w.find<QAction>("mnuSGSeperator");
+    QAction *templ = w.find<QAction>("mnuSaved_0");
+    ASSERT_TRUE(separator && templ);
+    EXPECT_EQ(templ->text(), QStringLiteral("Saved Game"));
+    EXPECT_FALSE(templ->isVisible());
+    EXPECT_FALSE(separator->isVisible());
+
+    auto shown = [&] {
+        QStringList out;
+        for (QAction *a : saves->actions())
+            if (a->isVisible() && !a->isSeparator())
+                out << a->text();
+        return out;
+    };
+    // A set file named ".kzm" gives an empty first name and no entry.
+    const QStringList names{QString(), QStringLiteral("CTF"), QStringLiteral("DeathMatch")};
+    w.window->loadSaves(names);
+    EXPECT_TRUE(separator->isVisible());
+    EXPECT_EQ(shown(), (QStringList{QStringLiteral("&Add / Remove Saves..."), QStringLiteral("CTF"),
+                                    QStringLiteral("DeathMatch")}));
+    EXPECT_EQ(w.window->savedEntryCaption(2), QStringLiteral("DeathMatch"));
+
+    QSignalSpy chosen(w.window.get(), &MainWindow::savedSetChosen);
+    w.find<QAction>("mnuSaved_2")->trigger();
+    ASSERT_EQ(chosen.count(), 1);
+    EXPECT_EQ(chosen.at(0).at(0).toInt(), 2);
+
+    w.window->unloadSaves(names);
+    EXPECT_FALSE(separator->isVisible());
+    EXPECT_EQ(w.window->findChild<QAction *>(QStringLiteral("mnuSaved_1")), nullptr);
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("&Add / Remove Saves...")});
+
+    // Rebuilt after the dialog: entries stay in list order.
+    const QStringList again{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
+    w.window->loadSaves(again);
+    EXPECT_EQ(shown(), (QStringList{QStringLiteral("&Add / Remove Saves..."), QStringLiteral("A"),
+                                    QStringLiteral("B"), QStringLiteral("C")}));
+    w.window->unloadSaves(again);
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("&Add / Remove Saves...")});
+    ASSERT_NE(w.window->findChild<QAction *>(QStringLiteral("mnuSaved_0")), nullptr);
+    EXPECT_EQ(w.window->savedEntryCaption(0), QString());
+}
+
+TEST(MainWindow, MapLabelsShowWhatTheyAreGivenAndReportTheMouse)
+{
+    World w;
+    w.window->setMapTitles(QStringLiteral("The Edge"), QStringLiteral("Second line"));
+    EXPECT_EQ(w.find<QLabel>("lblMapNames")->text(), QStringLiteral("The Edge"));
+    EXPECT_EQ(w.find<QLabel>("lblMapNames2")->text(), QStringLiteral("Second line"));
+    w.window->setCtfMarkerVisible(true);
+    EXPECT_FALSE(w.find<QLabel>("lblCTF")->isHidden());
+    EXPECT_EQ(w.find<QLabel>("lblCTF")->text(), QStringLiteral("  CTF Map!"));
+    w.window->setRoutes(QStringLiteral("Routes found"), Qt::darkGreen);
+    EXPECT_EQ(w.window->routesLabel()->palette().color(QPalette::WindowText), QColor(Qt::darkGreen));
+    w.window->setRoutesToolTip(QStringLiteral("tip"));
+    EXPECT_EQ(w.window->routesLabel()->toolTip(), QStringLiteral("tip"));
+
+    QSignalSpy hovered(w.window.get(), &MainWindow::routesHovered);
+    QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), QPointF(2, 2), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w.window->routesLabel(), &move);
+    EXPECT_EQ(hovered.count(), 1);
+    QSignalSpy clicked(w.window.get(), &MainWindow::mapNamesClicked);
+    QTest::mouseClick(w.window->mapNames2Label(), Qt::LeftButton);
+    EXPECT_EQ(clicked.count(), 1);
+}
+
+TEST(MainWindow, CommandLineBoxShowsTheComposedText)
+{
+    World w;
+    w.window->setCommandLine(QStringLiteral("quake2.exe +set game tarvex"));
+    EXPECT_EQ(w.find<QPlainTextEdit>("txtComLine")->toPlainText(), QStringLiteral("quake2.exe +set game tarvex"));
+    EXPECT_EQ(w.window->commandLine(), QStringLiteral("quake2.exe +set game tarvex"));
+}
