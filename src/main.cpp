@@ -28,5 +28,8 @@ int main(int argc, char **argv)
     kzm.window().show();
     if (const QString dir = kzm::ScreenshotTour::requestedDirectory(); !dir.isEmpty())
         kzm::ScreenshotTour::start(kzm.window(), dir);
+    // For start-up measurements: end as soon as the window is up.
+    if (qEnvironmentVariableIsSet("KZM_QUIT_WHEN_SHOWN"))
+        QTimer::singleShot(0, &app, &QApplication::quit);
     return app.exec();
 }
