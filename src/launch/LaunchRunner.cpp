@@ -92,7 +92,14 @@ LaunchRunner::Outcome LaunchRunner::launch(const QString &launchCommand, const Q
 
     // 2. The settings, always into kzm.ini.
     m_where.pointAtProfile();
-    WriteSettings(m_settings, m_location, m_where);
+    QString reason;
+    if (!WriteSettings(m_settings, m_location, m_where, &reason)) {
+        // The launch goes on; the user learns the settings will not come back.
+        m_user.message(QStringLiteral("Error saving settings"),
+                       QStringLiteral("KZM could not write %1: %2")
+                           .arg(QDir::toNativeSeparators(m_where.profileFilePath()), reason),
+                       UserSeam::Icon::Critical);
+    }
 
     // 3. The game directory becomes current. On POSIX the game gets it as its
     // working directory instead, and there is no drive.
