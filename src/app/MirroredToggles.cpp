@@ -4,7 +4,8 @@
 
 namespace kzm {
 
-MirroredToggles::MirroredToggles(LaunchSettings &settings, QObject *parent) : QObject(parent), m_settings(settings)
+MirroredToggles::MirroredToggles(LaunchSettings &settings, QObject *parent)
+    : QObject(parent), m_settings(settings)
 {
     for (Toggle t : all())
         m_on[int(t)] = m_settings.isSet(box(t));

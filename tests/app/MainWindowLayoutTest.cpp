@@ -45,7 +45,8 @@ void checkArrangement(QWidget *parent, const QWidget *strip)
     for (int i = 0; i < kids.size(); ++i) {
         QWidget *a = kids[i];
         SCOPED_TRACE(a->objectName().toStdString());
-        EXPECT_TRUE(parent->rect().contains(a->geometry())) << "outside " << parent->objectName().toStdString();
+        EXPECT_TRUE(parent->rect().contains(a->geometry()))
+            << "outside " << parent->objectName().toStdString();
         for (int j = i + 1; j < kids.size(); ++j) {
             // The tab frames, the left column and the bottom row lie over the strip.
             if (a == strip || kids[j] == strip)
@@ -55,7 +56,8 @@ void checkArrangement(QWidget *parent, const QWidget *strip)
         }
         // A push button's size hint has a style minimum; its caption is what must fit.
         if (auto *push = qobject_cast<QPushButton *>(a)) {
-            EXPECT_LE(push->fontMetrics().horizontalAdvance(push->text()) + 8, push->width()) << "caption cut";
+            EXPECT_LE(push->fontMetrics().horizontalAdvance(push->text()) + 8, push->width())
+                << "caption cut";
         } else if (auto *button = qobject_cast<QAbstractButton *>(a)) {
             EXPECT_LE(button->sizeHint().width(), button->width()) << "caption cut";
             EXPECT_LE(button->sizeHint().height(), button->height()) << "caption cut";

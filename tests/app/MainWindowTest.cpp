@@ -168,6 +168,12 @@ TEST(MainWindow, NumericFieldsDropTypedLettersButNotTextSetByCode)
     QTest::keyClicks(frag->lineEdit(), QStringLiteral("9k"));
     QTest::keyClick(frag->lineEdit(), Qt::Key_Backspace);
     EXPECT_EQ(w.settings.text(FieldId::cmbFragL), QString());
+    auto *lag = w.field<QLineEdit>(FieldId::txtCliLag);
+    QTest::keyClicks(lag, QStringLiteral("12"));
+    QTest::keyClick(lag, Qt::Key_Home);
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QString(QChar(0x7f)));
+    QApplication::sendEvent(lag, &del);
+    EXPECT_EQ(w.settings.text(FieldId::txtCliLag), QStringLiteral("2"));
     w.settings.setText(FieldId::cmbFragL, QStringLiteral("abc"));
     EXPECT_EQ(frag->currentText(), QStringLiteral("abc"));
 }
@@ -220,7 +226,8 @@ TEST(MainWindow, ListsFollowTheValuesTheModelOffers)
 {
     World w;
     auto *map = w.field<QComboBox>(FieldId::cmbMap);
-    w.settings.setOffered(FieldId::cmbMap, {QStringLiteral("q2dm2"), QStringLiteral("base1"), QStringLiteral("Q2dm1")});
+    w.settings.setOffered(FieldId::cmbMap,
+                          {QStringLiteral("q2dm2"), QStringLiteral("base1"), QStringLiteral("Q2dm1")});
     EXPECT_EQ(items(map), w.settings.offered(FieldId::cmbMap));
     EXPECT_EQ(map->currentIndex(), -1);
     w.settings.setText(FieldId::cmbMap, QStringLiteral("q2dm2"));
@@ -383,10 +390,14 @@ TEST(MainWindow, ViewStateShowsAndHidesItsControls)
         bool enabledOnly;
     };
     const Case cases[] = {
-        {Item::CTFOptionsFrame, "fraCTFOptions", false}, {Item::CaptureLimitFrame, "fraCaptureLimit", false},
-        {Item::TeamPlayFrame, "fraTeamPlay", false},     {Item::TeamplayOnLabel, "lblTeamplayOn", false},
-        {Item::AutonLabel, "lblAuton", false},           {Item::CamOnLabel, "lblCamOn", false},
-        {Item::CamOptions, "optCamNormal", true},        {Item::CamOptions, "optCamFollow", true},
+        {Item::CTFOptionsFrame, "fraCTFOptions", false},
+        {Item::CaptureLimitFrame, "fraCaptureLimit", false},
+        {Item::TeamPlayFrame, "fraTeamPlay", false},
+        {Item::TeamplayOnLabel, "lblTeamplayOn", false},
+        {Item::AutonLabel, "lblAuton", false},
+        {Item::CamOnLabel, "lblCamOn", false},
+        {Item::CamOptions, "optCamNormal", true},
+        {Item::CamOptions, "optCamFollow", true},
         {Item::ComLine, "txtComLine", false},
     };
     World w;
@@ -409,7 +420,8 @@ TEST(MainWindow, TabStripShowsTheFrameOfTheSelectedTab)
 {
     World w;
     auto *strip = w.find<QTabWidget>("TabStrip");
-    const char *frames[] = {"fraGeneralTab", "fraBotsTeamsTab", "fraDMFlagsTab", "fraOptionsTab", "fraAdvancedTab"};
+    const char *frames[] = {"fraGeneralTab", "fraBotsTeamsTab", "fraDMFlagsTab", "fraOptionsTab",
+                            "fraAdvancedTab"};
     ASSERT_EQ(strip->count(), 5);
     EXPECT_EQ(strip->tabText(1), QStringLiteral("Bots/Teams"));
     for (int selected : {0, 2, 4, 1}) {
@@ -440,7 +452,8 @@ TEST(MainWindow, EditItemsOpenTheModFilesAndTheBatchAlwaysUnderTarvex)
             SCOPED_TRACE(c.item);
             w.user.clear();
             w.find<QAction>(c.item)->trigger();
-            QString tail = QString::fromLatin1(c.file).replace(QLatin1String("<batch>"), flavour->userBatchName);
+            QString tail =
+                QString::fromLatin1(c.file).replace(QLatin1String("<batch>"), flavour->userBatchName);
             tail.replace(QLatin1Char('|'), flavour->separator);
             EXPECT_EQ(w.user.opened(),
                       QStringList{flavour->defaultGameDirectory + flavour->separator + tail});
@@ -530,8 +543,9 @@ TEST(MainWindow, MenusCarryTheirCaptionsAndAccessKeys)
     QStringList titles;
     for (QAction *a : w.window->menuBar()->actions())
         titles << a->text();
-    EXPECT_EQ(titles, (QStringList{QStringLiteral("&File"), QStringLiteral("&Edit"), QStringLiteral("&Goto"),
-                                   QStringLiteral("&Saves"), QStringLiteral("&Options"), QStringLiteral("&About")}));
+    EXPECT_EQ(titles,
+              (QStringList{QStringLiteral("&File"), QStringLiteral("&Edit"), QStringLiteral("&Goto"),
+                           QStringLiteral("&Saves"), QStringLiteral("&Options"), QStringLiteral("&About")}));
     EXPECT_EQ(w.find<QAction>("mnuSave")->text(), QStringLiteral("S&ave Settings"));
     EXPECT_EQ(w.find<QAction>("mnu3dfxBatch")->text(), QStringLiteral("&3dfx Batch"));
     EXPECT_EQ(w.find<QAction>("mnuGotoBotFactory")->text(), QStringLiteral("Bot &Factory..."));
@@ -601,7 +615,8 @@ TEST(MainWindow, MapLabelsShowWhatTheyAreGivenAndReportTheMouse)
     EXPECT_EQ(w.window->routesLabel()->toolTip(), QStringLiteral("tip"));
 
     QSignalSpy hovered(w.window.get(), &MainWindow::routesHovered);
-    QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), QPointF(2, 2), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), QPointF(2, 2), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(w.window->routesLabel(), &move);
     EXPECT_EQ(hovered.count(), 1);
     QSignalSpy clicked(w.window.get(), &MainWindow::mapNamesClicked);
@@ -613,6 +628,7 @@ TEST(MainWindow, CommandLineBoxShowsTheComposedText)
 {
     World w;
     w.window->setCommandLine(QStringLiteral("quake2.exe +set game tarvex"));
-    EXPECT_EQ(w.find<QPlainTextEdit>("txtComLine")->toPlainText(), QStringLiteral("quake2.exe +set game tarvex"));
+    EXPECT_EQ(w.find<QPlainTextEdit>("txtComLine")->toPlainText(),
+              QStringLiteral("quake2.exe +set game tarvex"));
     EXPECT_EQ(w.window->commandLine(), QStringLiteral("quake2.exe +set game tarvex"));
 }

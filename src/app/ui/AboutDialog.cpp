@@ -23,8 +23,8 @@ AboutDialog::AboutDialog(UserSeam &user, QWidget *parent) : QDialog(parent), m_u
 {
     setObjectName(QStringLiteral("frmAboutKZM"));
     setWindowTitle(QStringLiteral("About K.Z.M. "));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                   Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
     setWindowIcon(programIcon());
 
@@ -64,13 +64,15 @@ AboutDialog::AboutDialog(UserSeam &user, QWidget *parent) : QDialog(parent), m_u
         return label;
     };
     const QString email = QString::fromUtf8(build::authorEmail);
-    QLabel *purpose = text("lblPurpose", QStringLiteral("This launcher is made to be used with the Tarvex bot. "
-                                                        "Please send fault reports to the author."));
-    QLabel *editorCredit = text("lblBotEditorCredit", QStringLiteral("Bot editor by ") + kCredit + QLatin1Char('.'));
+    QLabel *purpose =
+        text("lblPurpose", QStringLiteral("This launcher is made to be used with the Tarvex bot. "
+                                          "Please send fault reports to the author."));
+    QLabel *editorCredit =
+        text("lblBotEditorCredit", QStringLiteral("Bot editor by ") + kCredit + QLatin1Char('.'));
     QLabel *flagsCredit =
         text("lblDMFlagsCredit", QStringLiteral("Deathmatch flags code by ") + kCredit + QLatin1Char('.'));
-    QLabel *logoCredit =
-        text("lblLogoCredit", QStringLiteral("Logo by ") + kCredit + QStringLiteral(" (") + email + QLatin1Char(')'));
+    QLabel *logoCredit = text("lblLogoCredit", QStringLiteral("Logo by ") + kCredit + QStringLiteral(" (") +
+                                                   email + QLatin1Char(')'));
     m_email = makeLink("lblEmailMe", email);
     m_homePage = makeLink("lblHomePageURL", QString::fromUtf8(build::homePageUrl));
 

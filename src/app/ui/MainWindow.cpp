@@ -91,7 +91,7 @@ struct Placement
 {
     Kind kind;
     const char *name;
-    const char *parent; // nullptr: the window's central area
+    const char *parent;  // nullptr: the window's central area
     const char *caption; // fields take theirs from the field table
     int x, y, w, h;      // pixels at 96 dots per inch
 };
@@ -154,8 +154,9 @@ const Placement kPlacements[] = {
     {Kind::Label, "lblPPT", "fraTeamPlay", "Players per Team", 4, 24, 96, 14},
     {Kind::Field, "cmbPPT", "fraTeamPlay", nullptr, 104, 20, 48, 22},
     {Kind::Label, "lblTeamplayOn", "fraBotsTeamsTab",
-     "Teamplay is enabled. For it to work correctly you need to spawn teams or join and addteams upon startup.", 8,
-     114, 280, 44},
+     "Teamplay is enabled. For it to work correctly you need to spawn teams or join and addteams upon "
+     "startup.",
+     8, 114, 280, 44},
     {Kind::Plain, "fraCTFOptions", "fraBotsTeamsTab", "", 4, 68, 284, 102},
     {Kind::Label, "lblCTFAutoTeams", "fraCTFOptions", "CTF Auto Teams", 4, 4, 90, 14},
     {Kind::Field, "cmbCtfNum", "fraCTFOptions", nullptr, 96, 0, 48, 22},
@@ -219,8 +220,8 @@ const Placement kPlacements[] = {
     {Kind::Field, "cmbGameDir", "fraGameDir", nullptr, 8, 18, 200, 22},
     {Kind::Button, "cmdAddGameDir", "fraGameDir", "Add", 214, 17, 62, 23},
     {Kind::Field, "chkEditCom", "fraAdvancedTab", nullptr, 6, 168, 280, 19},
-    {Kind::Label, "lblExtraSettings", "fraAdvancedTab", "Enter extra command line settings here. ( +set in_initjoy 0 )",
-     6, 188, 282, 28},
+    {Kind::Label, "lblExtraSettings", "fraAdvancedTab",
+     "Enter extra command line settings here. ( +set in_initjoy 0 )", 6, 188, 282, 28},
     {Kind::Field, "txtExtraCom", "fraAdvancedTab", nullptr, 6, 216, 282, 22},
 };
 
@@ -234,8 +235,9 @@ const ToolTip kToolTips[] = {
     {"cmdLaunch", "Launch Quake II"},
     {"optDM", "DeathMatch"},
     {"optCTF", "Capture The Flag"},
-    {"chkAddBatch", "Loads in the 3dfx settings from your kzm3dfx batch file when you launch. To edit the settings "
-                    "goto Edit in the menu."},
+    {"chkAddBatch",
+     "Loads in the 3dfx settings from your kzm3dfx batch file when you launch. To edit the settings "
+     "goto Edit in the menu."},
     {"chkClose", "Closes down KZM when you click on the launch button."},
     {"chkShowCom", "Shows the current command line below."},
     {"txtComLine", "Look under the Advanced tab to edit the command line."},
@@ -286,10 +288,12 @@ const ToolTip kToolTips[] = {
     {"optCamNormal", "Automatically moves around the level to where the action is."},
     {"optCamFollow",
      "Gives you control over who the camera focuses on. Use the ATTACK button to cycle through players."},
-    {"fraGameDir", "This is the directory that KZM will use to launch from. You must have the correct mod installed "
-                   "to use this."},
-    {"cmbGameDir", "This is the directory that KZM will use to launch from. You can enter alternate directory names "
-                   "for mods here."},
+    {"fraGameDir",
+     "This is the directory that KZM will use to launch from. You must have the correct mod installed "
+     "to use this."},
+    {"cmbGameDir",
+     "This is the directory that KZM will use to launch from. You can enter alternate directory names "
+     "for mods here."},
     {"cmdAddGameDir", "Type the mod directory in and then click here to save it to the list."},
     {"chkEditCom", "This will display the command line if you want to edit it before launching."},
     {"txtExtraCom", "Add extra commands in here. They will be saved when you launch."},
@@ -311,8 +315,8 @@ QString placementCaption(const Placement &p)
 
 } // namespace
 
-MainWindow::MainWindow(LaunchSettings &settings, LaunchViewState &view, GameLocation &location, UserSeam &user,
-                       const PlatformFlavour &flavour, QWidget *parent)
+MainWindow::MainWindow(LaunchSettings &settings, LaunchViewState &view, GameLocation &location,
+                       UserSeam &user, const PlatformFlavour &flavour, QWidget *parent)
     : QMainWindow(parent), m_settings(settings), m_view(view), m_location(location), m_user(user),
       m_flavour(flavour), m_toggles(settings)
 {
@@ -321,7 +325,8 @@ MainWindow::MainWindow(LaunchSettings &settings, LaunchViewState &view, GameLoca
     setWindowIcon(programIcon());
     // A fixed border with a minimise box and no maximise box.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
 
     buildControls();
     for (const FieldDef &field : launchFields())
@@ -719,8 +724,8 @@ void MainWindow::buildMenus()
     m_savesMenu = topMenu("mnuSaves", QStringLiteral("&Saves"));
     m_savesMenu->menuAction()->setObjectName(QStringLiteral("mnuSaves"));
     connect(m_savesMenu, &QMenu::aboutToShow, this, &MainWindow::savesMenuAboutToShow);
-    connect(action(m_savesMenu, "mnuSaveAs", QStringLiteral("&Add / Remove Saves...")), &QAction::triggered, this,
-            &MainWindow::savesDialogRequested);
+    connect(action(m_savesMenu, "mnuSaveAs", QStringLiteral("&Add / Remove Saves...")), &QAction::triggered,
+            this, &MainWindow::savesDialogRequested);
     m_savedSeparator = m_savesMenu->addSeparator();
     m_savedSeparator->setObjectName(QStringLiteral("mnuSGSeperator"));
     m_savedSeparator->setVisible(false);
@@ -744,10 +749,14 @@ void MainWindow::buildEditMenu(QMenu *menu)
         const char *file; // under the mod directory; nullptr: the user batch in "tarvex"
     };
     static const EditItem items[] = {
-        {"mnuTarvex", "&Tarvex Bot Readme", "readme.txt"}, {"mnuMaps", "&Maps List", "maps.txt"},
-        {"mnuChat", "&Chat Text", "chat.txt"},             {"mnuConfig", "C&onfig", "config.cfg"},
-        {"mnuBots", "&Bots Config", "bots.cfg"},           {"mnuDefault", "&Default Config", "default.cfg"},
-        {"mnuLauncher", "&Launcher Config", "launcher.cfg"}, {"mnuAutoexec", "&Autoexec Config", "autoexec.cfg"},
+        {"mnuTarvex", "&Tarvex Bot Readme", "readme.txt"},
+        {"mnuMaps", "&Maps List", "maps.txt"},
+        {"mnuChat", "&Chat Text", "chat.txt"},
+        {"mnuConfig", "C&onfig", "config.cfg"},
+        {"mnuBots", "&Bots Config", "bots.cfg"},
+        {"mnuDefault", "&Default Config", "default.cfg"},
+        {"mnuLauncher", "&Launcher Config", "launcher.cfg"},
+        {"mnuAutoexec", "&Autoexec Config", "autoexec.cfg"},
         {"mnu3dfxBatch", "&3dfx Batch", nullptr},
     };
     for (const EditItem &item : items) {
@@ -942,10 +951,13 @@ void MainWindow::showAbout()
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && m_numericTargets.contains(watched)) {
-        const QString typed = static_cast<QKeyEvent *>(event)->text();
-        for (QChar c : typed)
-            if (!NumericKeyFilter(c))
-                return true; // dropped: the key is not typed
+        // Only keys that type a character are filtered; Delete types none
+        // even where the system reports it as the character 127.
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() != Qt::Key_Delete)
+            for (QChar c : key->text())
+                if (!NumericKeyFilter(c))
+                    return true; // dropped: the key is not typed
     } else if (event->type() == QEvent::FocusOut && watched == control(FieldId::cmbBotSkill)) {
         emit botSkillFocusLost();
     } else if (event->type() == QEvent::MouseMove && watched == m_lblRoutes) {
