@@ -1,0 +1,369 @@
+// bench-links: Qt6::Core
+// Whole-process start-up, from exec to exit, of the launcher on a typical and
+// on a large game install, against a bare Qt program of the same shape (a
+// main window with a five-tab strip) measured in the same run. Both programs
+// end as soon as their window is shown (KZM_QUIT_WHEN_SHOWN). Each child is
+// reaped with wait4, which also gives its peak resident memory.
+//
+// For the large install the floor is the bare program plus the I/O the start
+// cannot avoid: listing the same folders and reading the same files, measured
+// here in the same run with plain system calls.
+#include "BenchFigures.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char **environ;
+
+namespace {
+
+constexpr int kRuns = 10;
+// A start that shows a message box would wait for a click for ever.
+constexpr auto kChildTimeout = std::chrono::seconds(60);
+
+struct InstallShape
+{
+    int maps;
+    int models;
+    int skinsPerModel;
+    int bots;
+    int teams;
+};
+
+constexpr InstallShape kTypical{50, 20, 3, 100, 4};
+constexpr InstallShape kLarge{5000, 250, 100, 5000, 200};
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// A game install and a user configuration folder whose kzm.ini points at it.
+struct Install
+{
+    QTemporaryDir dir;
+    QString game;
+    QString config;
+    bool ok = false;
+
+    explicit Install(const InstallShape &shape)
+    {
+        game = dir.filePath(QStringLiteral("quake2"));
+        config = dir.filePath(QStringLiteral("config"));
+        const QString maps = game + QStringLiteral("/baseq2/maps");
+        const QString players = game + QStringLiteral("/baseq2/players");
+        const QString tarvex = game + QStringLiteral("/tarvex");
+        ok = dir.isValid() && QDir().mkpath(maps) && QDir().mkpath(players) && QDir().mkpath(tarvex) &&
+             QDir().mkpath(config + QStringLiteral("/kzm"));
+        ok = ok && writeFile(game + QStringLiteral("/quake2"), "#!/bin/sh\n");
+        ok = ok && writeFile(tarvex + QStringLiteral("/gamex86.dll"), QByteArray(4096, '\0'));
+        for (int m = 0; ok && m < shape.maps; ++m)
+            ok = writeFile(maps + QStringLiteral("/map%1.bsp").arg(m), "IBSP");
+        for (int m = 0; ok && m < shape.models; ++m) {
+            const QString folder = players + QStringLiteral("/model%1").arg(m);
+            ok = QDir().mkpath(folder) && writeFile(folder + QStringLiteral("/tris.md2"), "IDP2");
+            for (int s = 0; ok && s < shape.skinsPerModel; ++s)
+                ok = writeFile(folder + QStringLiteral("/skin%1.pcx").arg(s), "\n") &&
+                     writeFile(folder + QStringLiteral("/skin%1_i.pcx").arg(s), "\n");
+        }
+
+        QByteArray bots = "# bots for the start-up benchmark\r\n[bots]\r\n";
+        for (int i = 0; i < shape.bots; ++i)
+            bots += "\"Bot number " + QByteArray::number(i) + "\"    \"model" + QByteArray::number(i % shape.models) +
+                    "/skin" + QByteArray::number(i % shape.skinsPerModel) + "\"   " +
+                    QByteArray::number(i % 5 + 1) + "  3  2  7  0  1  " + QByteArray::number(i % 400) + "\r\n";
+        bots += "[teams]\r\n";
+        const int perTeam = std::min(shape.bots / std::max(shape.teams, 1), 25);
+        for (int t = 0; t < shape.teams; ++t) {
+            bots += "\"Team " + QByteArray::number(t) + "\" \"T" + QByteArray::number(t) + "\" \"model0/skin0\"[";
+            for (int m = 0; m < perTeam; ++m)
+                bots += "\"Bot number " + QByteArray::number(t * perTeam + m) + "\" ";
+            bots += "]\r\n";
+        }
+        bots += "[view weapons]\r\n\"model0\"\r\n";
+        ok = ok && writeFile(tarvex + QStringLiteral("/BOTS.CFG"), bots);
+
+        const QByteArray ini = "[Path]\r\npth=" + QDir::toNativeSeparators(game).toLocal8Bit() +
+                               "\r\nexec=quake2\r\n";
+        ok = ok && writeFile(config + QStringLiteral("/kzm/kzm.ini"), ini);
+    }
+
+    std::vector<std::string> directoriesListed() const
+    {
+        std::vector<std::string> dirs;
+        for (const QString &d : {game, game + QStringLiteral("/baseq2"), game + QStringLiteral("/baseq2/maps"),
+                                 game + QStringLiteral("/tarvex"), game + QStringLiteral("/baseq2/players")})
+            dirs.push_back(d.toStdString());
+        const QString players = game + QStringLiteral("/baseq2/players");
+        for (const QString &model : QDir(players).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            dirs.push_back((players + QLatin1Char('/') + model).toStdString());
+        dirs.push_back((config + QStringLiteral("/kzm")).toStdString());
+        return dirs;
+    }
+
+    std::vector<std::string> filesRead() const
+    {
+        return {(game + QStringLiteral("/tarvex/BOTS.CFG")).toStdString(),
+                (config + QStringLiteral("/kzm/kzm.ini")).toStdString()};
+    }
+};
+
+Install &typicalInstall()
+{
+    static Install install(kTypical);
+    return install;
+}
+
+Install &largeInstall()
+{
+    static Install install(kLarge);
+    return install;
+}
+
+struct ChildRun
+{
+    double seconds = 0;
+    long peakKiB = 0;
+    bool ok = false;
+};
+
+// Starts the program with the benchmark's environment, waits for it and
+// reports its wall time, peak memory and whether it ended cleanly.
+ChildRun runChild(const char *program, const QString &configHome)
+{
+    std::vector<std::string> env;
+    for (char **e = environ; *e; ++e) {
+        const std::string entry = *e;
+        if (entry.rfind("QT_QPA_PLATFORM=", 0) == 0 || entry.rfind("XDG_CONFIG_HOME=", 0) == 0 ||
+            entry.rfind("KZM_QUIT_WHEN_SHOWN=", 0) == 0 || entry.rfind("KZM_SCREENSHOT", 0) == 0)
+            continue;
+        env.push_back(entry);
+    }
+    env.push_back("QT_QPA_PLATFORM=offscreen");
+    env.push_back("KZM_QUIT_WHEN_SHOWN=1");
+    env.push_back("XDG_CONFIG_HOME=" + configHome.toStdString());
+    std::vector<char *> envp;
+    for (std::string &entry : env)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    std::string arg0 = program;
+    char *argv[] = {arg0.data(), nullptr};
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+
+    ChildRun result;
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, program, &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return result;
+
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool done = false;
+    bool timedOut = false;
+    std::thread watchdog([&] {
+        std::unique_lock lock(mutex);
+        if (!ended.wait_for(lock, kChildTimeout, [&] { return done; })) {
+            timedOut = true;
+            kill(pid, SIGKILL);
+        }
+    });
+    int status = 0;
+    rusage usage{};
+    const pid_t reaped = wait4(pid, &status, 0, &usage);
+    const auto stop = std::chrono::steady_clock::now();
+    {
+        std::lock_guard lock(mutex);
+        done = true;
+    }
+    ended.notify_one();
+    watchdog.join();
+
+    result.seconds = std::chrono::duration<double>(stop - start).count();
+    result.peakKiB = usage.ru_maxrss; // kibibytes on Linux
+    result.ok = reaped == pid && !timedOut && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return result;
+}
+
+struct Samples
+{
+    std::vector<double> seconds;
+    std::vector<double> peakKiB;
+};
+
+std::map<std::string, Samples> &samples()
+{
+    static std::map<std::string, Samples> all;
+    return all;
+}
+
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return NAN;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+void timeStarts(benchmark::State &state, const char *name, const char *program, const Install *install,
+                const QString &configHome)
+{
+    if (install && !install->ok) {
+        state.SkipWithError("could not build the game install");
+        return;
+    }
+    // One start untimed, so every timed one finds the same warm caches.
+    if (!runChild(program, configHome).ok) {
+        state.SkipWithError("the program did not start and end cleanly");
+        return;
+    }
+    Samples &s = samples()[name];
+    for (auto _ : state) {
+        const ChildRun run = runChild(program, configHome);
+        if (!run.ok) {
+            state.SkipWithError("the program did not start and end cleanly");
+            return;
+        }
+        state.SetIterationTime(run.seconds);
+        s.seconds.push_back(run.seconds);
+        s.peakKiB.push_back(double(run.peakKiB));
+    }
+    state.counters["peak_KiB"] = median(s.peakKiB);
+}
+
+void BareWindow(benchmark::State &state)
+{
+    // The bare program reads no settings; an empty config folder keeps it
+    // from touching the user's.
+    static QTemporaryDir config;
+    timeStarts(state, "bare", KZM_BARE_PROGRAM_PATH, nullptr, config.path());
+}
+
+void TypicalInstall(benchmark::State &state)
+{
+    Install &install = typicalInstall();
+    timeStarts(state, "typical", KZM_PROGRAM_PATH, &install, install.config);
+}
+
+void LargeInstall(benchmark::State &state)
+{
+    Install &install = largeInstall();
+    timeStarts(state, "large", KZM_PROGRAM_PATH, &install, install.config);
+}
+
+// Listing every folder the start lists and reading every file it reads, with
+// nothing done with the names or bytes.
+void LargeInstallIoFloor(benchmark::State &state)
+{
+    Install &install = largeInstall();
+    if (!install.ok) {
+        state.SkipWithError("could not build the game install");
+        return;
+    }
+    const std::vector<std::string> dirs = install.directoriesListed();
+    const std::vector<std::string> files = install.filesRead();
+    std::vector<char> buffer(1 << 16);
+    Samples &s = samples()["large_io"];
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        size_t entries = 0;
+        size_t bytes = 0;
+        for (const std::string &d : dirs) {
+            if (DIR *dir = opendir(d.c_str())) {
+                while (readdir(dir))
+                    ++entries;
+                closedir(dir);
+            }
+        }
+        for (const std::string &f : files) {
+            const int fd = open(f.c_str(), O_RDONLY);
+            if (fd < 0)
+                continue;
+            for (ssize_t n; (n = read(fd, buffer.data(), buffer.size())) > 0;)
+                bytes += size_t(n);
+            close(fd);
+        }
+        benchmark::DoNotOptimize(entries);
+        benchmark::DoNotOptimize(bytes);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        s.seconds.push_back(seconds);
+    }
+}
+
+BENCHMARK(BareWindow)->UseManualTime()->Iterations(kRuns)->Unit(benchmark::kMillisecond);
+BENCHMARK(TypicalInstall)->UseManualTime()->Iterations(kRuns)->Unit(benchmark::kMillisecond);
+BENCHMARK(LargeInstall)->UseManualTime()->Iterations(kRuns)->Unit(benchmark::kMillisecond);
+BENCHMARK(LargeInstallIoFloor)->UseManualTime()->Iterations(100)->Unit(benchmark::kMillisecond);
+
+double medianMs(const std::string &name)
+{
+    const auto it = samples().find(name);
+    return it == samples().end() ? NAN : median(it->second.seconds) * 1e3;
+}
+
+double medianKiB(const std::string &name)
+{
+    const auto it = samples().find(name);
+    return it == samples().end() ? NAN : median(it->second.peakKiB);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    kzm::bench::FigureReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    // Medians of the runs, so one start slowed by the machine does not move a figure.
+    const double bare = medianMs("bare");
+    const double typical = medianMs("typical");
+    const double large = medianMs("large");
+    const double io = medianMs("large_io");
+    std::printf("start-up medians over %d runs: bare %.1f ms (%.0f KiB), typical %.1f ms (%.0f KiB, %.2fx bare), "
+                "large %.1f ms (%.0f KiB), large I/O floor %.2f ms, large / (bare + I/O) %.2fx\n",
+                kRuns, bare, medianKiB("bare"), typical, medianKiB("typical"), typical / bare, large,
+                medianKiB("large"), io, large / (bare + io));
+    using kzm::bench::printFigure;
+    // The bare program against itself: its time on this machine, for the table.
+    printFigure("startup.bare_window", bare, bare, "ms", 1.0);
+    printFigure("startup.typical_install", typical, bare, "ms", 1.3);
+    printFigure("startup.large_install", large, bare + io, "ms", 1.3);
+    printFigure("startup.typical_install_peak_memory", medianKiB("typical"), medianKiB("bare"), "KiB", 1.5);
+    printFigure("startup.large_install_peak_memory", medianKiB("large"), medianKiB("bare"), "KiB", 2.0);
+    return 0;
+}
