@@ -83,8 +83,12 @@ void KzmApplication::wireWindow()
     m_mapLabels = new MapInfoLabels(*m_mapInfo, w->mapNamesLabel(), w->mapNames2Label(), w->ctfLabel(),
                                     w->routesLabel(), w);
 
-    connect(m_controller.get(), &LaunchController::textsChanged, w,
-            [this] { m_window->setCommandLine(m_controller->comLine()); });
+    // During the load step every restored field recomposes; the shown line is
+    // laid out once at its end instead of once per field.
+    connect(m_controller.get(), &LaunchController::textsChanged, w, [this] {
+        if (!m_loading)
+            m_window->setCommandLine(m_controller->comLine());
+    });
     connect(m_mods.get(), &ModDirectories::captionChanged, w, &QWidget::setWindowTitle);
     connect(m_mods.get(), &ModDirectories::commandNeeded, m_controller.get(), &LaunchController::command);
 
@@ -122,6 +126,15 @@ void KzmApplication::wireWindow()
 }
 
 bool KzmApplication::start()
+{
+    m_loading = true;
+    const bool ok = load();
+    m_loading = false;
+    m_window->setCommandLine(m_controller->comLine());
+    return ok;
+}
+
+bool KzmApplication::load()
 {
     // 1. First run: the game location before anything reads it.
     if (!FileExists(m_where.profileFilePath()))

@@ -88,6 +88,7 @@ signals:
 
 private:
     void wireWindow();
+    bool load();
     void saveBotsAndSpawn();
     bool readBotsFile();
     void refreshSaves();
@@ -114,6 +115,7 @@ private:
     std::unique_ptr<SpawnDialogs> m_spawnDialogs;
     MapInfoLabels *m_mapLabels = nullptr;
     QPointer<CommandEditorDialog> m_editor;
+    bool m_loading = false;
     QStringList m_saveNames; // the saved sets dialog's list, as last found
     QStringList m_menuNames; // what the Saves menu's entries show
 };
