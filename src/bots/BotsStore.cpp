@@ -175,25 +175,25 @@ QStringView cleanView(QStringView line, QString &storage)
     return storage;
 }
 
-std::optional<BotEntry> parseBotView(QStringView line)
+bool parseBotInto(QStringView line, BotEntry &bot)
 {
     const QChar quote = QLatin1Char('"');
     const int q1 = instr(line, 2, quote);
     if (q1 == 0)
-        return std::nullopt;
+        return false;
     const int q2 = instr(line, q1 + 1, quote);
     if (q2 == 0)
-        return std::nullopt;
+        return false;
     const int s = q2 + 1;
     const int sl = instr(line, s, QLatin1Char('/'));
     const int q3 = instr(line, s, quote);
     if (sl == 0 || q3 == 0)
-        return std::nullopt;
+        return false;
     const int nameCount = q1 - 2;
     const int modelCount = sl - q2 - 1;
     const int skinCount = q3 - sl - 1;
     if (nameCount < 0 || modelCount < 0 || skinCount < 0)
-        return std::nullopt;
+        return false;
 
     // The rest after the closing quote, trimmed, without its spaces: six
     // characters, one per setting, then the ping.
@@ -205,7 +205,7 @@ std::optional<BotEntry> parseBotView(QStringView line)
         if (rest[i] != u' ')
             chars[taken++] = rest[i];
     if (taken < 6)
-        return std::nullopt;
+        return false;
     QStringView ping = rest.mid(i);
     QString pingStorage;
     if (ping.contains(QLatin1Char(' '))) {
@@ -215,9 +215,8 @@ std::optional<BotEntry> parseBotView(QStringView line)
     }
     const auto averagePing = settingFromText(ping);
     if (!averagePing)
-        return std::nullopt;
+        return false;
 
-    BotEntry bot;
     bot.BotName = mid(line, 2, nameCount).toString();
     bot.Model = mid(line, s, modelCount).toString();
     bot.Skin = mid(line, sl + 1, skinCount).toString();
@@ -228,6 +227,14 @@ std::optional<BotEntry> parseBotView(QStringView line)
     bot.QuadFreak = settingFromChar(chars[4]);
     bot.Camper = settingFromChar(chars[5]);
     bot.AveragePing = *averagePing;
+    return true;
+}
+
+std::optional<BotEntry> parseBotView(QStringView line)
+{
+    BotEntry bot;
+    if (!parseBotInto(line, bot))
+        return std::nullopt;
     return bot;
 }
 
@@ -419,10 +426,11 @@ std::optional<BotsCfgParseError> parseBotsCfg(const QByteArray &bytes, QList<Bot
         if (inBots && !inTeams && !inVWep) {
             if (bots.size() >= MaxBots)
                 return failure();
-            auto bot = parseBotView(cleaned);
-            if (!bot)
+            // Filled in place: a large table is the common case.
+            if (!parseBotInto(cleaned, bots.emplaceBack())) {
+                bots.removeLast();
                 return failure();
-            bots.append(std::move(*bot));
+            }
         } else if (inBots && inTeams && !inVWep) {
             if (teams.size() >= MaxTeams)
                 return failure();

@@ -89,6 +89,16 @@ struct ModelEntry
     bool operator==(const ModelEntry &other) const = default;
 };
 
+} // namespace kzm
+
+// Made of implicitly shared Qt values, so the tables may move them bytewise.
+Q_DECLARE_TYPEINFO(kzm::BotSetting, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(kzm::BotEntry, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(kzm::TeamEntry, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(kzm::ModelEntry, Q_RELOCATABLE_TYPE);
+
+namespace kzm {
+
 // ---------------------------------------------------------------------------
 // The file format as plain functions over bytes (8-bit text in the system's
 // code page), so tests and the fuzzer can use them without a store.
