@@ -3,6 +3,7 @@
 #include "bots/BotsCfgNames.h"
 #include "bots/BotsStore.h"
 #include "bots/ui/SkinThumbnail.h"
+#include "bots/ui/EditorWidgets.h"
 #include "platform/UserSeam.h"
 #include "profile/GameLocation.h"
 
@@ -22,6 +23,10 @@ namespace kzm {
 
 namespace {
 
+using editorwidgets::list;
+using editorwidgets::button;
+using editorwidgets::label;
+
 const QStringList &weaponNames()
 {
     static const QStringList names = {
@@ -36,33 +41,6 @@ const QStringList &weaponNames()
         QStringLiteral("Railgun"),
     };
     return names;
-}
-
-QComboBox *list(const QString &name, const QString &tip, QWidget *parent)
-{
-    auto *box = new QComboBox(parent);
-    box->setObjectName(name);
-    box->setToolTip(tip);
-    box->setEditable(false);
-    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    box->setMinimumContentsLength(16);
-    return box;
-}
-
-QPushButton *button(const QString &name, const QString &caption, const QString &tip, QWidget *parent)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setToolTip(tip);
-    return b;
-}
-
-QLabel *label(const QString &name, const QString &caption, QWidget *buddy, QWidget *parent)
-{
-    auto *l = new QLabel(caption, parent);
-    l->setObjectName(name);
-    l->setBuddy(buddy);
-    return l;
 }
 
 // Item value - 1 of a 1-5 list; a value outside 1-5 selects nothing.

@@ -1,7 +1,8 @@
 #include "bots/ui/BotFactoryDialog.h"
 
 #include "bots/BotsStore.h"
-#include "bots/ui/EditorText.h"
+#include "platform/ui/EditorText.h"
+#include "bots/ui/EditorWidgets.h"
 #include "platform/FileSystem.h"
 #include "platform/PlatformFlavour.h"
 #include "platform/UserSeam.h"
@@ -27,13 +28,7 @@ namespace kzm {
 
 namespace {
 
-QPushButton *button(const QString &name, const QString &caption, const QString &tip, QWidget *parent)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setToolTip(tip);
-    return b;
-}
+using editorwidgets::button;
 
 template <typename T>
 T *option(const QString &name, const QString &caption, const QString &tip, QWidget *parent)

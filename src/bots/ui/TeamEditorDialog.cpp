@@ -3,6 +3,7 @@
 #include "bots/BotsCfgNames.h"
 #include "bots/BotsStore.h"
 #include "bots/ui/BotEditorDialog.h"
+#include "bots/ui/EditorWidgets.h"
 #include "platform/UserSeam.h"
 
 #include <QAction>
@@ -22,34 +23,11 @@ namespace kzm {
 
 namespace {
 
+using editorwidgets::list;
+using editorwidgets::button;
+using editorwidgets::label;
+
 const QString EditBotCaption = QStringLiteral("Edit Bot Settings in Editor...");
-
-QComboBox *list(const QString &name, const QString &tip, QWidget *parent)
-{
-    auto *box = new QComboBox(parent);
-    box->setObjectName(name);
-    box->setToolTip(tip);
-    box->setEditable(false);
-    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    box->setMinimumContentsLength(16);
-    return box;
-}
-
-QPushButton *button(const QString &name, const QString &caption, const QString &tip, QWidget *parent)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setToolTip(tip);
-    return b;
-}
-
-QLabel *label(const QString &name, const QString &caption, QWidget *buddy, QWidget *parent)
-{
-    auto *l = new QLabel(caption, parent);
-    l->setObjectName(name);
-    l->setBuddy(buddy);
-    return l;
-}
 
 int indexOfIgnoringCase(const QStringList &items, const QString &text)
 {

@@ -2,7 +2,7 @@
 
 #include "bots/BotsStore.h"
 #include "bots/VWepFinder.h"
-#include "bots/ui/EditorText.h"
+#include "platform/ui/EditorText.h"
 #include "platform/UserSeam.h"
 #include "profile/GameLocation.h"
 

@@ -1,5 +1,7 @@
 #include "launch/ui/CommandEditorDialog.h"
 
+#include "platform/ui/EditorText.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -61,8 +63,8 @@ CommandEditorDialog::CommandEditorDialog(QWidget *parent) : QDialog(parent)
 // The texts keep their CR LF line ends through the editor.
 void CommandEditorDialog::setTexts(const QString &launchCommand, const QString &configText)
 {
-    m_commander->setPlainText(launchCommand);
-    m_configLine->setPlainText(configText);
+    setEditorText(m_commander, launchCommand);
+    setEditorText(m_configLine, configText);
 }
 
 QString CommandEditorDialog::launchCommand() const
@@ -72,12 +74,7 @@ QString CommandEditorDialog::launchCommand() const
 
 QString CommandEditorDialog::configText() const
 {
-    QString text = m_configLine->toPlainText();
-    // The editor shows lines, not line ends: give the lines back ended by CR LF.
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    return text;
+    return editorText(m_configLine);
 }
 
 } // namespace kzm
