@@ -19,6 +19,13 @@ namespace kzm {
 namespace {
 const QString kPath = QStringLiteral("Path");
 const QString kExt = QStringLiteral(".kzm");
+
+// The dialog's list keeps itself sorted ignoring case.
+void sortLikeTheList(QStringList &names)
+{
+    std::stable_sort(names.begin(), names.end(),
+                     [](const QString &a, const QString &b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
+}
 } // namespace
 
 SavedSets::SavedSets(LaunchSettings &settings, GameLocation &location, SettingsLocation &where, UserSeam &user)
@@ -31,8 +38,7 @@ QStringList SavedSets::FindSaves() const
     QStringList names;
     for (const QString &entry : listEntries(m_where.programDirectory(), QStringLiteral("*.kzm"), m_location.flavour()))
         names << entry.left(entry.indexOf(kExt, 0, Qt::CaseInsensitive));
-    std::stable_sort(names.begin(), names.end(),
-                     [](const QString &a, const QString &b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
+    sortLikeTheList(names);
     return names;
 }
 
@@ -77,9 +83,7 @@ void SavedSets::save(const QString &name, QStringList &list)
     });
     if (!listed) {
         list << name;
-        std::stable_sort(list.begin(), list.end(), [](const QString &a, const QString &b) {
-            return QString::compare(a, b, Qt::CaseInsensitive) < 0;
-        });
+        sortLikeTheList(list);
     }
 }
 

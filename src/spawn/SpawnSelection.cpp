@@ -15,7 +15,10 @@ constexpr int NamesPerLine = 10;
 
 // Appends the names to a command, opening a continuation line (the command
 // again) after every ten names.
-void appendNames(QString &text, const QString &command, const QStringList &names, SpawnText &out, int &added)
+// Appends command and the names that can reach the console; with a line limit,
+// a full line starts a new one under the same command.
+void appendNames(QString &text, const QString &command, const QStringList &names, SpawnText &out, int &added,
+                 int perLine = NamesPerLine)
 {
     text += command;
     int onLine = 0;
@@ -25,7 +28,7 @@ void appendNames(QString &text, const QString &command, const QStringList &names
             out.leftOut.append(name);
             continue;
         }
-        if (onLine == NamesPerLine) {
+        if (perLine > 0 && onLine == perLine) {
             text += CrLf + command + QLatin1Char(' ') + *quoted;
             onLine = 1;
         } else {
@@ -41,17 +44,9 @@ void appendNames(QString &text, const QString &command, const QStringList &names
 SpawnText DMBotsCommand(const QStringList &bots)
 {
     SpawnText out;
-    QString text = QStringLiteral("sv bots");
+    QString text;
     int added = 0;
-    for (const QString &name : bots) {
-        const auto quoted = consoleName(name);
-        if (!quoted) {
-            out.leftOut.append(name);
-            continue;
-        }
-        text += QLatin1Char(' ') + *quoted;
-        ++added;
-    }
+    appendNames(text, QStringLiteral("sv bots"), bots, out, added, 0);
     if (added > 0)
         out.text = text;
     return out;
@@ -65,17 +60,9 @@ SpawnText DMTeamsCommand(const QString &yourTeam, const QStringList &teams)
         join += *quoted;
     else
         out.leftOut.append(yourTeam);
-    QString text = join + CrLf + QStringLiteral("sv teams");
+    QString text = join + CrLf;
     int added = 0;
-    for (const QString &name : teams) {
-        const auto quoted = consoleName(name);
-        if (!quoted) {
-            out.leftOut.append(name);
-            continue;
-        }
-        text += QLatin1Char(' ') + *quoted;
-        ++added;
-    }
+    appendNames(text, QStringLiteral("sv teams"), teams, out, added, 0);
     if (added > 0)
         out.text = text;
     return out;

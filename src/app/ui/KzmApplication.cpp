@@ -222,16 +222,12 @@ void KzmApplication::saveBotsAndSpawn()
         return;
     }
     if (result.status != SaveResult::Status::NotLoaded)
-        reportBotsSaveFailure();
+        reportBotsSaveFailure(result);
 }
 
-void KzmApplication::reportBotsSaveFailure()
+void KzmApplication::reportBotsSaveFailure(const SaveResult &result)
 {
-    const QString reason = m_bots->lastError();
-    m_services.user.message(QStringLiteral("Error writing file"),
-                            QStringLiteral("KZM could not write %1%2")
-                                .arg(QDir::toNativeSeparators(m_bots->botsFileWritePath()),
-                                     reason.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + reason),
+    m_services.user.message(botsmessages::saveFailureTitle(), botsmessages::saveFailureText(result),
                             UserSeam::Icon::Critical);
 }
 
@@ -247,7 +243,7 @@ void KzmApplication::saveEditorChanges()
                                 UserSeam::Icon::Information);
         return;
     }
-    reportBotsSaveFailure();
+    reportBotsSaveFailure(result);
 }
 
 void KzmApplication::showGameLocation(bool firstRun)

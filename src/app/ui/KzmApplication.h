@@ -18,6 +18,7 @@ class QDialog;
 namespace kzm {
 
 class BotsStore;
+struct SaveResult;
 class LaunchController;
 class LaunchRunner;
 class MainWindow;
@@ -93,7 +94,7 @@ private:
     bool readBotsFile();
     void refreshSaves();
     void closeEditor();
-    void reportBotsSaveFailure();
+    void reportBotsSaveFailure(const SaveResult &result);
 
     void runDialog(QDialog &dialog);
 
