@@ -64,9 +64,14 @@ void ModDirectories::DirConfigs()
     m_settings.clearOffered(FieldId::cmbConfigFiles);
     m_settings.setText(FieldId::cmbConfigFiles, QString());
     const PlatformFlavour &flavour = m_location.flavour();
-    const QString dir = m_location.pathUnderGame({m_settings.text(FieldId::cmbGameDir)}) + flavour.separator;
+    const QString mod = m_settings.text(FieldId::cmbGameDir);
     QStringList names;
-    for (const QString &entry : listEntries(dir, QStringLiteral("*.cfg"), flavour)) {
+    // Before the settings are read the box holds no mod yet: there is no mod
+    // directory to list (the game directory itself is not one).
+    const QStringList entries = mod.isEmpty() ? QStringList()
+                                              : listEntries(m_location.pathUnderGame({mod}) + flavour.separator,
+                                                            QStringLiteral("*.cfg"), flavour);
+    for (const QString &entry : entries) {
         if (neverOffered().contains(entry))
             continue;
         const int cut = entry.indexOf(QLatin1String(".cfg"), 0, Qt::CaseInsensitive);
