@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <string_view>
+
 #ifdef Q_OS_UNIX
 #include <dirent.h>
 #include <fcntl.h>
@@ -58,7 +60,33 @@ bool entryExists(const QString &path)
 }
 
 #ifdef Q_OS_UNIX
-// Calls visit(rawName, name, type) for every entry but "." and "..", straight
+bool isAscii(std::string_view text)
+{
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
+bool isAscii(QStringView text)
+{
+    for (QChar c : text)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
+
+// A file name as the program holds it. Pure ASCII names, nearly all of them,
+// read the same in every code page the system may use, and the Latin-1
+// conversion is far cheaper than the general one.
+QString decodeEntryName(std::string_view raw)
+{
+    if (isAscii(raw))
+        return QString::fromLatin1(raw.data(), qsizetype(raw.size()));
+    return QFile::decodeName(raw.data());
+}
+
+// Calls visit(dir, rawName, type) for every entry but "." and "..", straight
 // from readdir, so that large folders cost no stat per entry. False when the
 // directory cannot be read.
 template <typename Visit> bool forEachEntry(const QString &directory, Visit visit)
@@ -70,11 +98,82 @@ template <typename Visit> bool forEachEntry(const QString &directory, Visit visi
         const char *raw = entry->d_name;
         if (raw[0] == '.' && (raw[1] == '\0' || (raw[1] == '.' && raw[2] == '\0')))
             continue;
-        visit(dir, raw, QFile::decodeName(raw), entry->d_type);
+        visit(dir, std::string_view(raw), entry->d_type);
     }
     ::closedir(dir);
     return true;
 }
+
+char foldAscii(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+// An ASCII wildcard against a raw ASCII name, with the outcome wildcardMatches
+// gives on the decoded name: between ASCII characters case folding is ASCII
+// lower-casing. A pattern "*" matches all, and "*suffix" (the usual "*.bsp")
+// is one comparison of the name's end.
+class AsciiWildcard final
+{
+public:
+    explicit AsciiWildcard(const QString &wildcard) : m_usable(isAscii(QStringView(wildcard)))
+    {
+        if (!m_usable)
+            return;
+        m_pattern = wildcard.toLatin1();
+        for (char &c : m_pattern)
+            c = foldAscii(c);
+        const std::string_view p(m_pattern.constData(), size_t(m_pattern.size()));
+        m_all = !p.empty() && p.find_first_not_of('*') == std::string_view::npos;
+        m_suffixOnly = !p.empty() && p.front() == '*' && p.find_first_of("*?", 1) == std::string_view::npos;
+    }
+
+    // False when the fast match cannot be used for this name.
+    bool usableFor(std::string_view name) const { return m_usable && isAscii(name); }
+
+    bool matches(std::string_view name) const
+    {
+        const std::string_view p(m_pattern.constData(), size_t(m_pattern.size()));
+        if (m_all)
+            return true;
+        if (m_suffixOnly) {
+            const std::string_view suffix = p.substr(1);
+            if (name.size() < suffix.size())
+                return false;
+            const std::string_view tail = name.substr(name.size() - suffix.size());
+            for (size_t i = 0; i < suffix.size(); ++i)
+                if (foldAscii(tail[i]) != suffix[i])
+                    return false;
+            return true;
+        }
+        // The general walk, as in wildcardMatches.
+        size_t w = 0, n = 0, starN = 0;
+        ptrdiff_t starW = -1;
+        while (n < name.size()) {
+            if (w < p.size() && p[w] == '*') {
+                starW = ptrdiff_t(w++);
+                starN = n;
+            } else if (w < p.size() && (p[w] == '?' || p[w] == foldAscii(name[n]))) {
+                ++w;
+                ++n;
+            } else if (starW >= 0) {
+                w = size_t(starW) + 1;
+                n = ++starN;
+            } else {
+                return false;
+            }
+        }
+        while (w < p.size() && p[w] == '*')
+            ++w;
+        return w == p.size();
+    }
+
+private:
+    QByteArray m_pattern; // case-folded
+    bool m_usable = false;
+    bool m_all = false;
+    bool m_suffixOnly = false;
+};
 #endif
 
 // The name of the entry in directory that equals name ignoring case. When
@@ -90,7 +189,7 @@ QString matchIgnoringCase(const QString &directory, const QString &name)
             best = entry;
     };
 #ifdef Q_OS_UNIX
-    forEachEntry(where, [&](DIR *, const char *, const QString &entry, unsigned char) { consider(entry); });
+    forEachEntry(where, [&](DIR *, std::string_view raw, unsigned char) { consider(decodeEntryName(raw)); });
 #else
     const QStringList entries = QDir(where).entryList(
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
@@ -187,20 +286,29 @@ QStringList listEntries(const QString &directory, const QString &wildcard, const
 #ifdef Q_OS_UNIX
     // Only links and entries of unknown type are looked at, to leave out
     // dangling links, sockets and the like, as QDir does.
-    forEachEntry(resolved, [&](DIR *dir, const char *raw, const QString &name, unsigned char type) {
+    const AsciiWildcard ascii(pattern);
+    forEachEntry(resolved, [&](DIR *dir, std::string_view raw, unsigned char type) {
         // A leading dot is an ordinary name here: a set file named ".kzm" is
-        // still a set file, as it is on Windows.
-        if (!wildcardMatches(pattern, name))
-            return;
+        // still a set file, as it is on Windows. Names are matched before
+        // they are decoded, so the names left out cost no conversion.
+        QString name;
+        if (ascii.usableFor(raw)) {
+            if (!ascii.matches(raw))
+                return;
+        } else {
+            name = decodeEntryName(raw);
+            if (!wildcardMatches(pattern, name))
+                return;
+        }
         if (type == DT_LNK || type == DT_UNKNOWN) {
             struct stat info;
-            if (::fstatat(::dirfd(dir), raw, &info, 0) != 0 ||
+            if (::fstatat(::dirfd(dir), raw.data(), &info, 0) != 0 ||
                 !(S_ISREG(info.st_mode) || S_ISDIR(info.st_mode)))
                 return;
         } else if (type != DT_REG && type != DT_DIR) {
             return;
         }
-        names.append(name);
+        names.append(name.isNull() ? decodeEntryName(raw) : name);
     });
 #else
     QDir dir(resolved);

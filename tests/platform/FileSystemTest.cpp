@@ -170,6 +170,31 @@ TEST(ListEntries, ListsDotNamesAndFollowsGoodLinksButLeavesOutDanglingOnes)
               (QSet<QString>{"q2dm1.bsp", ".hidden.bsp", "linked.bsp"}));
 }
 
+// The listing matches raw ASCII names without decoding them; its choice must
+// be the one wildcardMatches makes on every decoded name, ASCII or not.
+TEST(ListEntries, ChoosesTheNamesWildcardMatchesChoosesForEveryPattern)
+{
+    GameTreeBuilder tree;
+    const QStringList names = {QStringLiteral("q2dm1.bsp"),   QStringLiteral("Q2DM2.BSP"),
+                               QStringLiteral("grunt_i.pcx"), QStringLiteral("a_i.pcx_I.PCX"),
+                               QStringLiteral("Gamex86.dll"), QStringLiteral("karte\u00e9.bsp"),
+                               QStringLiteral("\u00c9T\u00c9_i.pcx"), QStringLiteral("notes.txt"),
+                               QStringLiteral("bsp"),         QStringLiteral(".bsp")};
+    for (const QString &name : names)
+        tree.addFile(QStringLiteral("dir/") + name);
+    const QString dir = tree.path(QStringLiteral("dir"));
+    const char *const wildcards[] = {"*",       "*.*",  "*.bsp", "*.BSP", "*_i.pcx", "game*", "q2dm?.bsp",
+                                     "*\xc3\xa9*", "\xc3\x89*", "*i*p*",  "",        "*.",   "**.bsp"};
+    for (const char *wildcard : wildcards) {
+        const QString pattern = QString::fromUtf8(wildcard);
+        QSet<QString> expected;
+        for (const QString &name : names)
+            if (wildcardMatches(pattern == QLatin1String("*.*") ? QStringLiteral("*") : pattern, name))
+                expected.insert(name);
+        EXPECT_EQ(asSet(listEntries(dir, pattern, posix)), expected) << wildcard;
+    }
+}
+
 struct WildcardRow
 {
     const char *wildcard;
