@@ -623,6 +623,20 @@ bool isPlainDirectory(const QFileInfo &info)
     return info.isDir() && !info.isHidden();
 }
 
+// Where the first "_i.pcx" of a name starts, ignoring case; -1 when none.
+// Only an underscore can start it, so the case-folding comparison runs only
+// there: a general case-insensitive search costs far more per name, and a
+// large install lists tens of thousands of skins.
+qsizetype indexOfSkinSuffix(QStringView name)
+{
+    static constexpr QLatin1StringView suffix("_i.pcx");
+    for (qsizetype at = name.indexOf(u'_'); at >= 0 && at + suffix.size() <= name.size();
+         at = name.indexOf(u'_', at + 1))
+        if (name.sliced(at, suffix.size()).compare(suffix, Qt::CaseInsensitive) == 0)
+            return at;
+    return -1;
+}
+
 } // namespace
 
 std::optional<QList<ModelEntry>> buildModelTable(const QString &playersDirectory,
@@ -639,7 +653,6 @@ std::optional<QList<ModelEntry>> buildModelTable(const QString &playersDirectory
             return std::nullopt;
         models.append(ModelEntry{name, {}});
     }
-    static const QString skinSuffix = QStringLiteral("_i.pcx");
     for (ModelEntry &model : models) {
         const QString folder = playersDirectory + QLatin1Char('/') + model.Folder;
         const QStringList skins = listEntries(folder, QStringLiteral("*_i.pcx"), flavour);
@@ -649,7 +662,7 @@ std::optional<QList<ModelEntry>> buildModelTable(const QString &playersDirectory
         for (const QString &entry : skins) {
             if (entry == QLatin1String(".") || entry == QLatin1String(".."))
                 continue;
-            const qsizetype at = entry.indexOf(skinSuffix, 0, Qt::CaseInsensitive);
+            const qsizetype at = indexOfSkinSuffix(entry);
             model.Skins.append(at < 0 ? entry : entry.left(at));
         }
     }

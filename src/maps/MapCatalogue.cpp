@@ -23,10 +23,19 @@ QStringList MapCatalogue::scanBaseMaps()
     const QString directory = resolveForRead(
         m_location.pathUnderGame({QStringLiteral("baseq2"), QStringLiteral("maps")}), m_flavour);
     QStringList names = listEntries(directory, QStringLiteral("*.bsp"), m_flavour);
+    // The name is cut at its first ".bsp" of any case. Only a dot can start
+    // one, so the case-folding comparison runs only at dots: a general
+    // case-insensitive search costs far more over thousands of names.
+    static constexpr QLatin1StringView extension(".bsp");
     for (QString &name : names) {
-        const qsizetype cut = name.indexOf(QLatin1String(".bsp"), 0, Qt::CaseInsensitive);
-        if (cut >= 0)
-            name.truncate(cut);
+        const QStringView view(name);
+        for (qsizetype at = view.indexOf(u'.'); at >= 0 && at + extension.size() <= view.size();
+             at = view.indexOf(u'.', at + 1)) {
+            if (view.sliced(at, extension.size()).compare(extension, Qt::CaseInsensitive) == 0) {
+                name.truncate(at);
+                break;
+            }
+        }
     }
     return names;
 }
