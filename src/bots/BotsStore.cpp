@@ -7,11 +7,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QStringEncoder>
 
 #include <array>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace kzm {
 
@@ -98,6 +100,129 @@ QString shortestDecimal(double value)
     return QString::number(value, 'g', 15);
 }
 
+// A flat open-addressing table of entry numbers by the hash of their text,
+// kept at most half full, so a look-up touches one or two cache lines.
+class TextSlots final
+{
+public:
+    // Resets the table for about count entries.
+    void reset(qsizetype count)
+    {
+        qsizetype size = 64;
+        while (size < count * 2)
+            size *= 2;
+        m_slots.assign(size_t(size), Slot{});
+        m_used = 0;
+    }
+    bool needsGrowth() const { return (m_used + 1) * 2 > qsizetype(m_slots.size()); }
+    // Calls same(entry) for each entry of the hash until it answers true;
+    // -1 when none does.
+    template <typename Same> qsizetype find(quint32 hash, Same same) const
+    {
+        const size_t mask = m_slots.size() - 1;
+        for (size_t i = hash & mask;; i = (i + 1) & mask) {
+            const Slot &slot = m_slots[i];
+            if (slot.entry == 0)
+                return -1;
+            if (slot.hash == hash && same(qsizetype(slot.entry - 1)))
+                return qsizetype(slot.entry - 1);
+        }
+    }
+    void insert(quint32 hash, qsizetype entry)
+    {
+        const size_t mask = m_slots.size() - 1;
+        size_t i = hash & mask;
+        while (m_slots[i].entry != 0)
+            i = (i + 1) & mask;
+        m_slots[i] = Slot{hash, quint32(entry + 1)};
+        ++m_used;
+    }
+
+private:
+    struct Slot
+    {
+        quint32 hash = 0;
+        quint32 entry = 0; // the entry number + 1; 0 for a free slot
+    };
+    std::vector<Slot> m_slots;
+    qsizetype m_used = 0;
+};
+
+quint32 textHash(QStringView text)
+{
+    return quint32(qHash(text));
+}
+
+// Equal texts of one file share one stored copy: models, skins and pings
+// repeat a lot. Only so many distinct texts are kept; past that, copies.
+class TextPool final
+{
+public:
+    TextPool() { m_slots.reset(64); }
+
+    QString get(QStringView text)
+    {
+        if (text.isEmpty())
+            return text.toString();
+        const quint32 hash = textHash(text);
+        const qsizetype at = m_slots.find(hash, [&](qsizetype i) { return m_texts.at(i) == text; });
+        if (at >= 0)
+            return m_texts.at(at);
+        QString copy = text.toString();
+        if (m_texts.size() < MaxPooled) {
+            if (m_slots.needsGrowth()) {
+                m_slots.reset(m_texts.size() + 1);
+                for (qsizetype i = 0; i < m_texts.size(); ++i)
+                    m_slots.insert(textHash(m_texts.at(i)), i);
+            }
+            m_slots.insert(hash, m_texts.size());
+            m_texts.append(copy);
+        }
+        return copy;
+    }
+
+private:
+    static constexpr qsizetype MaxPooled = 2048;
+    TextSlots m_slots;
+    QList<QString> m_texts;
+};
+
+// Team members are mostly names of bots already read: such a member shares
+// the bot's name. Built when the first team line is read, when the bots
+// table no longer changes.
+class BotNameIndex final
+{
+public:
+    explicit BotNameIndex(const QList<BotEntry> &bots) : m_bots(bots) {}
+
+    QString member(QStringView text)
+    {
+        if (text.isEmpty())
+            return text.toString();
+        if (!m_built) {
+            m_slots.reset(m_bots.size());
+            for (qsizetype i = 0; i < m_bots.size(); ++i)
+                if (!m_bots.at(i).BotName.isEmpty())
+                    m_slots.insert(textHash(m_bots.at(i).BotName), i);
+            m_built = true;
+        }
+        const qsizetype at =
+            m_slots.find(textHash(text), [&](qsizetype i) { return m_bots.at(i).BotName == text; });
+        return at >= 0 ? m_bots.at(at).BotName : text.toString();
+    }
+
+private:
+    const QList<BotEntry> &m_bots;
+    TextSlots m_slots;
+    bool m_built = false;
+};
+
+// The text of a view: from the pool when there is one, else a copy.
+QString stored(QStringView text, TextPool *pool)
+{
+    return pool ? pool->get(text) : text.toString();
+}
+
 const std::array<BotSetting, 10> &digitSettings()
 {
     static const std::array<BotSetting, 10> table = [] {
@@ -116,7 +241,7 @@ BotSetting settingFromChar(QChar c)
 }
 
 // A setting as the reader stores it; nullopt when the number overflows.
-std::optional<BotSetting> settingFromText(QStringView text)
+std::optional<BotSetting> settingFromText(QStringView text, TextPool *pool)
 {
     // The common case, plain digits, needs no conversion through a number.
     if (!text.isEmpty() && text.size() <= 15) {
@@ -130,7 +255,7 @@ std::optional<BotSetting> settingFromText(QStringView text)
             const QStringView shortest = text.mid(zeros);
             if (shortest.size() == 1)
                 return settingFromChar(shortest[0]);
-            return BotSetting::fromText(shortest.toString());
+            return BotSetting::fromText(stored(shortest, pool));
         }
     }
     const auto value = leadingNumber(text);
@@ -153,21 +278,31 @@ const QString &noneText()
     return none;
 }
 
+// Whether c may end the text kept of a line (a comment mark) or be removed
+// from it (TAB); everything else is kept as it is.
+bool isCleaningMark(char16_t c)
+{
+    return c <= u'\\' && (c == u'#' || c == u'\\' || c == u'*' || c == u'\t');
+}
+
 // The line with its comment cut off and its TABs removed; the view when
 // nothing is removed, else the new text in storage.
 QStringView cleanView(QStringView line, QString &storage)
 {
-    qsizetype cut = line.size();
+    const char16_t *const begin = line.utf16();
+    const char16_t *const end = begin + line.size();
+    const char16_t *cut = end;
     bool tabs = false;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        const char16_t c = line[i].unicode();
-        if (c == u'#' || c == u'\\' || c == u'*') {
-            cut = i;
+    for (const char16_t *p = begin; p != end; ++p) {
+        if (!isCleaningMark(*p))
+            continue;
+        if (*p != u'\t') {
+            cut = p;
             break;
         }
-        tabs = tabs || c == u'\t';
+        tabs = true;
     }
-    QStringView cleaned = line.left(cut);
+    QStringView cleaned = line.left(cut - begin);
     if (!tabs)
         return cleaned;
     storage = cleaned.toString();
@@ -175,7 +310,7 @@ QStringView cleanView(QStringView line, QString &storage)
     return storage;
 }
 
-bool parseBotInto(QStringView line, BotEntry &bot)
+bool parseBotInto(QStringView line, BotEntry &bot, TextPool *pool)
 {
     const QChar quote = QLatin1Char('"');
     const int q1 = instr(line, 2, quote);
@@ -206,6 +341,9 @@ bool parseBotInto(QStringView line, BotEntry &bot)
             chars[taken++] = rest[i];
     if (taken < 6)
         return false;
+    // The spaces before the ping go without a copy.
+    while (i < rest.size() && rest[i] == u' ')
+        ++i;
     QStringView ping = rest.mid(i);
     QString pingStorage;
     if (ping.contains(QLatin1Char(' '))) {
@@ -213,13 +351,14 @@ bool parseBotInto(QStringView line, BotEntry &bot)
         pingStorage.remove(QLatin1Char(' '));
         ping = pingStorage;
     }
-    const auto averagePing = settingFromText(ping);
+    const auto averagePing = settingFromText(ping, pool);
     if (!averagePing)
         return false;
 
+    // Names are mostly distinct: not pooled.
     bot.BotName = mid(line, 2, nameCount).toString();
-    bot.Model = mid(line, s, modelCount).toString();
-    bot.Skin = mid(line, sl + 1, skinCount).toString();
+    bot.Model = stored(mid(line, s, modelCount), pool);
+    bot.Skin = stored(mid(line, sl + 1, skinCount), pool);
     bot.FiringAccuracy = settingFromChar(chars[0]);
     bot.Aggressiveness = settingFromChar(chars[1]);
     bot.CombatSkills = settingFromChar(chars[2]);
@@ -233,12 +372,12 @@ bool parseBotInto(QStringView line, BotEntry &bot)
 std::optional<BotEntry> parseBotView(QStringView line)
 {
     BotEntry bot;
-    if (!parseBotInto(line, bot))
+    if (!parseBotInto(line, bot, nullptr))
         return std::nullopt;
     return bot;
 }
 
-std::optional<TeamEntry> parseTeamView(QStringView line)
+std::optional<TeamEntry> parseTeamView(QStringView line, TextPool *pool, BotNameIndex *names)
 {
     const QChar quote = QLatin1Char('"');
     const int p1 = instr(line, 2, quote);
@@ -255,15 +394,15 @@ std::optional<TeamEntry> parseTeamView(QStringView line)
         return std::nullopt;
 
     TeamEntry team;
-    team.TeamName = mid(line, 2, p1 - 2).toString();
-    team.TeamAbbrev = mid(line, p2 + 1, p3 - p2 - 1).toString();
+    team.TeamName = stored(mid(line, 2, p1 - 2), pool);
+    team.TeamAbbrev = stored(mid(line, p2 + 1, p3 - p2 - 1), pool);
     const int c = instr(line, p4 + 1, QLatin1Char('/'));
     if (c != 0) {
         const int d = instr(line, c + 1, quote);
         if (d == 0)
             return std::nullopt;
-        team.TeamModel = mid(line, p4 + 1, c - p4 - 1).toString();
-        team.TeamSkin = mid(line, c + 1, d - c - 1).toString();
+        team.TeamModel = stored(mid(line, p4 + 1, c - p4 - 1), pool);
+        team.TeamSkin = stored(mid(line, c + 1, d - c - 1), pool);
     }
 
     // Between the first "[" and the last character of the line.
@@ -282,7 +421,8 @@ std::optional<TeamEntry> parseTeamView(QStringView line)
             return std::nullopt;
         if (team.Members.size() >= MaxMembers)
             return std::nullopt;
-        team.Members.append(mid(members, a + 1, b - a - 1).toString());
+        const QStringView member = mid(members, a + 1, b - a - 1);
+        team.Members.append(names ? names->member(member) : member.toString());
         pos = b + 1;
     }
     return team;
@@ -372,7 +512,7 @@ std::optional<BotEntry> parseBotLine(const QString &cleanedLine)
 
 std::optional<TeamEntry> parseTeamLine(const QString &cleanedLine)
 {
-    return parseTeamView(cleanedLine);
+    return parseTeamView(cleanedLine, nullptr, nullptr);
 }
 
 std::optional<BotsCfgParseError> parseBotsCfg(const QByteArray &bytes, QList<BotEntry> &bots,
@@ -393,10 +533,12 @@ std::optional<BotsCfgParseError> parseBotsCfg(const QByteArray &bytes, QList<Bot
     // an LF right after it belongs to that line end.
     const QString text = fromLocal8(bytes);
     const QStringView all(text);
+    TextPool pool;
+    BotNameIndex names(bots);
     qsizetype start = 0;
     const qsizetype n = all.size();
     while (start < n) {
-        qsizetype end = all.indexOf(QLatin1Char('\r'), start);
+        qsizetype end = all.indexOf(QChar(u'\r'), start);
         if (end < 0)
             end = n;
         const QStringView asRead = all.mid(start, end - start);
@@ -427,14 +569,14 @@ std::optional<BotsCfgParseError> parseBotsCfg(const QByteArray &bytes, QList<Bot
             if (bots.size() >= MaxBots)
                 return failure();
             // Filled in place: a large table is the common case.
-            if (!parseBotInto(cleaned, bots.emplaceBack())) {
+            if (!parseBotInto(cleaned, bots.emplaceBack(), &pool)) {
                 bots.removeLast();
                 return failure();
             }
         } else if (inBots && inTeams && !inVWep) {
             if (teams.size() >= MaxTeams)
                 return failure();
-            auto team = parseTeamView(cleaned);
+            auto team = parseTeamView(cleaned, &pool, &names);
             if (!team)
                 return failure();
             teams.append(std::move(*team));
@@ -623,6 +765,20 @@ bool isPlainDirectory(const QFileInfo &info)
     return info.isDir() && !info.isHidden();
 }
 
+// Text against a lower-case ASCII word, ignoring case as QString's
+// comparison does; ASCII characters are folded inline, others by QChar.
+bool equalsIgnoringCase(QStringView text, QLatin1StringView lowerWord)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        const char16_t folded = c < 0x80 ? (c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c)
+                                         : text[i].toCaseFolded().unicode();
+        if (folded != char16_t(uchar(lowerWord[i].toLatin1())))
+            return false;
+    }
+    return true;
+}
+
 // Where the first "_i.pcx" of a name starts, ignoring case; -1 when none.
 // Only an underscore can start it, so the case-folding comparison runs only
 // there: a general case-insensitive search costs far more per name, and a
@@ -632,7 +788,7 @@ qsizetype indexOfSkinSuffix(QStringView name)
     static constexpr QLatin1StringView suffix("_i.pcx");
     for (qsizetype at = name.indexOf(u'_'); at >= 0 && at + suffix.size() <= name.size();
          at = name.indexOf(u'_', at + 1))
-        if (name.sliced(at, suffix.size()).compare(suffix, Qt::CaseInsensitive) == 0)
+        if (equalsIgnoringCase(name.sliced(at, suffix.size()), suffix))
             return at;
     return -1;
 }
@@ -655,15 +811,18 @@ std::optional<QList<ModelEntry>> buildModelTable(const QString &playersDirectory
     }
     for (ModelEntry &model : models) {
         const QString folder = playersDirectory + QLatin1Char('/') + model.Folder;
-        const QStringList skins = listEntries(folder, QStringLiteral("*_i.pcx"), flavour);
+        QStringList skins = listEntries(folder, QStringLiteral("*_i.pcx"), flavour);
         if (skins.size() > MaxSkins)
             return std::nullopt;
         model.Skins.reserve(skins.size());
-        for (const QString &entry : skins) {
+        // The listed names are cut in place and moved: no copy per skin.
+        for (QString &entry : skins) {
             if (entry == QLatin1String(".") || entry == QLatin1String(".."))
                 continue;
             const qsizetype at = indexOfSkinSuffix(entry);
-            model.Skins.append(at < 0 ? entry : entry.left(at));
+            if (at >= 0)
+                entry.truncate(at);
+            model.Skins.append(std::move(entry));
         }
     }
     models.append(ModelEntry{noneText(), {}});

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <numeric>
-#include <string_view>
 #include <vector>
 
 namespace kzm {
@@ -78,13 +77,11 @@ void MapCatalogue::appendAll(const QStringList &names)
         keys.push_back(name.toCaseFolded());
     for (const QString &name : names)
         keys.push_back(name.toCaseFolded());
-    const auto key = [&keys](int i) {
-        const QString &k = keys[size_t(i)];
-        return std::u16string_view(reinterpret_cast<const char16_t *>(k.utf16()), size_t(k.size()));
-    };
     // Positions rather than strings are sorted; ties keep the order of arrival.
-    const auto before = [&key](int a, int b) {
-        const int c = key(a).compare(key(b));
+    // Keys compare by UTF-16 code unit, with Qt's vectorised comparison.
+    const auto before = [&keys](int a, int b) {
+        const int c = QtPrivate::compareStrings(QStringView(keys[size_t(a)]), QStringView(keys[size_t(b)]),
+                                                Qt::CaseSensitive);
         return c < 0 || (c == 0 && a < b);
     };
     const int first = int(listed.size());
