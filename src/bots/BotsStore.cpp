@@ -9,11 +9,16 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QStringEncoder>
+#include <QtAlgorithms>
 
 #include <array>
 #include <cmath>
 #include <limits>
 #include <vector>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace kzm {
 
@@ -27,10 +32,13 @@ int instr(QStringView s, int start, QChar ch)
 {
     if (start < 1)
         start = 1;
-    if (start > s.size())
-        return 0;
-    const qsizetype i = s.indexOf(ch, start - 1);
-    return i < 0 ? 0 : int(i) + 1;
+    // The texts are short: a plain loop beats a library call.
+    const char16_t c = ch.unicode();
+    const char16_t *const data = s.utf16();
+    for (qsizetype i = start - 1; i < s.size(); ++i)
+        if (data[i] == c)
+            return int(i) + 1;
+    return 0;
 }
 
 // count characters from 1-based position start; the caller checked count >= 0.
@@ -148,9 +156,13 @@ private:
     qsizetype m_used = 0;
 };
 
+// Cheap for short texts; the table mixes the bits once more by probing.
 quint32 textHash(QStringView text)
 {
-    return quint32(qHash(text));
+    quint32 h = 2166136261u ^ quint32(text.size());
+    for (QChar c : text)
+        h = (h ^ c.unicode()) * 16777619u;
+    return h ^ (h >> 15);
 }
 
 // Equal texts of one file share one stored copy: models, skins and pings
@@ -223,15 +235,40 @@ QString stored(QStringView text, TextPool *pool)
     return pool ? pool->get(text) : text.toString();
 }
 
+// Static texts: copying them touches no reference count.
 const std::array<BotSetting, 10> &digitSettings()
 {
-    static const std::array<BotSetting, 10> table = [] {
-        std::array<BotSetting, 10> t;
-        for (int d = 0; d < 10; ++d)
-            t[d] = BotSetting::fromText(QString(QChar(u'0' + d)));
-        return t;
-    }();
+    static const std::array<BotSetting, 10> table = {
+        BotSetting::fromText(QStringLiteral("0")), BotSetting::fromText(QStringLiteral("1")),
+        BotSetting::fromText(QStringLiteral("2")), BotSetting::fromText(QStringLiteral("3")),
+        BotSetting::fromText(QStringLiteral("4")), BotSetting::fromText(QStringLiteral("5")),
+        BotSetting::fromText(QStringLiteral("6")), BotSetting::fromText(QStringLiteral("7")),
+        BotSetting::fromText(QStringLiteral("8")), BotSetting::fromText(QStringLiteral("9"))};
     return table;
+}
+
+// The digits of 0 to 999, for pings: the usual ones need no stored text.
+constexpr int StaticNumbers = 1000;
+constexpr auto numberDigits = [] {
+    std::array<std::array<char16_t, 3>, StaticNumbers> t{};
+    for (int n = 0; n < StaticNumbers; ++n) {
+        const int len = n < 10 ? 1 : n < 100 ? 2 : 3;
+        for (int i = len - 1, v = n; i >= 0; --i, v /= 10)
+            t[n][i] = char16_t(u'0' + v % 10);
+    }
+    return t;
+}();
+
+// Digits without leading zeros, more than one: a static text when below 1000.
+QString multiDigitText(QStringView digits, TextPool *pool)
+{
+    if (digits.size() <= 3) {
+        int n = 0;
+        for (QChar c : digits)
+            n = n * 10 + (c.unicode() - u'0');
+        return QString::fromRawData(reinterpret_cast<const QChar *>(numberDigits[n].data()), digits.size());
+    }
+    return stored(digits, pool);
 }
 
 // A one-character setting: its digit, anything else 0.
@@ -255,7 +292,7 @@ std::optional<BotSetting> settingFromText(QStringView text, TextPool *pool)
             const QStringView shortest = text.mid(zeros);
             if (shortest.size() == 1)
                 return settingFromChar(shortest[0]);
-            return BotSetting::fromText(stored(shortest, pool));
+            return BotSetting::fromText(multiDigitText(shortest, pool));
         }
     }
     const auto value = leadingNumber(text);
@@ -285,22 +322,59 @@ bool isCleaningMark(char16_t c)
     return c <= u'\\' && (c == u'#' || c == u'\\' || c == u'*' || c == u'\t');
 }
 
+// The first comment mark or TAB in [p, end); end when there is none. Eight
+// characters at a time where the processor allows: every line is scanned.
+const char16_t *findCleaningMark(const char16_t *p, const char16_t *end)
+{
+#ifdef __SSE2__
+    const __m128i hash = _mm_set1_epi16(short(u'#'));
+    const __m128i backslash = _mm_set1_epi16(short(u'\\'));
+    const __m128i star = _mm_set1_epi16(short(u'*'));
+    const __m128i tab = _mm_set1_epi16(short(u'\t'));
+    for (; end - p >= 8; p += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        const __m128i marks = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, hash), _mm_cmpeq_epi16(v, backslash)),
+                                           _mm_or_si128(_mm_cmpeq_epi16(v, star), _mm_cmpeq_epi16(v, tab)));
+        const uint bits = uint(_mm_movemask_epi8(marks));
+        if (bits != 0)
+            return p + qCountTrailingZeroBits(bits) / 2;
+    }
+#endif
+    for (; p != end; ++p)
+        if (isCleaningMark(*p))
+            return p;
+    return end;
+}
+
+// The first c in [p, end); end when there is none.
+const char16_t *findChar(const char16_t *p, const char16_t *end, char16_t c)
+{
+#ifdef __SSE2__
+    const __m128i wanted = _mm_set1_epi16(short(c));
+    for (; end - p >= 8; p += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        const uint bits = uint(_mm_movemask_epi8(_mm_cmpeq_epi16(v, wanted)));
+        if (bits != 0)
+            return p + qCountTrailingZeroBits(bits) / 2;
+    }
+#endif
+    for (; p != end; ++p)
+        if (*p == c)
+            return p;
+    return end;
+}
+
 // The line with its comment cut off and its TABs removed; the view when
 // nothing is removed, else the new text in storage.
 QStringView cleanView(QStringView line, QString &storage)
 {
     const char16_t *const begin = line.utf16();
     const char16_t *const end = begin + line.size();
-    const char16_t *cut = end;
+    const char16_t *cut = findCleaningMark(begin, end);
     bool tabs = false;
-    for (const char16_t *p = begin; p != end; ++p) {
-        if (!isCleaningMark(*p))
-            continue;
-        if (*p != u'\t') {
-            cut = p;
-            break;
-        }
+    while (cut != end && *cut == u'\t') {
         tabs = true;
+        cut = findCleaningMark(cut + 1, end);
     }
     QStringView cleaned = line.left(cut - begin);
     if (!tabs)
@@ -410,21 +484,24 @@ std::optional<TeamEntry> parseTeamView(QStringView line, TextPool *pool, BotName
     const QStringView members = bracket >= 0
                                     ? line.mid(bracket + 1, qMax<qsizetype>(0, line.size() - bracket - 2))
                                     : line.left(line.size() - 1);
-    team.Members.reserve(qMin<qsizetype>(MaxMembers, members.count(quote) / 2));
-    int pos = 1;
-    for (;;) {
-        const int a = instr(members, pos, quote);
-        if (a == 0)
+    // The names between pairs of quotes, found first so the list is
+    // allocated once.
+    std::array<QStringView, MaxMembers> found;
+    qsizetype count = 0;
+    const char16_t *const end = members.utf16() + members.size();
+    for (const char16_t *p = members.utf16();;) {
+        const char16_t *const a = findChar(p, end, u'"');
+        if (a == end)
             break;
-        const int b = instr(members, a + 1, quote);
-        if (b == 0)
+        const char16_t *const b = findChar(a + 1, end, u'"');
+        if (b == end || count >= MaxMembers)
             return std::nullopt;
-        if (team.Members.size() >= MaxMembers)
-            return std::nullopt;
-        const QStringView member = mid(members, a + 1, b - a - 1);
-        team.Members.append(names ? names->member(member) : member.toString());
-        pos = b + 1;
+        found[size_t(count++)] = QStringView(a + 1, b);
+        p = b + 1;
     }
+    team.Members.reserve(count);
+    for (qsizetype i = 0; i < count; ++i)
+        team.Members.append(names ? names->member(found[size_t(i)]) : found[size_t(i)].toString());
     return team;
 }
 
@@ -538,9 +615,7 @@ std::optional<BotsCfgParseError> parseBotsCfg(const QByteArray &bytes, QList<Bot
     qsizetype start = 0;
     const qsizetype n = all.size();
     while (start < n) {
-        qsizetype end = all.indexOf(QChar(u'\r'), start);
-        if (end < 0)
-            end = n;
+        const qsizetype end = findChar(all.utf16() + start, all.utf16() + n, u'\r') - all.utf16();
         const QStringView asRead = all.mid(start, end - start);
         start = end + 1;
         if (start < n && all[start] == u'\n')
