@@ -22,6 +22,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             std::abort();
 
     const QByteArray written = kzm::serialiseBotsCfg(bots, teams, vwep);
+    // The section writers take a fast way for ASCII lines: they must give
+    // the bytes of the line writers, which always put the line together as text.
+    QByteArray expected = "[bots]\r\n";
+    for (const kzm::BotEntry &bot : bots)
+        expected += kzm::botLine(bot) + "\r\n";
+    expected += "[teams]\r\n";
+    for (const kzm::TeamEntry &team : teams)
+        expected += kzm::teamLine(team) + "\r\n";
+    expected += "[view weapons]\r\n" + vwep.toLocal8Bit() + "\r\n";
+    if (written != expected)
+        std::abort();
     QList<kzm::BotEntry> botsAgain;
     QList<kzm::TeamEntry> teamsAgain;
     QString vwepAgain;

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -612,6 +613,13 @@ std::optional<BotsCfgParseError> parseBotsCfg(const QByteArray &bytes, QList<Bot
     const QStringView all(text);
     TextPool pool;
     BotNameIndex names(bots);
+    {
+        // Most lines of a large file are bots: room for them at once.
+        qsizetype lines = 1;
+        for (const char16_t *p = all.utf16(), *e = p + all.size(); (p = findChar(p, e, u'\r')) != e; ++p)
+            ++lines;
+        bots.reserve(qMin<qsizetype>(MaxBots, bots.size() + lines));
+    }
     qsizetype start = 0;
     const qsizetype n = all.size();
     while (start < n) {
@@ -722,14 +730,165 @@ void appendTeamLine(QString &out, const TeamEntry &team)
     out += QLatin1Char(']');
 }
 
+// The fast way for lines whose texts are all ASCII, which every system code
+// page keeps byte for byte: the bytes go straight into the output. Each
+// function returns false at the first other character; the caller then
+// writes the line the general way over what was written.
+bool putAscii(char *&p, const QString &text)
+{
+    // constData: utf16() would copy a text that is not its own storage.
+    const char16_t *s = reinterpret_cast<const char16_t *>(text.constData());
+    const char16_t *const end = s + text.size();
+    char *out = p;
+    for (; s != end; ++s) {
+        if (*s >= 0x80)
+            return false;
+        *out++ = char(*s);
+    }
+    p = out;
+    return true;
+}
+
+void putZonePadding(char *&p, const char *lineStart)
+{
+    const qsizetype column = p - lineStart;
+    const qsizetype next = (column / PrintZone + 1) * PrintZone;
+    std::memset(p, ' ', size_t(next - column));
+    p += next - column;
+}
+
+// An integer setting as BotSetting::printed gives it: " 3 " or "-3 ".
+void putPrintedInteger(char *&p, qint16 value)
+{
+    *p++ = value < 0 ? '-' : ' ';
+    char digits[8];
+    int count = 0;
+    for (int v = qAbs(int(value)); count == 0 || v != 0; v /= 10)
+        digits[count++] = char('0' + v % 10);
+    while (count > 0)
+        *p++ = digits[--count];
+    *p++ = ' ';
+}
+
+// Room the fast way may need for a line, its line end included.
+qsizetype asciiBotLineBound(const BotEntry &bot)
+{
+    qsizetype bound = bot.BotName.size() + bot.Model.size() + bot.Skin.size() + 5 + 8 * PrintZone + 2;
+    for (const BotSetting *s : {&bot.FiringAccuracy, &bot.Aggressiveness, &bot.CombatSkills,
+                                &bot.FavoriteWeapon, &bot.QuadFreak, &bot.Camper, &bot.AveragePing})
+        bound += s->isInteger() ? 8 : s->text().size();
+    return bound;
+}
+
+bool putAsciiBotLine(char *&p, const BotEntry &bot)
+{
+    char *const lineStart = p;
+    *p++ = '"';
+    if (!putAscii(p, bot.BotName))
+        return false;
+    *p++ = '"';
+    putZonePadding(p, lineStart);
+    *p++ = '"';
+    if (!putAscii(p, bot.Model))
+        return false;
+    *p++ = '/';
+    if (!putAscii(p, bot.Skin))
+        return false;
+    *p++ = '"';
+    for (const BotSetting *s : {&bot.FiringAccuracy, &bot.Aggressiveness, &bot.CombatSkills,
+                                &bot.FavoriteWeapon, &bot.QuadFreak, &bot.Camper, &bot.AveragePing}) {
+        putZonePadding(p, lineStart);
+        if (s->isInteger())
+            putPrintedInteger(p, s->value());
+        else if (!putAscii(p, s->text()))
+            return false;
+    }
+    *p++ = '\r';
+    *p++ = '\n';
+    return true;
+}
+
+// isNone for an ASCII text: upper-casing keeps its length.
+bool isAsciiNone(const QString &text)
+{
+    return text.size() == 4 && QStringView(text).compare(QLatin1String("NONE"), Qt::CaseInsensitive) == 0;
+}
+
+qsizetype asciiTeamLineBound(const TeamEntry &team)
+{
+    qsizetype bound = team.TeamName.size() + team.TeamAbbrev.size() + team.TeamModel.size() +
+                      team.TeamSkin.size() + 16;
+    const qsizetype members = qMin<qsizetype>(team.Members.size(), MaxMembers);
+    for (qsizetype i = 0; i < members; ++i)
+        bound += team.Members[i].size() + 3;
+    return bound;
+}
+
+bool putAsciiTeamLine(char *&p, const TeamEntry &team)
+{
+    *p++ = '"';
+    if (!putAscii(p, team.TeamName))
+        return false;
+    std::memcpy(p, "\" \"", 3);
+    p += 3;
+    if (!putAscii(p, team.TeamAbbrev))
+        return false;
+    std::memcpy(p, "\" ", 2);
+    p += 2;
+    char *const model = p;
+    if (!putAscii(p, team.TeamModel) || !putAscii(p, team.TeamSkin))
+        return false;
+    p = model;
+    if (isAsciiNone(team.TeamModel) && isAsciiNone(team.TeamSkin)) {
+        std::memcpy(p, "\"\"", 2);
+        p += 2;
+    } else {
+        *p++ = '"';
+        putAscii(p, team.TeamModel);
+        *p++ = '/';
+        putAscii(p, team.TeamSkin);
+        *p++ = '"';
+    }
+    *p++ = '[';
+    const qsizetype members = qMin<qsizetype>(team.Members.size(), MaxMembers);
+    for (qsizetype i = 0; i < members; ++i) {
+        *p++ = '"';
+        if (!putAscii(p, team.Members[i]))
+            return false;
+        *p++ = '"';
+        *p++ = ' ';
+    }
+    std::memcpy(p, "]\r\n", 3);
+    p += 3;
+    return true;
+}
+
 // Lines are put together in one reused text and encoded straight onto the
 // end of the output, so a large table costs no allocation per line.
 class LineWriter final
 {
 public:
-    explicit LineWriter(qsizetype expectedBytes) : m_encoder(QStringConverter::System)
+    explicit LineWriter(qsizetype expectedBytes, QByteArray start = {})
+        : m_encoder(QStringConverter::System), m_out(std::move(start))
     {
-        m_out.reserve(expectedBytes);
+        m_out.reserve(m_out.size() + expectedBytes);
+    }
+
+    // Writes a line the fast way when its texts are all ASCII, else puts it
+    // together as text and encodes it.
+    template <typename Entry, typename Bound, typename PutAscii, typename AppendText>
+    void writeLine(const Entry &entry, Bound bound, PutAscii putAscii, AppendText appendText)
+    {
+        const qsizetype used = m_out.size();
+        m_out.resize(used + bound(entry));
+        char *p = m_out.data() + used;
+        if (putAscii(p, entry)) {
+            m_out.resize(p - m_out.constData());
+            return;
+        }
+        m_out.resize(used);
+        appendText(line(), entry);
+        endLine();
     }
 
     QString &line()
@@ -761,20 +920,16 @@ void writeBotsSectionTo(LineWriter &out, const QList<BotEntry> &bots)
 {
     out.append(QStringLiteral("[bots]\r\n"));
     const qsizetype count = qMin<qsizetype>(bots.size(), MaxBots);
-    for (qsizetype i = 0; i < count; ++i) {
-        appendBotLine(out.line(), bots[i]);
-        out.endLine();
-    }
+    for (qsizetype i = 0; i < count; ++i)
+        out.writeLine(bots[i], asciiBotLineBound, putAsciiBotLine, appendBotLine);
 }
 
 void writeTeamsSectionTo(LineWriter &out, const QList<TeamEntry> &teams, const QString &vwep)
 {
     out.append(QStringLiteral("[teams]\r\n"));
     const qsizetype count = qMin<qsizetype>(teams.size(), MaxTeams);
-    for (qsizetype i = 0; i < count; ++i) {
-        appendTeamLine(out.line(), teams[i]);
-        out.endLine();
-    }
+    for (qsizetype i = 0; i < count; ++i)
+        out.writeLine(teams[i], asciiTeamLineBound, putAsciiTeamLine, appendTeamLine);
     out.append(QStringLiteral("[view weapons]\r\n"));
     out.append(vwep);
     out.append(CrLf);
@@ -782,7 +937,7 @@ void writeTeamsSectionTo(LineWriter &out, const QList<TeamEntry> &teams, const Q
 
 qsizetype expectedBotsBytes(const QList<BotEntry> &bots)
 {
-    return 16 + bots.size() * 128;
+    return 16 + bots.size() * 160;
 }
 qsizetype expectedTeamsBytes(const QList<TeamEntry> &teams, const QString &vwep)
 {
@@ -1125,14 +1280,21 @@ bool BotsStore::OpenBotsCfgWrite()
 
 void BotsStore::WriteBots()
 {
-    if (m_mode == Mode::Writing)
-        m_buffer += writeBotsSection(m_bots);
+    if (m_mode != Mode::Writing)
+        return;
+    // The teams follow: room for both, so the text is never moved.
+    LineWriter out(expectedBotsBytes(m_bots) + expectedTeamsBytes(m_teams, m_vwep), std::move(m_buffer));
+    writeBotsSectionTo(out, m_bots);
+    m_buffer = out.take();
 }
 
 void BotsStore::WriteTeams()
 {
-    if (m_mode == Mode::Writing)
-        m_buffer += writeTeamsSection(m_teams, m_vwep);
+    if (m_mode != Mode::Writing)
+        return;
+    LineWriter out(expectedTeamsBytes(m_teams, m_vwep), std::move(m_buffer));
+    writeTeamsSectionTo(out, m_teams, m_vwep);
+    m_buffer = out.take();
 }
 
 SaveResult BotsStore::SaveBotsCfg()

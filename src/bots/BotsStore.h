@@ -30,7 +30,7 @@ inline constexpr int MaxSkins = 3000; // skins of one ModelEntry
 class BotSetting final
 {
 public:
-    enum class Kind { Text, Integer };
+    enum class Kind : quint8 { Text, Integer };
 
     BotSetting() = default;
     static BotSetting fromText(const QString &text);
@@ -49,9 +49,10 @@ public:
     bool operator==(const BotSetting &other) const = default;
 
 private:
-    Kind m_kind = Kind::Text;
+    // Ordered so a setting takes no more room than its text and a word.
     QString m_text;
     qint16 m_value = 0;
+    Kind m_kind = Kind::Text;
 };
 
 struct BotEntry
