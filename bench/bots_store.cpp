@@ -207,15 +207,14 @@ int main(int argc, char **argv)
     PairingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n%-20s %12s %12s %8s\n", "figure", "ms", "floor ms", "ratio");
-    // Reading and writing do work of their own on top of their floors; the
-    // model table is a listing of the same folders, as the platform's.
+    // Each figure may cost at most twice its floor.
     const struct
     {
         const char *name;
         const char *figure;
         double goalRatio;
-    } figures[] = {{"ReadBotsFile", "bots_store.read_bots_file", 3.0},
-                   {"WriteBotsFile", "bots_store.write_bots_file", 3.0},
+    } figures[] = {{"ReadBotsFile", "bots_store.read_bots_file", 2.0},
+                   {"WriteBotsFile", "bots_store.write_bots_file", 2.0},
                    {"RebuildModelTable", "bots_store.rebuild_model_table", 2.0}};
     for (const auto &[name, figure, goalRatio] : figures) {
         const auto it = reporter.times.find(name);

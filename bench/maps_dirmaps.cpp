@@ -193,7 +193,7 @@ int main(int argc, char **argv)
     // A map pick is an option change with reactions: the same 0.1 % of a
     // frame as any other option change.
     reporter.counterAgainstFloor("maps_dirmaps.dirmaps", "BM_DirMapsAgainstListing/manual_time", "dirmaps_ms",
-                                 "listing_ms", "ms", 3.0);
+                                 "listing_ms", "ms", 2.0);
     reporter.counterAgainstFloor("maps_dirmaps.select_map", "BM_SelectMapAgainstFrame/manual_time",
                                  "select_us", "floor_us", "us", 0, kFrameSeconds * 1e6 * 0.001);
     return 0;
