@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QFrame>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -368,6 +369,7 @@ void MainWindow::buildControls()
         m_tabStrip->addTab(new QWidget, latin(tab));
     connect(m_tabStrip, &QTabWidget::currentChanged, this, &MainWindow::selectTab);
 
+    QCompleter standInCompleter;
     QHash<QString, QWidget *> containers;
     for (const Placement &p : kPlacements) {
         QWidget *parent = p.parent ? containers.value(latin(p.parent)) : central;
@@ -405,7 +407,7 @@ void MainWindow::buildControls()
                 if (qstrcmp(f.name, p.name) == 0)
                     def = &f;
             Q_ASSERT(def);
-            w = createFieldControl(*def, parent);
+            w = createFieldControl(*def, parent, standInCompleter);
             m_controls[index(def->id)] = w;
             break;
         }
@@ -466,17 +468,25 @@ void MainWindow::buildControls()
     control(FieldId::cmbBotSkill)->installEventFilter(this);
 }
 
-QWidget *MainWindow::createFieldControl(const FieldDef &field, QWidget *parent)
+QWidget *MainWindow::createFieldControl(const FieldDef &field, QWidget *parent, QCompleter &standInCompleter)
 {
     switch (field.kind) {
     case FieldKind::FixedList:
     case FieldKind::EditableList: {
         auto *combo = new FieldComboBox(parent);
         if (field.kind == FieldKind::EditableList) {
-            combo->setEditable(true);
+            // The text is what the user types, not a completion of it. A
+            // combo given a line edit that already has a completer builds no
+            // completer of its own over its list, so the line edit borrows
+            // the stand-in until it is the combo's, then gives it back.
+            // Handing the line edit over directly, rather than through
+            // setEditable, also leaves the popup to be built when it is first
+            // opened.
+            auto *edit = new QLineEdit(combo);
+            edit->setCompleter(&standInCompleter);
+            combo->setLineEdit(edit);
+            edit->setCompleter(nullptr);
             combo->setInsertPolicy(QComboBox::NoInsert);
-            // The text is what the user types, not a completion of it.
-            combo->setCompleter(nullptr);
             if (field.numericKeys) {
                 m_numericTargets << combo << combo->lineEdit();
                 combo->lineEdit()->installEventFilter(this);

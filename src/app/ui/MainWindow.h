@@ -12,6 +12,7 @@
 
 class QAction;
 class QColor;
+class QCompleter;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
@@ -112,7 +113,7 @@ protected:
 
 private:
     void buildControls();
-    QWidget *createFieldControl(const FieldDef &field, QWidget *parent);
+    QWidget *createFieldControl(const FieldDef &field, QWidget *parent, QCompleter &standInCompleter);
     void bindField(const FieldDef &field);
     void showValue(FieldId id);
     void fillList(FieldId id);
