@@ -1,5 +1,7 @@
 #include "launch/LaunchSettings.h"
 
+#include "launch/OfferedOrder.h"
+
 #include <algorithm>
 
 namespace kzm {
@@ -86,7 +88,7 @@ void LaunchSettings::setChoice(FieldId id, bool selected)
 namespace {
 bool lessIgnoringCase(const QString &a, const QString &b)
 {
-    return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    return offeredNameBefore(a, b);
 }
 } // namespace
 
@@ -96,8 +98,10 @@ void LaunchSettings::setOffered(FieldId id, const QStringList &values)
 {
     QStringList &list = m_offered[index(id)];
     list = values;
-    // Callers that merge large lists in order (the map catalogue) spare the sort.
-    if (fieldDef(id).sorted && !std::is_sorted(list.begin(), list.end(), lessIgnoringCase))
+    // Callers that merge large lists in order (the map catalogue) spare the
+    // sort. The check reads through const iterators: the list still shares the
+    // caller's data, and only a sort needs a copy of its own.
+    if (fieldDef(id).sorted && !std::is_sorted(list.cbegin(), list.cend(), lessIgnoringCase))
         std::stable_sort(list.begin(), list.end(), lessIgnoringCase);
     emit offeredChanged(id);
 }

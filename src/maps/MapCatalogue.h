@@ -45,6 +45,9 @@ public:
     LaunchSettings &settings() { return m_settings; }
 
 private:
+    // Adds both lists, in this order, as one batch.
+    void mergeIn(const QStringList &first, const QStringList &second);
+
     LaunchSettings &m_settings;
     GameLocation &m_location;
     const PlatformFlavour &m_flavour;
