@@ -350,6 +350,10 @@ MainWindow::~MainWindow() = default;
 
 template <typename T> T *MainWindow::named(const char *name) const
 {
+    // The placed controls are looked up directly rather than by a walk over
+    // the whole object tree; anything else (menu items, the command line) is searched.
+    if (T *placed = qobject_cast<T *>(m_placed.value(QByteArrayView(name))))
+        return placed;
     return findChild<T *>(latin(name));
 }
 
@@ -370,9 +374,9 @@ void MainWindow::buildControls()
     connect(m_tabStrip, &QTabWidget::currentChanged, this, &MainWindow::selectTab);
 
     QCompleter standInCompleter;
-    QHash<QString, QWidget *> containers;
+    m_placed.reserve(std::size(kPlacements));
     for (const Placement &p : kPlacements) {
-        QWidget *parent = p.parent ? containers.value(latin(p.parent)) : central;
+        QWidget *parent = p.parent ? m_placed.value(QByteArrayView(p.parent)) : central;
         Q_ASSERT(parent);
         QWidget *w = nullptr;
         switch (p.kind) {
@@ -414,11 +418,10 @@ void MainWindow::buildControls()
         }
         w->setObjectName(latin(p.name));
         w->setGeometry(p.x, p.y, p.w, p.h);
-        if (p.kind == Kind::Group || p.kind == Kind::Plain)
-            containers.insert(latin(p.name), w);
+        m_placed.insert(QByteArrayView(p.name), w);
     }
     for (const char *name : kTabFrames)
-        m_tabFrames << containers.value(latin(name));
+        m_tabFrames << m_placed.value(QByteArrayView(name));
 
     m_comLine = new QPlainTextEdit(central);
     m_comLine->setObjectName(QStringLiteral("txtComLine"));

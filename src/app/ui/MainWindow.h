@@ -4,6 +4,8 @@
 #include "launch/LaunchFields.h"
 #include "launch/LaunchViewState.h"
 
+#include <QByteArrayView>
+#include <QHash>
 #include <QList>
 #include <QMainWindow>
 #include <QSet>
@@ -138,6 +140,8 @@ private:
     MirroredToggles m_toggles;
 
     std::array<QWidget *, FieldCount> m_controls{};
+    // Every control of the placement table by its name; the names are static texts.
+    QHash<QByteArrayView, QWidget *> m_placed;
     QSet<QObject *> m_numericTargets;
     QTabWidget *m_tabStrip = nullptr;
     QList<QWidget *> m_tabFrames;
