@@ -28,19 +28,6 @@ namespace {
 const QString CrLf = QStringLiteral("\r\n");
 constexpr int PrintZone = 14;
 
-// 1-based position of ch at or after start (1-based); 0 when there is none.
-int instr(QStringView s, int start, QChar ch)
-{
-    if (start < 1)
-        start = 1;
-    // The texts are short: a plain loop beats a library call.
-    const char16_t c = ch.unicode();
-    const char16_t *const data = s.utf16();
-    for (qsizetype i = start - 1; i < s.size(); ++i)
-        if (data[i] == c)
-            return int(i) + 1;
-    return 0;
-}
 
 // count characters from 1-based position start; the caller checked count >= 0.
 QStringView mid(QStringView s, int start, int count)
@@ -157,13 +144,33 @@ private:
     qsizetype m_used = 0;
 };
 
-// Cheap for short texts; the table mixes the bits once more by probing.
+// Cheap for short texts: four characters a step, so a name costs a few
+// multiplications in a row rather than one per character.
 quint32 textHash(QStringView text)
 {
-    quint32 h = 2166136261u ^ quint32(text.size());
-    for (QChar c : text)
-        h = (h ^ c.unicode()) * 16777619u;
-    return h ^ (h >> 15);
+    const char16_t *p = text.utf16();
+    qsizetype n = text.size();
+    constexpr quint64 k = 0xff51afd7ed558ccdull;
+    quint64 h = 0x9e3779b97f4a7c15ull ^ quint64(n);
+    for (; n >= 4; p += 4, n -= 4) {
+        quint64 w;
+        std::memcpy(&w, p, sizeof w);
+        h = (h ^ w) * k;
+        h ^= h >> 29;
+    }
+    if (n > 0) {
+        quint64 w = 0;
+        for (qsizetype i = 0; i < n; ++i)
+            w |= quint64(p[i]) << (16 * i);
+        h = (h ^ w) * k;
+        h ^= h >> 29;
+    }
+    return quint32(h ^ (h >> 32));
+}
+
+bool sameText(QStringView a, QStringView b)
+{
+    return a.size() == b.size() && std::memcmp(a.utf16(), b.utf16(), size_t(a.size()) * sizeof(char16_t)) == 0;
 }
 
 // Equal texts of one file share one stored copy: models, skins and pings
@@ -178,7 +185,7 @@ public:
         if (text.isEmpty())
             return text.toString();
         const quint32 hash = textHash(text);
-        const qsizetype at = m_slots.find(hash, [&](qsizetype i) { return m_texts.at(i) == text; });
+        const qsizetype at = m_slots.find(hash, [&](qsizetype i) { return sameText(m_texts.at(i), text); });
         if (at >= 0)
             return m_texts.at(at);
         QString copy = text.toString();
@@ -200,6 +207,49 @@ private:
     QList<QString> m_texts;
 };
 
+// Parts of one decoded file handed out as texts of their own that share the
+// file's text instead of copying it: a large file has thousands of distinct
+// names, and one allocation for all of them beats one each. Each part is
+// followed in the file by a quote, which becomes its terminating zero once
+// the line is read. Editing a part later detaches it as any shared text.
+class TextSlices final
+{
+public:
+    explicit TextSlices(QString &text)
+        : m_text(text), m_begin(reinterpret_cast<char16_t *>(text.data())), m_end(m_begin + text.size())
+    {
+    }
+
+    bool holds(QStringView view) const
+    {
+        const char16_t *const p = view.utf16();
+        return p >= m_begin && p + view.size() < m_end && m_text.data_ptr().d_ptr() != nullptr;
+    }
+
+    // A copy unless the view lies in the file's text with a character after it.
+    QString get(QStringView view)
+    {
+        if (view.isEmpty() || !holds(view))
+            return view.toString();
+        char16_t *const at = m_begin + (view.utf16() - m_begin);
+        at[view.size()] = u'\0';
+        QTypedArrayData<char16_t> *const header = m_text.data_ptr().d_ptr();
+        header->ref();
+        return QString(QString::DataPointer(header, at, view.size()));
+    }
+
+private:
+    QString &m_text;
+    char16_t *const m_begin;
+    char16_t *const m_end;
+};
+
+// A name's text: part of the file's text when there is one, else a copy.
+QString sliced(QStringView text, TextSlices *slices)
+{
+    return slices ? slices->get(text) : text.toString();
+}
+
 // Team members are mostly names of bots already read: such a member shares
 // the bot's name. Built when the first team line is read, when the bots
 // table no longer changes.
@@ -208,24 +258,34 @@ class BotNameIndex final
 public:
     explicit BotNameIndex(const QList<BotEntry> &bots) : m_bots(bots) {}
 
-    QString member(QStringView text)
+    QString member(QStringView text, TextSlices *slices)
     {
         if (text.isEmpty())
             return text.toString();
         if (!m_built) {
+            // The names apart from the table, so a look-up touches no entry.
             m_slots.reset(m_bots.size());
-            for (qsizetype i = 0; i < m_bots.size(); ++i)
-                if (!m_bots.at(i).BotName.isEmpty())
-                    m_slots.insert(textHash(m_bots.at(i).BotName), i);
+            m_names.reserve(size_t(m_bots.size()));
+            for (qsizetype i = 0; i < m_bots.size(); ++i) {
+                const QString &name = m_bots.at(i).BotName;
+                m_names.emplace_back(name);
+                if (!name.isEmpty())
+                    m_slots.insert(textHash(name), i);
+            }
             m_built = true;
         }
         const qsizetype at =
-            m_slots.find(textHash(text), [&](qsizetype i) { return m_bots.at(i).BotName == text; });
-        return at >= 0 ? m_bots.at(at).BotName : text.toString();
+            m_slots.find(textHash(text), [&](qsizetype i) { return sameText(m_names[size_t(i)], text); });
+        if (at < 0)
+            return sliced(text, slices);
+        // A name that is part of the file's text is shared from there.
+        const QStringView name = m_names[size_t(at)];
+        return slices && slices->holds(name) ? slices->get(name) : m_bots.at(at).BotName;
     }
 
 private:
     const QList<BotEntry> &m_bots;
+    std::vector<QStringView> m_names;
     TextSlots m_slots;
     bool m_built = false;
 };
@@ -273,9 +333,14 @@ QString multiDigitText(QStringView digits, TextPool *pool)
 }
 
 // A one-character setting: its digit, anything else 0.
+inline const BotSetting &settingFromChar(const std::array<BotSetting, 10> &digits, QChar c)
+{
+    return digits[isAsciiDigit(c) ? c.unicode() - u'0' : 0];
+}
+
 BotSetting settingFromChar(QChar c)
 {
-    return digitSettings()[isAsciiDigit(c) ? c.unicode() - u'0' : 0];
+    return settingFromChar(digitSettings(), c);
 }
 
 // A setting as the reader stores it; nullopt when the number overflows.
@@ -365,6 +430,19 @@ const char16_t *findChar(const char16_t *p, const char16_t *end, char16_t c)
     return end;
 }
 
+// 1-based position of ch at or after start (1-based); 0 when there is none.
+int instr(QStringView s, int start, QChar ch)
+{
+    if (start < 1)
+        start = 1;
+    if (start > s.size())
+        return 0;
+    const char16_t *const data = s.utf16();
+    const char16_t *const end = data + s.size();
+    const char16_t *const at = findChar(data + (start - 1), end, ch.unicode());
+    return at == end ? 0 : int(at - data) + 1;
+}
+
 // The line with its comment cut off and its TABs removed; the view when
 // nothing is removed, else the new text in storage.
 QStringView cleanView(QStringView line, QString &storage)
@@ -385,7 +463,7 @@ QStringView cleanView(QStringView line, QString &storage)
     return storage;
 }
 
-bool parseBotInto(QStringView line, BotEntry &bot, TextPool *pool)
+bool parseBotInto(QStringView line, BotEntry &bot, TextPool *pool, TextSlices *slices)
 {
     const QChar quote = QLatin1Char('"');
     const int q1 = instr(line, 2, quote);
@@ -421,7 +499,7 @@ bool parseBotInto(QStringView line, BotEntry &bot, TextPool *pool)
         ++i;
     QStringView ping = rest.mid(i);
     QString pingStorage;
-    if (ping.contains(QLatin1Char(' '))) {
+    if (findChar(ping.utf16(), ping.utf16() + ping.size(), u' ') != ping.utf16() + ping.size()) {
         pingStorage = ping.toString();
         pingStorage.remove(QLatin1Char(' '));
         ping = pingStorage;
@@ -431,28 +509,31 @@ bool parseBotInto(QStringView line, BotEntry &bot, TextPool *pool)
         return false;
 
     // Names are mostly distinct: not pooled.
-    bot.BotName = mid(line, 2, nameCount).toString();
+    bot.BotName = sliced(mid(line, 2, nameCount), slices);
     bot.Model = stored(mid(line, s, modelCount), pool);
     bot.Skin = stored(mid(line, sl + 1, skinCount), pool);
-    bot.FiringAccuracy = settingFromChar(chars[0]);
-    bot.Aggressiveness = settingFromChar(chars[1]);
-    bot.CombatSkills = settingFromChar(chars[2]);
-    bot.FavoriteWeapon = settingFromChar(chars[3]);
-    bot.QuadFreak = settingFromChar(chars[4]);
-    bot.Camper = settingFromChar(chars[5]);
-    bot.AveragePing = *averagePing;
+    // Copies moved in: the static texts need no reference counting.
+    const auto &digits = digitSettings();
+    bot.FiringAccuracy = BotSetting(settingFromChar(digits, chars[0]));
+    bot.Aggressiveness = BotSetting(settingFromChar(digits, chars[1]));
+    bot.CombatSkills = BotSetting(settingFromChar(digits, chars[2]));
+    bot.FavoriteWeapon = BotSetting(settingFromChar(digits, chars[3]));
+    bot.QuadFreak = BotSetting(settingFromChar(digits, chars[4]));
+    bot.Camper = BotSetting(settingFromChar(digits, chars[5]));
+    bot.AveragePing = std::move(*averagePing);
     return true;
 }
 
 std::optional<BotEntry> parseBotView(QStringView line)
 {
     BotEntry bot;
-    if (!parseBotInto(line, bot, nullptr))
+    if (!parseBotInto(line, bot, nullptr, nullptr))
         return std::nullopt;
     return bot;
 }
 
-std::optional<TeamEntry> parseTeamView(QStringView line, TextPool *pool, BotNameIndex *names)
+std::optional<TeamEntry> parseTeamView(QStringView line, TextPool *pool, BotNameIndex *names,
+                                       TextSlices *slices)
 {
     const QChar quote = QLatin1Char('"');
     const int p1 = instr(line, 2, quote);
@@ -502,7 +583,7 @@ std::optional<TeamEntry> parseTeamView(QStringView line, TextPool *pool, BotName
     }
     team.Members.reserve(count);
     for (qsizetype i = 0; i < count; ++i)
-        team.Members.append(names ? names->member(found[size_t(i)]) : found[size_t(i)].toString());
+        team.Members.append(names ? names->member(found[size_t(i)], slices) : sliced(found[size_t(i)], slices));
     return team;
 }
 
@@ -590,7 +671,7 @@ std::optional<BotEntry> parseBotLine(const QString &cleanedLine)
 
 std::optional<TeamEntry> parseTeamLine(const QString &cleanedLine)
 {
-    return parseTeamView(cleanedLine, nullptr, nullptr);
+    return parseTeamView(cleanedLine, nullptr, nullptr, nullptr);
 }
 
 std::optional<BotsCfgParseError> parseBotsCfg(const QByteArray &bytes, QList<BotEntry> &bots,
@@ -609,7 +690,8 @@ std::optional<BotsCfgParseError> parseBotsCfg(const QByteArray &bytes, QList<Bot
 
     // The text is decoded once; lines are views into it. CR ends a line, and
     // an LF right after it belongs to that line end.
-    const QString text = fromLocal8(bytes);
+    QString text = fromLocal8(bytes);
+    TextSlices slices(text);
     const QStringView all(text);
     TextPool pool;
     BotNameIndex names(bots);
@@ -652,14 +734,14 @@ std::optional<BotsCfgParseError> parseBotsCfg(const QByteArray &bytes, QList<Bot
             if (bots.size() >= MaxBots)
                 return failure();
             // Filled in place: a large table is the common case.
-            if (!parseBotInto(cleaned, bots.emplaceBack(), &pool)) {
+            if (!parseBotInto(cleaned, bots.emplaceBack(), &pool, &slices)) {
                 bots.removeLast();
                 return failure();
             }
         } else if (inBots && inTeams && !inVWep) {
             if (teams.size() >= MaxTeams)
                 return failure();
-            auto team = parseTeamView(cleaned, &pool, &names);
+            auto team = parseTeamView(cleaned, &pool, &names, &slices);
             if (!team)
                 return failure();
             teams.append(std::move(*team));
