@@ -25,8 +25,26 @@ bool FileExists(const QString &path)
     return info.exists() && !info.isDir();
 }
 
+namespace {
+
+// True when the file already holds exactly these bytes.
+bool holdsExactly(const QString &path, const QByteArray &bytes)
+{
+    QFile existing(path);
+    if (existing.size() != bytes.size() || !existing.open(QIODevice::ReadOnly))
+        return false;
+    return existing.readAll() == bytes;
+}
+
+} // namespace
+
 bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *error)
 {
+    // Start-up rewrites files with what they already hold (the parked
+    // settings, an empty launcher.cfg); replacing them would only cost a sync.
+    const QFileInfo target(path);
+    if (target.isFile() && target.isWritable() && holdsExactly(path, bytes))
+        return true;
     QSaveFile file(path);
     // Unbuffered, so a short write (a full disk, a file size limit) shows in
     // write()'s count: commit() does not report a failed final flush.
