@@ -134,7 +134,13 @@ void WriteBotsFile(benchmark::State &state)
     store.OpenBotsCfgRead(BotsFile::Bots);
     store.ParseBotsCfg();
     store.CloseBotsCfg();
+    const QString target = store.botsFileWritePath();
     for (auto _ : state) {
+        // A file that already holds the bytes is not written again: measure a
+        // real replacement each time.
+        state.PauseTiming();
+        QFile::remove(target);
+        state.ResumeTiming();
         const SaveResult saved = store.SaveBotsCfg();
         if (!saved.ok())
             state.SkipWithError("write failed");
@@ -149,8 +155,12 @@ void WriteBotsFileFloor(benchmark::State &state)
     QString vwep;
     parseBotsCfg(f.bytes, bots, teams, vwep);
     const QByteArray same = serialiseBotsCfg(bots, teams, vwep);
-    for (auto _ : state)
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(f.writeTarget);
+        state.ResumeTiming();
         benchmark::DoNotOptimize(writeFileAtomically(f.writeTarget, same));
+    }
 }
 
 void RebuildModelTable(benchmark::State &state)
