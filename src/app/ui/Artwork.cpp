@@ -1,6 +1,7 @@
 #include "app/ui/Artwork.h"
 
 #include <QFont>
+#include <QIconEngine>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -46,12 +47,58 @@ QPixmap iconPixmap(int side)
     return pixmap;
 }
 
+namespace {
+
+constexpr int kIconSides[] = {16, 24, 32, 48, 64, 128};
+
+// The program icon at its six sizes, drawn the first time a picture of it is
+// asked for: a window given the icon at start-up need not paint it to be
+// shown. The pictures, once drawn, are an ordinary icon's.
+class ProgramIconEngine final : public QIconEngine
+{
+public:
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        drawn().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return drawn().actualSize(size, mode, state);
+    }
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return drawn().pixmap(size, 1.0, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        // The pictures are added for the normal mode, off state only.
+        QList<QSize> sizes;
+        if (mode == QIcon::Normal && state == QIcon::Off)
+            for (int side : kIconSides)
+                sizes << QSize(side, side);
+        return sizes;
+    }
+    QIconEngine *clone() const override { return new ProgramIconEngine; }
+    QString key() const override { return QStringLiteral("KzmProgramIcon"); }
+    bool isNull() override { return false; }
+
+private:
+    const QIcon &drawn()
+    {
+        if (m_drawn.isNull())
+            for (int side : kIconSides)
+                m_drawn.addPixmap(iconPixmap(side));
+        return m_drawn;
+    }
+
+    QIcon m_drawn;
+};
+
+} // namespace
+
 QIcon programIcon()
 {
-    QIcon icon;
-    for (int side : {16, 24, 32, 48, 64, 128})
-        icon.addPixmap(iconPixmap(side));
-    return icon;
+    return QIcon(new ProgramIconEngine);
 }
 
 QPixmap logoPixmap(QSize size)
