@@ -247,6 +247,35 @@ TEST(MainWindow, ListsFollowTheValuesTheModelOffers)
     EXPECT_EQ(mod->currentText(), QStringLiteral("ctf"));
 }
 
+TEST(MainWindow, LongListsShowEveryOfferedTextAndKeepTheValueAcrossRefills)
+{
+    QStringList many{QStringLiteral("base1")};
+    for (int i = 0; i < 1000; ++i)
+        many << QStringLiteral("map%1").arg(i);
+    const QStringList few{QStringLiteral("base1"), QStringLiteral("q2dm1")};
+
+    for (FieldId id : {FieldId::cmbMap, FieldId::cmbGameDir}) {
+        SCOPED_TRACE(fieldDef(id).name);
+        World w;
+        auto *combo = w.field<QComboBox>(id);
+        for (const QStringList &offered : {many, few, many}) {
+            w.settings.setOffered(id, offered);
+            EXPECT_EQ(combo->count(), offered.size());
+            EXPECT_EQ(items(combo), w.settings.offered(id));
+            w.settings.setText(id, QStringLiteral("base1"));
+            for (int refill = 0; refill < 2; ++refill) {
+                EXPECT_EQ(combo->currentText(), QStringLiteral("base1"));
+                if (!combo->isEditable())
+                    EXPECT_EQ(combo->currentIndex(), w.settings.offered(id).indexOf(QStringLiteral("base1")));
+                w.settings.addOffered(id, QStringLiteral("city1"));
+                EXPECT_EQ(items(combo), w.settings.offered(id));
+            }
+        }
+        w.settings.clearOffered(id);
+        EXPECT_EQ(combo->count(), 0);
+    }
+}
+
 TEST(MainWindow, ClicksAndPicksReachTheModel)
 {
     World w;

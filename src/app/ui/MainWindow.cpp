@@ -28,6 +28,7 @@
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <QStringListModel>
 #include <QTabWidget>
 
 #include <tuple>
@@ -303,6 +304,10 @@ const ToolTip kToolTips[] = {
 const char *const kTabs[] = {"General", "Bots/Teams", "DM Flags", "Options", "Advanced"};
 const char *const kTabFrames[] = {"fraGeneralTab", "fraBotsTeamsTab", "fraDMFlagsTab", "fraOptionsTab",
                                   "fraAdvancedTab"};
+
+// From this many offered texts on a list is shown through a model that
+// shares them.
+constexpr qsizetype kSharedListLength = 200;
 
 QString latin(const char *text)
 {
@@ -615,8 +620,22 @@ void MainWindow::fillList(FieldId id)
         return;
     {
         QSignalBlocker block(combo);
-        combo->clear();
-        combo->addItems(m_settings.offered(id));
+        const QStringList &offered = m_settings.offered(id);
+        // A long list (the maps run to thousands of names) is shown as it
+        // stands in the settings, shared with them, rather than copied item by
+        // item into the combo's own model. Short lists keep that model, as
+        // swapping a combo's model costs more than filling it.
+        auto *shared = qobject_cast<QStringListModel *>(combo->model());
+        if (!shared && offered.size() >= kSharedListLength) {
+            shared = new QStringListModel(combo);
+            combo->setModel(shared);
+        }
+        if (shared) {
+            shared->setStringList(offered);
+        } else {
+            combo->clear();
+            combo->addItems(offered);
+        }
         combo->setCurrentIndex(-1);
     }
     if (combo->isEditable()) {
