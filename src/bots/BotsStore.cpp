@@ -260,8 +260,10 @@ public:
 
     QString member(QStringView text, TextSlices *slices)
     {
-        if (text.isEmpty())
-            return text.toString();
+        // A member standing in the file's text shares it where it stands;
+        // only one cleaned into a copy of its line needs the look-up.
+        if (text.isEmpty() || (slices && slices->holds(text)))
+            return sliced(text, slices);
         if (!m_built) {
             // The names apart from the table, so a look-up touches no entry.
             m_slots.reset(m_bots.size());
@@ -463,7 +465,18 @@ QStringView cleanView(QStringView line, QString &storage)
     return storage;
 }
 
-bool parseBotInto(QStringView line, BotEntry &bot, TextPool *pool, TextSlices *slices)
+// A bot line taken apart: views into the line (or, for a ping written with
+// blanks in it, into pingStorage).
+struct BotLineParts
+{
+    QStringView name;
+    QStringView model;
+    QStringView skin;
+    std::array<QChar, 6> chars; // the six one-character settings
+    QStringView ping;
+};
+
+bool splitBotLine(QStringView line, BotLineParts &parts, QString &pingStorage)
 {
     const QChar quote = QLatin1Char('"');
     const int q1 = instr(line, 2, quote);
@@ -486,50 +499,76 @@ bool parseBotInto(QStringView line, BotEntry &bot, TextPool *pool, TextSlices *s
     // The rest after the closing quote, trimmed, without its spaces: six
     // characters, one per setting, then the ping.
     const QStringView rest = line.mid(q3).trimmed();
-    std::array<QChar, 6> chars;
     int taken = 0;
     qsizetype i = 0;
     for (; i < rest.size() && taken < 6; ++i)
         if (rest[i] != u' ')
-            chars[taken++] = rest[i];
+            parts.chars[taken++] = rest[i];
     if (taken < 6)
         return false;
     // The spaces before the ping go without a copy.
     while (i < rest.size() && rest[i] == u' ')
         ++i;
-    QStringView ping = rest.mid(i);
-    QString pingStorage;
-    if (findChar(ping.utf16(), ping.utf16() + ping.size(), u' ') != ping.utf16() + ping.size()) {
-        pingStorage = ping.toString();
+    parts.ping = rest.mid(i);
+    if (findChar(parts.ping.utf16(), parts.ping.utf16() + parts.ping.size(), u' ') !=
+        parts.ping.utf16() + parts.ping.size()) {
+        pingStorage = parts.ping.toString();
         pingStorage.remove(QLatin1Char(' '));
-        ping = pingStorage;
+        parts.ping = pingStorage;
     }
-    const auto averagePing = settingFromText(ping, pool);
+    parts.name = mid(line, 2, nameCount);
+    parts.model = mid(line, s, modelCount);
+    parts.skin = mid(line, sl + 1, skinCount);
+    return true;
+}
+
+// Bots mostly come in runs of one model: the last text handed out is
+// compared before the pool is asked.
+class RepeatedText final
+{
+public:
+    QString get(QStringView text, TextPool *pool)
+    {
+        if (!m_last.isNull() && sameText(m_last, text))
+            return m_last;
+        m_last = stored(text, pool);
+        return m_last;
+    }
+
+private:
+    QString m_last;
+};
+
+// Reads a bot line onto the end of the table, its entry built at once in
+// its place; false, the table unchanged, when the line does not parse.
+bool appendBot(QList<BotEntry> &bots, QStringView line, TextPool *pool, TextSlices *slices,
+               RepeatedText *models, RepeatedText *skins)
+{
+    BotLineParts parts;
+    QString pingStorage;
+    if (!splitBotLine(line, parts, pingStorage))
+        return false;
+    auto averagePing = settingFromText(parts.ping, pool);
     if (!averagePing)
         return false;
-
-    // Names are mostly distinct: not pooled.
-    bot.BotName = sliced(mid(line, 2, nameCount), slices);
-    bot.Model = stored(mid(line, s, modelCount), pool);
-    bot.Skin = stored(mid(line, sl + 1, skinCount), pool);
-    // Copies moved in: the static texts need no reference counting.
+    // Names are mostly distinct: not pooled. The one-character settings are
+    // static texts, copied without reference counting.
     const auto &digits = digitSettings();
-    bot.FiringAccuracy = BotSetting(settingFromChar(digits, chars[0]));
-    bot.Aggressiveness = BotSetting(settingFromChar(digits, chars[1]));
-    bot.CombatSkills = BotSetting(settingFromChar(digits, chars[2]));
-    bot.FavoriteWeapon = BotSetting(settingFromChar(digits, chars[3]));
-    bot.QuadFreak = BotSetting(settingFromChar(digits, chars[4]));
-    bot.Camper = BotSetting(settingFromChar(digits, chars[5]));
-    bot.AveragePing = std::move(*averagePing);
+    bots.emplaceBack(sliced(parts.name, slices), models ? models->get(parts.model, pool) : stored(parts.model, pool),
+                     skins ? skins->get(parts.skin, pool) : stored(parts.skin, pool),
+                     settingFromChar(digits, parts.chars[0]), settingFromChar(digits, parts.chars[1]),
+                     settingFromChar(digits, parts.chars[2]), settingFromChar(digits, parts.chars[3]),
+                     settingFromChar(digits, parts.chars[4]), settingFromChar(digits, parts.chars[5]),
+                     std::move(*averagePing));
     return true;
 }
 
 std::optional<BotEntry> parseBotView(QStringView line)
 {
-    BotEntry bot;
-    if (!parseBotInto(line, bot, nullptr, nullptr))
+    QList<BotEntry> one;
+    if (!appendBot(one, line, nullptr, nullptr, nullptr, nullptr))
         return std::nullopt;
-    return bot;
+    return std::move(one.first());
 }
 
 std::optional<TeamEntry> parseTeamView(QStringView line, TextPool *pool, BotNameIndex *names,
@@ -694,6 +733,8 @@ std::optional<BotsCfgParseError> parseBotsCfg(const QByteArray &bytes, QList<Bot
     TextSlices slices(text);
     const QStringView all(text);
     TextPool pool;
+    RepeatedText models;
+    RepeatedText skins;
     BotNameIndex names(bots);
     {
         // Most lines of a large file are bots: room for them at once.
@@ -733,11 +774,8 @@ std::optional<BotsCfgParseError> parseBotsCfg(const QByteArray &bytes, QList<Bot
         if (inBots && !inTeams && !inVWep) {
             if (bots.size() >= MaxBots)
                 return failure();
-            // Filled in place: a large table is the common case.
-            if (!parseBotInto(cleaned, bots.emplaceBack(), &pool, &slices)) {
-                bots.removeLast();
+            if (!appendBot(bots, cleaned, &pool, &slices, &models, &skins))
                 return failure();
-            }
         } else if (inBots && inTeams && !inVWep) {
             if (teams.size() >= MaxTeams)
                 return failure();
