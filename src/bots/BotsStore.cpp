@@ -27,6 +27,8 @@ namespace {
 
 const QString CrLf = QStringLiteral("\r\n");
 constexpr int PrintZone = 14;
+// Room the line writer keeps past every line: putZonePadding stores 16 blanks.
+constexpr qsizetype ZoneSlack = 16;
 
 
 // count characters from 1-based position start; the caller checked count >= 0.
@@ -860,6 +862,17 @@ bool putAscii(char *&p, const QString &text)
     const char16_t *s = reinterpret_cast<const char16_t *>(text.constData());
     const char16_t *const end = s + text.size();
     char *out = p;
+#ifdef __SSE2__
+    // Eight characters a step: any bit above the lowest seven marks a
+    // character that is not ASCII.
+    const __m128i high = _mm_set1_epi16(short(0xff80));
+    for (; end - s >= 8; s += 8, out += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, high), _mm_setzero_si128())) != 0xffff)
+            return false;
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(out), _mm_packus_epi16(v, v));
+    }
+#endif
     for (; s != end; ++s) {
         if (*s >= 0x80)
             return false;
@@ -869,12 +882,27 @@ bool putAscii(char *&p, const QString &text)
     return true;
 }
 
-void putZonePadding(char *&p, const char *lineStart)
+// The blanks to the next print zone, stored sixteen at a time: the writer
+// keeps that much room after every line's bound.
+inline void putZonePadding(char *&p, const char *lineStart)
 {
-    const qsizetype column = p - lineStart;
-    const qsizetype next = (column / PrintZone + 1) * PrintZone;
-    std::memset(p, ' ', size_t(next - column));
-    p += next - column;
+    const qsizetype pad = PrintZone - (p - lineStart) % PrintZone;
+#ifdef __SSE2__
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(p), _mm_set1_epi8(' '));
+#else
+    std::memset(p, ' ', size_t(pad));
+#endif
+    p += pad;
+}
+
+// Settings are mostly one digit: that case inline.
+inline bool putAsciiSetting(char *&p, const QString &text)
+{
+    if (text.size() == 1 && text.front().unicode() < 0x80) {
+        *p++ = char(text.front().unicode());
+        return true;
+    }
+    return putAscii(p, text);
 }
 
 // An integer setting as BotSetting::printed gives it: " 3 " or "-3 ".
@@ -896,7 +924,7 @@ qsizetype asciiBotLineBound(const BotEntry &bot)
     qsizetype bound = bot.BotName.size() + bot.Model.size() + bot.Skin.size() + 5 + 8 * PrintZone + 2;
     for (const BotSetting *s : {&bot.FiringAccuracy, &bot.Aggressiveness, &bot.CombatSkills,
                                 &bot.FavoriteWeapon, &bot.QuadFreak, &bot.Camper, &bot.AveragePing})
-        bound += s->isInteger() ? 8 : s->text().size();
+        bound += s->isInteger() ? 8 : s->heldText().size();
     return bound;
 }
 
@@ -920,7 +948,7 @@ bool putAsciiBotLine(char *&p, const BotEntry &bot)
         putZonePadding(p, lineStart);
         if (s->isInteger())
             putPrintedInteger(p, s->value());
-        else if (!putAscii(p, s->text()))
+        else if (!putAsciiSetting(p, s->heldText()))
             return false;
     }
     *p++ = '\r';
@@ -989,9 +1017,9 @@ class LineWriter final
 {
 public:
     explicit LineWriter(qsizetype expectedBytes, QByteArray start = {})
-        : m_encoder(QStringConverter::System), m_out(std::move(start))
+        : m_encoder(QStringConverter::System), m_out(std::move(start)), m_used(m_out.size())
     {
-        m_out.reserve(m_out.size() + expectedBytes);
+        room(expectedBytes);
     }
 
     // Writes a line the fast way when its texts are all ASCII, else puts it
@@ -999,14 +1027,11 @@ public:
     template <typename Entry, typename Bound, typename PutAscii, typename AppendText>
     void writeLine(const Entry &entry, Bound bound, PutAscii putAscii, AppendText appendText)
     {
-        const qsizetype used = m_out.size();
-        m_out.resize(used + bound(entry));
-        char *p = m_out.data() + used;
+        char *p = room(bound(entry));
         if (putAscii(p, entry)) {
-            m_out.resize(p - m_out.constData());
+            m_used = p - m_out.constData();
             return;
         }
-        m_out.resize(used);
         appendText(line(), entry);
         endLine();
     }
@@ -1023,17 +1048,31 @@ public:
     }
     void append(QStringView text)
     {
-        const qsizetype used = m_out.size();
-        m_out.resize(used + m_encoder.requiredSpace(text.size()));
-        char *end = m_encoder.appendToBuffer(m_out.data() + used, text);
-        m_out.resize(end - m_out.constData());
+        char *const end = m_encoder.appendToBuffer(room(m_encoder.requiredSpace(text.size())), text);
+        m_used = end - m_out.constData();
     }
-    QByteArray take() { return std::move(m_out); }
+    QByteArray take()
+    {
+        m_out.resize(m_used);
+        return std::move(m_out);
+    }
 
 private:
+    // Where the next bytes go, with at least count bytes (and a little more,
+    // for the blanks of a print zone stored in one step) free after it. The
+    // buffer grows by doubling, so lines are never resized one by one.
+    char *room(qsizetype count)
+    {
+        const qsizetype needed = m_used + count + ZoneSlack;
+        if (needed > m_out.size())
+            m_out.resize(needed <= m_out.capacity() ? m_out.capacity() : qMax(needed, m_out.size() * 2));
+        return m_out.data() + m_used;
+    }
+
     QStringEncoder m_encoder;
     QString m_line;
-    QByteArray m_out;
+    QByteArray m_out; // m_used bytes written, the rest room
+    qsizetype m_used = 0;
 };
 
 void writeBotsSectionTo(LineWriter &out, const QList<BotEntry> &bots)

@@ -40,6 +40,8 @@ public:
     bool isInteger() const { return m_kind == Kind::Integer; }
     // The text as held (Text), or the decimal digits of the integer.
     QString text() const;
+    // The text of a Text setting as held, without a copy; empty for Integer.
+    const QString &heldText() const { return m_text; }
     // The numeric value: the integer, or the leading number of the text
     // (0 when there is none), truncated towards zero and clamped to 16 bits.
     qint16 value() const;
