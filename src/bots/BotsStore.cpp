@@ -541,8 +541,8 @@ private:
     QString m_last;
 };
 
-// Reads a bot line onto the end of the table, its entry built at once in
-// its place; false, the table unchanged, when the line does not parse.
+// Reads a bot line onto the end of the table, its entry built whole and
+// moved in; false, the table unchanged, when the line does not parse.
 bool appendBot(QList<BotEntry> &bots, QStringView line, TextPool *pool, TextSlices *slices,
                RepeatedText *models, RepeatedText *skins)
 {
@@ -556,12 +556,13 @@ bool appendBot(QList<BotEntry> &bots, QStringView line, TextPool *pool, TextSlic
     // Names are mostly distinct: not pooled. The one-character settings are
     // static texts, copied without reference counting.
     const auto &digits = digitSettings();
-    bots.emplaceBack(sliced(parts.name, slices), models ? models->get(parts.model, pool) : stored(parts.model, pool),
-                     skins ? skins->get(parts.skin, pool) : stored(parts.skin, pool),
-                     settingFromChar(digits, parts.chars[0]), settingFromChar(digits, parts.chars[1]),
-                     settingFromChar(digits, parts.chars[2]), settingFromChar(digits, parts.chars[3]),
-                     settingFromChar(digits, parts.chars[4]), settingFromChar(digits, parts.chars[5]),
-                     std::move(*averagePing));
+    bots.append(BotEntry{sliced(parts.name, slices),
+                         models ? models->get(parts.model, pool) : stored(parts.model, pool),
+                         skins ? skins->get(parts.skin, pool) : stored(parts.skin, pool),
+                         settingFromChar(digits, parts.chars[0]), settingFromChar(digits, parts.chars[1]),
+                         settingFromChar(digits, parts.chars[2]), settingFromChar(digits, parts.chars[3]),
+                         settingFromChar(digits, parts.chars[4]), settingFromChar(digits, parts.chars[5]),
+                         std::move(*averagePing)});
     return true;
 }
 
