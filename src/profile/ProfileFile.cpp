@@ -4,6 +4,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
 
 namespace kzm {
 
@@ -126,7 +130,11 @@ ParsedLine parseLine(const QByteArray &file, const Line &line)
 // page once, so a character the code page cannot hold compares the way it is stored.
 QString normalisedName(const QString &name)
 {
-    return fromLocal8(toLocal8(trimmedName(name)));
+    QString trimmed = trimmedName(name);
+    // Every code page keeps ASCII as it is, and the program's own names are.
+    if (std::all_of(trimmed.cbegin(), trimmed.cend(), [](QChar c) { return c.unicode() < 0x80; }))
+        return trimmed;
+    return fromLocal8(toLocal8(trimmed));
 }
 
 bool sameName(QByteArrayView stored, const QString &wanted)
@@ -293,13 +301,76 @@ QByteArray withValue(const QByteArray &file, const QString &section, const QStri
 
 } // namespace profile
 
+namespace {
+
+// A file as an open ProfileReadScope keeps it: every value by section and
+// key, both case-folded, as profile::lookup would find it — the first section
+// of a name and its first entry of a key.
+class IndexedFile final
+{
+public:
+    explicit IndexedFile(const QString &path)
+    {
+        QByteArray bytes;
+        if (readWholeFile(path, &bytes, nullptr) != ReadResult::Read)
+            return;
+        QSet<QString> seen;
+        bool taking = false;
+        QString section;
+        for (const Line &line : splitLines(bytes)) {
+            const ParsedLine parsed = parseLine(bytes, line);
+            if (parsed.kind == LineKind::Section) {
+                section = QString::fromLocal8Bit(parsed.name).toCaseFolded();
+                // A later section of the same name is never read.
+                taking = !seen.contains(section);
+                seen.insert(section);
+            } else if (parsed.kind == LineKind::Entry && taking) {
+                // The first entry of a key is the one read.
+                const QString key = entryKey(section, QString::fromLocal8Bit(parsed.name).toCaseFolded());
+                if (!m_values.contains(key))
+                    m_values.insert(key, fromLocal8(parsed.value.toByteArray()));
+            }
+        }
+    }
+
+    std::optional<QString> lookup(const QString &section, const QString &key) const
+    {
+        const QString s = normalisedName(section);
+        const QString k = normalisedName(key);
+        if (s.isEmpty() || k.isEmpty())
+            return std::nullopt;
+        const auto it = m_values.constFind(entryKey(s.toCaseFolded(), k.toCaseFolded()));
+        if (it == m_values.constEnd())
+            return std::nullopt;
+        return *it;
+    }
+
+private:
+    // A section name cannot hold a line break, so one keeps the two apart.
+    static QString entryKey(const QString &section, const QString &key) { return section + u'\n' + key; }
+
+    QHash<QString, QString> m_values; // by entryKey
+};
+
+// The files of an open ProfileReadScope; null when none is open.
+QHash<QString, IndexedFile> *openReadCache = nullptr;
+
+} // namespace
+
 QString ReadProfileValue(const QString &path, const QString &section, const QString &key,
                          const QString &defaultValue, int maxLength)
 {
-    QByteArray bytes;
     std::optional<QString> value;
-    if (readWholeFile(path, &bytes, nullptr) == ReadResult::Read)
-        value = profile::lookup(bytes, section, key);
+    if (openReadCache) {
+        auto file = openReadCache->constFind(path);
+        if (file == openReadCache->constEnd())
+            file = openReadCache->emplace(path, IndexedFile(path));
+        value = file->lookup(section, key);
+    } else {
+        QByteArray bytes;
+        if (readWholeFile(path, &bytes, nullptr) == ReadResult::Read)
+            value = profile::lookup(bytes, section, key);
+    }
     return cutTo(value.value_or(defaultValue), maxLength);
 }
 
@@ -309,6 +380,20 @@ bool WriteProfileValue(const QString &path, const QString &section, const QStrin
     ProfileBatch batch(path);
     batch.write(section, key, value);
     return batch.commit(error);
+}
+
+ProfileReadScope::ProfileReadScope() : m_outermost(openReadCache == nullptr)
+{
+    if (m_outermost)
+        openReadCache = new QHash<QString, IndexedFile>;
+}
+
+ProfileReadScope::~ProfileReadScope()
+{
+    if (m_outermost) {
+        delete openReadCache;
+        openReadCache = nullptr;
+    }
 }
 
 ProfileBatch::ProfileBatch(QString path) : m_path(std::move(path)) {}
@@ -343,6 +428,9 @@ bool ProfileBatch::commit(QString *error)
             refused = refusedNames(w.section, w.key);
         }
     }
+    // Whatever the outcome, the next read looks at the file again.
+    if (openReadCache)
+        openReadCache->clear();
     if (changed && !writeFileAtomically(m_path, bytes, error))
         return false;
     if (!allAccepted && error)

@@ -14,7 +14,7 @@ namespace kzm {
 // maxLength characters. Section and key names compare ignoring case, the first
 // of two same-named sections wins, blanks and TABs around names and values are
 // ignored, and a value wrapped in one matching pair of quotes reads without them.
-// The file is read on every call: nothing is cached.
+// The file is read on every call, unless a ProfileReadScope is open.
 QString ReadProfileValue(const QString &path, const QString &section, const QString &key,
                          const QString &defaultValue, int maxLength);
 
@@ -48,6 +48,24 @@ private:
     };
     QString m_path;
     std::vector<Write> m_writes;
+};
+
+// While one is open, ReadProfileValue reads each file once and answers later
+// calls from that copy; every commit of a write through this module drops the
+// copies, so what the program writes is read back. For steps that read many
+// keys in a row (the load step reads a hundred): a change made to the file by
+// another program while the scope is open is seen once it closes. Scopes nest;
+// the outermost one keeps the copies.
+class ProfileReadScope final
+{
+public:
+    ProfileReadScope();
+    ~ProfileReadScope();
+    ProfileReadScope(const ProfileReadScope &) = delete;
+    ProfileReadScope &operator=(const ProfileReadScope &) = delete;
+
+private:
+    bool m_outermost;
 };
 
 // The byte-level operations behind the calls above, for tests and fuzzing.

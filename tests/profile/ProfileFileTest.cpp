@@ -137,10 +137,15 @@ TEST(ProfileRead, FindsValuesTheWayHandEditedFilesHoldThem)
     for (const ReadCase &c : cases) {
         SCOPED_TRACE(c.what);
         putFile(path, c.file);
-        EXPECT_EQ(ReadProfileValue(path, QString::fromLatin1(c.section), QString::fromLatin1(c.key),
-                                   QString::fromLatin1(c.defaultValue), c.maxLength)
-                      .toStdString(),
-                  c.expected.toStdString());
+        const auto read = [&] {
+            return ReadProfileValue(path, QString::fromLatin1(c.section), QString::fromLatin1(c.key),
+                                    QString::fromLatin1(c.defaultValue), c.maxLength)
+                .toStdString();
+        };
+        EXPECT_EQ(read(), c.expected.toStdString());
+        // Read from the copy a read scope keeps, the answer is the same.
+        const ProfileReadScope scope;
+        EXPECT_EQ(read(), c.expected.toStdString()) << "in a read scope";
     }
 }
 
@@ -536,4 +541,39 @@ TEST(ProfileBatch, ReadsTheFileWhenCommittedAndCanBeReused)
     batch.write(QStringLiteral("Save"), QStringLiteral("map"), QStringLiteral("q2dm1"));
     ASSERT_TRUE(batch.commit());
     EXPECT_BYTES(fileBytes(path), "[Path]\r\npth=/q2\r\n[Save]\r\nmap=q2dm1\r\n");
+}
+
+TEST(ProfileReadScope, ReadsTheFileOnceAndSeesItsOwnWrites)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("kzm.ini"));
+    const QString missing = dir.filePath(QStringLiteral("none.ini"));
+    const QString save = QStringLiteral("Save");
+    const auto read = [](const QString &file, const QString &key) {
+        return ReadProfileValue(file, QStringLiteral("Save"), key, QStringLiteral("<default>"), 99);
+    };
+    putFile(path, "[Save]\r\nmap=q2dm1\r\n");
+    {
+        const ProfileReadScope scope;
+        EXPECT_EQ(read(path, QStringLiteral("map")), QStringLiteral("q2dm1"));
+        EXPECT_EQ(read(missing, QStringLiteral("map")), QStringLiteral("<default>"));
+        // Another program's change waits for the scope to close...
+        putFile(path, "[Save]\r\nmap=q2dm2\r\n");
+        putFile(missing, "[Save]\r\nmap=base1\r\n");
+        EXPECT_EQ(read(path, QStringLiteral("map")), QStringLiteral("q2dm1"));
+        EXPECT_EQ(read(missing, QStringLiteral("map")), QStringLiteral("<default>"));
+        {
+            const ProfileReadScope inner;
+        }
+        EXPECT_EQ(read(path, QStringLiteral("map")), QStringLiteral("q2dm1")) << "an inner scope keeps the copies";
+        // ...but the program's own writes are read back at once, and so is
+        // the file they were written into.
+        ASSERT_TRUE(WriteProfileValue(path, save, QStringLiteral("cfg"), QStringLiteral("server")));
+        EXPECT_EQ(read(path, QStringLiteral("cfg")), QStringLiteral("server"));
+        EXPECT_EQ(read(path, QStringLiteral("map")), QStringLiteral("q2dm2"));
+        EXPECT_EQ(read(missing, QStringLiteral("map")), QStringLiteral("base1"));
+    }
+    putFile(path, "[Save]\r\nmap=q2dm3\r\n");
+    EXPECT_EQ(read(path, QStringLiteral("map")), QStringLiteral("q2dm3")) << "no copy outlives the scope";
 }

@@ -18,6 +18,7 @@
 #include "platform/PlatformFlavour.h"
 #include "platform/UserSeam.h"
 #include "profile/ModDirectories.h"
+#include "profile/ProfileFile.h"
 #include "profile/SavedSets.h"
 #include "profile/SettingsStore.h"
 #include "profile/ui/GameLocationDialog.h"
@@ -139,6 +140,8 @@ bool KzmApplication::load()
     // 1. First run: the game location before anything reads it.
     if (!FileExists(m_where.profileFilePath()))
         showGameLocation(true);
+    // The steps below read a hundred keys: the profile is read once for them.
+    const ProfileReadScope profileReads;
     // 2.
     m_where.pointAtProfile();
     // 3. The map catalogue.
