@@ -1,3 +1,4 @@
+#include "app/ui/DeferredIconStyle.h"
 #include "app/ui/KzmApplication.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/ScreenshotTour.h"
@@ -12,6 +13,8 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // Before any widget, so every window uses it.
+    QApplication::setStyle(new kzm::DeferredIconStyle);
     QApplication::setApplicationName(QStringLiteral("kzm"));
     QApplication::setApplicationDisplayName(QStringLiteral("Tarvex Bot Launcher"));
 
