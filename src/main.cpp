@@ -20,7 +20,11 @@ int main(int argc, char **argv)
 
     kzm::QtUserSeam user;
     kzm::SystemProcessLauncher processes;
-    kzm::KzmApplication kzm({user, processes, kzm::PlatformFlavour::host(), kzm::programDirectory()});
+    // Never deleted: the program saves nothing when it ends, and the system
+    // takes its memory back at once, where taking two hundred controls apart
+    // one by one only holds up the exit. The application object still closes
+    // the windows.
+    auto &kzm = *new kzm::KzmApplication({user, processes, kzm::PlatformFlavour::host(), kzm::programDirectory()});
     user.setParent(&kzm.window());
     QObject::connect(&kzm, &kzm::KzmApplication::quitRequested, &app, [&] {
         kzm.window().close();
