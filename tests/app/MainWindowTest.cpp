@@ -41,10 +41,14 @@ namespace {
 // flavour's defaults unless a test sets it.
 struct World
 {
-    explicit World(const PlatformFlavour &f = PlatformFlavour::windows())
+    // Unless asked not to, every tab is built at once, so the tests reach
+    // any control by its name.
+    explicit World(const PlatformFlavour &f = PlatformFlavour::windows(), bool everyTab = true)
         : flavour(f), where(dir.path(), f.separator), location(where, f),
           window(std::make_unique<MainWindow>(settings, view, location, user, f))
     {
+        if (everyTab)
+            window->buildEveryTab();
     }
 
     template <typename T> T *find(const QString &name) const
@@ -502,6 +506,75 @@ TEST(MainWindow, EditItemsFindTheFileInAnyCaseOnPosix)
     w.settings.setText(FieldId::cmbGameDir, QStringLiteral("ctf"));
     w.find<QAction>("mnuTarvex")->trigger();
     EXPECT_EQ(w.user.opened(), QStringList{readme.fileName()});
+}
+
+TEST(MainWindow, ATabIsBuiltWhenFirstChosenAndShowsWhatTheModelHoldsThen)
+{
+    World w(PlatformFlavour::windows(), false);
+    auto *strip = w.find<QTabWidget>("TabStrip");
+    EXPECT_NE(w.window->findChild<QWidget *>(QStringLiteral("cmbMap")), nullptr) << "the first tab is built";
+    EXPECT_EQ(w.window->findChild<QWidget *>(QStringLiteral("cmbBotNum")), nullptr);
+    EXPECT_EQ(w.window->control(FieldId::txtExtraCom), nullptr);
+
+    // Whatever happens before a tab is built reaches its controls when it is.
+    w.settings.setOffered(FieldId::cmbBotNum, {QStringLiteral("0"), QStringLiteral("4"), QStringLiteral("8")});
+    w.settings.setText(FieldId::cmbBotNum, QStringLiteral("4"));
+    w.settings.setCheck(FieldId::chkTeamPlay, 1);
+    w.settings.setText(FieldId::txtExtraCom, QStringLiteral("+set in_initjoy 0"));
+    w.view.set(LaunchViewState::Item::TeamPlayFrame, true);
+    w.view.set(LaunchViewState::Item::CTFOptionsFrame, false);
+    w.view.set(LaunchViewState::Item::CamOptions, false);
+    w.view.setSkillLevel(QStringLiteral("Hard"));
+    w.window->enableBotEditors();
+
+    strip->setCurrentIndex(1);
+    auto *bots = w.find<QComboBox>("cmbBotNum");
+    ASSERT_NE(bots, nullptr);
+    EXPECT_EQ(items(bots), QStringList({QStringLiteral("0"), QStringLiteral("4"), QStringLiteral("8")}));
+    EXPECT_EQ(bots->currentText(), QStringLiteral("4"));
+    EXPECT_TRUE(w.find<QCheckBox>("chkTeamPlay")->isChecked());
+    EXPECT_FALSE(w.find<QWidget>("fraTeamPlay")->isHidden());
+    EXPECT_TRUE(w.find<QWidget>("fraCTFOptions")->isHidden());
+    EXPECT_EQ(w.find<QLabel>("lblSkillLevel")->text(), QStringLiteral("Hard"));
+    EXPECT_TRUE(w.find<QWidget>("TeamConfig")->isEnabled());
+    EXPECT_FALSE(w.find<QWidget>("fraBotsTeamsTab")->isHidden());
+    EXPECT_TRUE(w.find<QWidget>("fraGeneralTab")->isHidden());
+
+    // A built tab takes part like any other: a click reaches the model, a
+    // change of the model reaches the control.
+    QTest::mouseClick(w.find<QCheckBox>("chkTeamPlay"), Qt::LeftButton);
+    EXPECT_EQ(w.settings.check(FieldId::chkTeamPlay), 0);
+    w.settings.setText(FieldId::cmbBotNum, QStringLiteral("8"));
+    EXPECT_EQ(bots->currentText(), QStringLiteral("8"));
+
+    strip->setCurrentIndex(4);
+    EXPECT_EQ(w.find<QLineEdit>("txtExtraCom")->text(), QStringLiteral("+set in_initjoy 0"));
+    EXPECT_FALSE(w.find<QWidget>("optCamNormal")->isEnabled());
+    EXPECT_EQ(w.find<QWidget>("txtExtraCom")->toolTip(),
+              QStringLiteral("Add extra commands in here. They will be saved when you launch."));
+}
+
+TEST(MainWindow, KeyboardOrderIsTheSameWhicheverOrderTheTabsAreBuiltIn)
+{
+    // The controls that take the focus, in the order Tab visits them.
+    const auto order = [](QWidget *window) {
+        QStringList names;
+        for (QWidget *w = window->nextInFocusChain(); w != window; w = w->nextInFocusChain())
+            if (w->focusPolicy() & Qt::TabFocus && !w->objectName().isEmpty() &&
+                !w->objectName().startsWith(QLatin1String("qt_")))
+                names << w->objectName();
+        return names;
+    };
+    World atOnce;
+    World lazily(PlatformFlavour::windows(), false);
+    auto *strip = lazily.find<QTabWidget>("TabStrip");
+    for (int tab : {3, 1, 4, 2})
+        strip->setCurrentIndex(tab);
+    const QStringList expected = order(atOnce.window.get());
+    EXPECT_TRUE(expected.indexOf(QStringLiteral("cmdLaunch")) < expected.indexOf(QStringLiteral("cmbMap")));
+    EXPECT_TRUE(expected.indexOf(QStringLiteral("cmbMap")) < expected.indexOf(QStringLiteral("cmbBotSkill")));
+    EXPECT_TRUE(expected.indexOf(QStringLiteral("txtExtraCom")) < expected.indexOf(QStringLiteral("txtComLine")));
+    EXPECT_EQ(order(lazily.window.get()), expected);
 }
 
 TEST(MainWindow, BotEditorsStayDisabledUntilEnabled)

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -230,6 +231,8 @@ TEST(StartupAndLaunch, WithoutABotsFileTheBotEditorsStayDisabled)
 {
     Install in;
     KzmApplication &app = in.start();
+    // The buttons are on the Bots/Teams tab, built when it is first chosen.
+    app.window().findChild<QTabWidget *>(QStringLiteral("TabStrip"))->setCurrentIndex(1);
     for (const char *name : {"TeamConfig", "BotConfig", "BotFactory", "GamePlay"}) {
         auto *b = app.window().findChild<QWidget *>(QLatin1String(name));
         ASSERT_NE(b, nullptr) << name;

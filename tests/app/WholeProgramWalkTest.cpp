@@ -153,6 +153,9 @@ const QByteArray kEcho = "echo\r\necho Tarvex Bot Launcher\r\necho by the KZM de
 
 template <typename T> T *child(QObject *parent, const char *name)
 {
+    // The main window builds a tab's controls when the tab is first chosen.
+    if (auto *window = qobject_cast<MainWindow *>(parent))
+        window->buildEveryTab();
     T *found = parent ? parent->findChild<T *>(QLatin1String(name)) : nullptr;
     EXPECT_NE(found, nullptr) << name;
     return found;

@@ -31,6 +31,7 @@
 #include <QStringListModel>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <tuple>
 
 namespace kzm {
@@ -314,6 +315,35 @@ QString latin(const char *text)
     return QString::fromLatin1(text);
 }
 
+// The tab whose frame holds a placement: 0 to 4, or -1 for the frames
+// themselves and everything outside them.
+int tabOf(const Placement &p)
+{
+    static const QHash<QByteArrayView, int> tabs = [] {
+        QHash<QByteArrayView, int> t;
+        for (const Placement &q : kPlacements) {
+            int tab = -1;
+            if (q.parent) {
+                const auto frame = std::find_if(std::begin(kTabFrames), std::end(kTabFrames),
+                                                [&](const char *f) { return qstrcmp(f, q.parent) == 0; });
+                tab = frame != std::end(kTabFrames) ? int(frame - std::begin(kTabFrames))
+                                                    : t.value(QByteArrayView(q.parent), -1);
+            }
+            t.insert(QByteArrayView(q.name), tab);
+        }
+        return t;
+    }();
+    return tabs.value(QByteArrayView(p.name), -1);
+}
+
+int tabOf(const char *name)
+{
+    for (const Placement &p : kPlacements)
+        if (qstrcmp(p.name, name) == 0)
+            return tabOf(p);
+    return -1;
+}
+
 QString placementCaption(const Placement &p)
 {
     return QString::fromUtf8(p.caption);
@@ -335,12 +365,13 @@ MainWindow::MainWindow(LaunchSettings &settings, LaunchViewState &view, GameLoca
                    Qt::MSWindowsFixedSizeDialogHint);
 
     buildControls();
-    for (const FieldDef &field : launchFields())
-        bindField(field);
     connect(&m_settings, &LaunchSettings::valueChanged, this, &MainWindow::showValue);
     connect(&m_settings, &LaunchSettings::offeredChanged, this, &MainWindow::fillList);
-    bindViewState();
-    applyToolTips();
+    connect(&m_view, &LaunchViewState::itemChanged, this, &MainWindow::applyViewItem);
+    setUpControls(-1);
+    buildTab(0);
+    // The command line comes last in the keyboard order, after the tabs.
+    QWidget::setTabOrder(m_lastFocusOfTab[0], m_comLine);
     buildMenus();
 
     for (MirroredToggles::Toggle t : MirroredToggles::all())
@@ -356,9 +387,13 @@ MainWindow::~MainWindow() = default;
 template <typename T> T *MainWindow::named(const char *name) const
 {
     // The placed controls are looked up directly rather than by a walk over
-    // the whole object tree; anything else (menu items, the command line) is searched.
-    if (T *placed = qobject_cast<T *>(m_placed.value(QByteArrayView(name))))
-        return placed;
+    // the whole object tree; anything else (menu items, the command line) is
+    // searched. A control of a tab not built yet is null.
+    if (QWidget *placed = m_placed.value(QByteArrayView(name)))
+        return qobject_cast<T *>(placed);
+    if (std::any_of(std::begin(kPlacements), std::end(kPlacements),
+                    [name](const Placement &p) { return qstrcmp(p.name, name) == 0; }))
+        return nullptr;
     return findChild<T *>(latin(name));
 }
 
@@ -378,10 +413,35 @@ void MainWindow::buildControls()
         m_tabStrip->addTab(new QWidget, latin(tab));
     connect(m_tabStrip, &QTabWidget::currentChanged, this, &MainWindow::selectTab);
 
-    QCompleter standInCompleter;
     m_placed.reserve(std::size(kPlacements));
+    // The window opens on the first tab; the others are built when first
+    // chosen, which spares the start most of the window's controls.
+    buildPlacements(-1);
+    for (const char *name : kTabFrames)
+        m_tabFrames << m_placed.value(QByteArrayView(name));
+
+    m_comLine = new QPlainTextEdit(central);
+    m_comLine->setObjectName(QStringLiteral("txtComLine"));
+    m_comLine->setReadOnly(true);
+    m_comLine->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_comLine->setGeometry(0, pixels(InnerHeight), pixels(InnerWidth), pixels(1095));
+    QPalette pal = m_comLine->palette();
+    pal.setColor(QPalette::Base, Qt::white);
+    pal.setColor(QPalette::Text, Qt::black);
+    m_comLine->setPalette(pal);
+    QFont bold = small;
+    bold.setBold(true);
+    m_comLine->setFont(bold);
+}
+
+QList<QWidget *> MainWindow::buildPlacements(int tab)
+{
+    QList<QWidget *> built;
+    QCompleter standInCompleter;
     for (const Placement &p : kPlacements) {
-        QWidget *parent = p.parent ? m_placed.value(QByteArrayView(p.parent)) : central;
+        if (tabOf(p) != tab)
+            continue;
+        QWidget *parent = p.parent ? m_placed.value(QByteArrayView(p.parent)) : centralWidget();
         Q_ASSERT(parent);
         QWidget *w = nullptr;
         switch (p.kind) {
@@ -424,38 +484,34 @@ void MainWindow::buildControls()
         w->setObjectName(latin(p.name));
         w->setGeometry(p.x, p.y, p.w, p.h);
         m_placed.insert(QByteArrayView(p.name), w);
+        built << w;
     }
-    for (const char *name : kTabFrames)
-        m_tabFrames << m_placed.value(QByteArrayView(name));
+    return built;
+}
 
-    m_comLine = new QPlainTextEdit(central);
-    m_comLine->setObjectName(QStringLiteral("txtComLine"));
-    m_comLine->setReadOnly(true);
-    m_comLine->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_comLine->setGeometry(0, pixels(InnerHeight), pixels(InnerWidth), pixels(1095));
-    QPalette pal = m_comLine->palette();
-    pal.setColor(QPalette::Base, Qt::white);
-    pal.setColor(QPalette::Text, Qt::black);
-    m_comLine->setPalette(pal);
-    QFont bold = small;
-    bold.setBold(true);
-    m_comLine->setFont(bold);
+void MainWindow::setUpControls(int tab)
+{
+    const auto here = [tab](const char *name) { return tabOf(name) == tab; };
 
-    m_lblMapNames = named<QLabel>("lblMapNames");
-    m_lblMapNames2 = named<QLabel>("lblMapNames2");
-    m_lblCTF = named<QLabel>("lblCTF");
-    m_lblRoutes = named<QLabel>("lblRoutes");
-    QPalette red = m_lblCTF->palette();
-    red.setColor(QPalette::WindowText, Qt::red);
-    m_lblCTF->setPalette(red);
-    m_lblCTF->hide();
-    m_lblRoutes->setMouseTracking(true);
-    for (QLabel *label : {m_lblMapNames, m_lblMapNames2, m_lblRoutes})
-        label->installEventFilter(this);
+    if (here("lblMapNames")) {
+        m_lblMapNames = named<QLabel>("lblMapNames");
+        m_lblMapNames2 = named<QLabel>("lblMapNames2");
+        m_lblCTF = named<QLabel>("lblCTF");
+        m_lblRoutes = named<QLabel>("lblRoutes");
+        QPalette red = m_lblCTF->palette();
+        red.setColor(QPalette::WindowText, Qt::red);
+        m_lblCTF->setPalette(red);
+        m_lblCTF->hide();
+        m_lblRoutes->setMouseTracking(true);
+        for (QLabel *label : {m_lblMapNames, m_lblMapNames2, m_lblRoutes})
+            label->installEventFilter(this);
+    }
 
     for (const char *name : {"TeamConfig", "BotConfig", "BotFactory", "GamePlay"}) {
+        if (!here(name))
+            continue;
         QWidget *button = named<QWidget>(name);
-        button->setEnabled(false);
+        button->setEnabled(m_botEditorsEnabled);
         m_botEditors << button;
     }
 
@@ -471,9 +527,61 @@ void MainWindow::buildControls()
         {"cmdAddGameDir", &MainWindow::addGameDirRequested},
     };
     for (const auto &[name, signal] : buttons)
-        connect(named<QPushButton>(name), &QPushButton::clicked, this, signal);
+        if (here(name))
+            connect(named<QPushButton>(name), &QPushButton::clicked, this, signal);
 
-    control(FieldId::cmbBotSkill)->installEventFilter(this);
+    if (here("cmbBotSkill"))
+        control(FieldId::cmbBotSkill)->installEventFilter(this);
+    if (here("lblSkillLevel")) {
+        auto *skill = named<QLabel>("lblSkillLevel");
+        skill->setText(m_view.skillLevel());
+        connect(&m_view, &LaunchViewState::skillLevelChanged, skill, &QLabel::setText);
+    }
+
+    for (const FieldDef &field : launchFields())
+        if (here(field.name))
+            bindField(field);
+    for (const ToolTip &tip : kToolTips) {
+        if (!here(tip.name))
+            continue;
+        QWidget *w = named<QWidget>(tip.name);
+        Q_ASSERT(w);
+        if (w)
+            w->setToolTip(QString::fromUtf8(tip.text));
+    }
+    using Item = LaunchViewState::Item;
+    for (int i = 0; i < int(Item::Count); ++i)
+        applyViewItem(Item(i), m_view.isOn(Item(i)));
+}
+
+void MainWindow::buildTab(int tab)
+{
+    const QList<QWidget *> built = buildPlacements(tab);
+    setUpControls(tab);
+    m_tabBuilt[size_t(tab)] = true;
+
+    // Keyboard order as if every tab had been built at once: the new controls
+    // come after those of the nearest built tab before this one. Each control
+    // taking the focus moves with whatever belongs to it (a list's line edit).
+    QWidget *after = nullptr;
+    for (int before = tab - 1; before >= 0 && !after; --before)
+        if (m_tabBuilt[size_t(before)])
+            after = m_lastFocusOfTab[size_t(before)];
+    for (QWidget *w : built) {
+        if (w->focusPolicy() == Qt::NoFocus)
+            continue;
+        if (after)
+            QWidget::setTabOrder(after, w);
+        after = w;
+    }
+    m_lastFocusOfTab[size_t(tab)] = after;
+}
+
+void MainWindow::buildEveryTab()
+{
+    for (int tab = 0; tab < int(std::size(kTabs)); ++tab)
+        if (!m_tabBuilt[size_t(tab)])
+            buildTab(tab);
 }
 
 QWidget *MainWindow::createFieldControl(const FieldDef &field, QWidget *parent, QCompleter &standInCompleter)
@@ -560,6 +668,8 @@ void MainWindow::bindField(const FieldDef &field)
 void MainWindow::showValue(FieldId id)
 {
     QWidget *w = control(id);
+    if (!w)
+        return; // its tab is not built yet; it shows the value when it is
     switch (fieldDef(id).kind) {
     case FieldKind::FixedList: {
         auto *combo = static_cast<QComboBox *>(w);
@@ -646,59 +756,43 @@ void MainWindow::fillList(FieldId id)
     }
 }
 
-void MainWindow::bindViewState()
-{
-    using Item = LaunchViewState::Item;
-    for (int i = 0; i < int(Item::Count); ++i)
-        applyViewItem(Item(i), m_view.isOn(Item(i)));
-    connect(&m_view, &LaunchViewState::itemChanged, this, &MainWindow::applyViewItem);
-
-    auto *skill = named<QLabel>("lblSkillLevel");
-    skill->setText(m_view.skillLevel());
-    connect(&m_view, &LaunchViewState::skillLevelChanged, skill, &QLabel::setText);
-}
-
 void MainWindow::applyViewItem(LaunchViewState::Item item, bool on)
 {
     using Item = LaunchViewState::Item;
+    // Items of a tab not built yet are set when it is.
+    const auto show = [this, on](const char *name) {
+        if (QWidget *w = named<QWidget>(name))
+            w->setVisible(on);
+    };
     switch (item) {
     case Item::CTFOptionsFrame:
-        named<QWidget>("fraCTFOptions")->setVisible(on);
+        show("fraCTFOptions");
         break;
     case Item::CaptureLimitFrame:
-        named<QWidget>("fraCaptureLimit")->setVisible(on);
+        show("fraCaptureLimit");
         break;
     case Item::TeamPlayFrame:
-        named<QWidget>("fraTeamPlay")->setVisible(on);
+        show("fraTeamPlay");
         break;
     case Item::TeamplayOnLabel:
-        named<QWidget>("lblTeamplayOn")->setVisible(on);
+        show("lblTeamplayOn");
         break;
     case Item::AutonLabel:
-        named<QWidget>("lblAuton")->setVisible(on);
+        show("lblAuton");
         break;
     case Item::CamOnLabel:
-        named<QWidget>("lblCamOn")->setVisible(on);
+        show("lblCamOn");
         break;
     case Item::CamOptions:
-        control(FieldId::optCamNormal)->setEnabled(on);
-        control(FieldId::optCamFollow)->setEnabled(on);
+        for (FieldId id : {FieldId::optCamNormal, FieldId::optCamFollow})
+            if (QWidget *w = control(id))
+                w->setEnabled(on);
         break;
     case Item::ComLine:
         m_comLine->setVisible(on);
         break;
     case Item::Count:
         break;
-    }
-}
-
-void MainWindow::applyToolTips()
-{
-    for (const ToolTip &tip : kToolTips) {
-        QWidget *w = named<QWidget>(tip.name);
-        Q_ASSERT(w);
-        if (w)
-            w->setToolTip(QString::fromUtf8(tip.text));
     }
 }
 
@@ -870,6 +964,8 @@ void MainWindow::applyOuterHeight()
 
 void MainWindow::selectTab(int index)
 {
+    if (index >= 0 && index < int(m_tabBuilt.size()) && !m_tabBuilt[size_t(index)])
+        buildTab(index);
     for (int i = 0; i < m_tabFrames.size(); ++i)
         m_tabFrames[i]->setVisible(i == index);
     if (m_tabStrip->currentIndex() != index)
@@ -888,6 +984,7 @@ QString MainWindow::commandLine() const
 
 void MainWindow::enableBotEditors()
 {
+    m_botEditorsEnabled = true;
     for (QWidget *button : m_botEditors)
         button->setEnabled(true);
     for (const char *name : {"mnuGotoTeams", "mnuGotoBots", "mnuGotoBotFactory", "mnuGotoSpawnSpecific"})

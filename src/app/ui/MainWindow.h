@@ -65,6 +65,11 @@ public:
     // Enables the four bot buttons and the four "&Bot Editor" items.
     void enableBotEditors();
 
+    // The controls of a tab are built when it is first chosen; this builds
+    // those of every tab now, for callers that reach controls by name rather
+    // than through the tabs.
+    void buildEveryTab();
+
     // The map labels of the General tab.
     QLabel *mapNamesLabel() const { return m_lblMapNames; }
     QLabel *mapNames2Label() const { return m_lblMapNames2; }
@@ -115,13 +120,17 @@ protected:
 
 private:
     void buildControls();
+    // Creates the placements of one tab (-1: the frames and all outside
+    // them), in table order.
+    QList<QWidget *> buildPlacements(int tab);
+    // Binds, connects and sets up the controls of one tab just created.
+    void setUpControls(int tab);
+    void buildTab(int tab);
     QWidget *createFieldControl(const FieldDef &field, QWidget *parent, QCompleter &standInCompleter);
     void bindField(const FieldDef &field);
     void showValue(FieldId id);
     void fillList(FieldId id);
-    void bindViewState();
     void applyViewItem(LaunchViewState::Item item, bool on);
-    void applyToolTips();
     void buildMenus();
     void buildEditMenu(QMenu *menu);
     void buildOptionsMenu(QMenu *menu);
@@ -151,6 +160,9 @@ private:
     QLabel *m_lblCTF = nullptr;
     QLabel *m_lblRoutes = nullptr;
     QList<QWidget *> m_botEditors;
+    bool m_botEditorsEnabled = false;
+    std::array<bool, 5> m_tabBuilt{};
+    std::array<QWidget *, 5> m_lastFocusOfTab{}; // the last control of each built tab taking the focus
     std::array<std::array<QAction *, 2>, MirroredToggles::Count> m_toggleItems{};
     QMenu *m_savesMenu = nullptr;
     QAction *m_savedSeparator = nullptr;
