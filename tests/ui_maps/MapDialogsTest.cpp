@@ -56,7 +56,7 @@ struct MapsWindow
 
 } // namespace
 
-TEST(MapListDialog, TheCatalogueBuildCreatesItWithTheStoredMapsAndPacks)
+TEST(MapListDialog, TheCatalogueBuildReadsTheStoredMapsAndPacksThatTheDialogShows)
 {
     MapsTestWorld world;
     world.ini("MapList", "Map2", "zeta");
@@ -64,10 +64,14 @@ TEST(MapListDialog, TheCatalogueBuildCreatesItWithTheStoredMapsAndPacks)
     world.ini("Maps", "tw2", "1");
     MapsWindow window(world);
     window.dialogs.DirMaps();
+    EXPECT_EQ(world.countOf("zeta"), 1);
+    EXPECT_EQ(world.countOf("tw2ctf7a"), 1);
+    EXPECT_EQ(window.dialogs.addMapDialog(), nullptr) << "its controls wait for its first opening";
 
+    window.dialogs.showAddMap();
     MapListDialog *dialog = window.dialogs.addMapDialog();
     ASSERT_NE(dialog, nullptr);
-    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->objectName(), "frmAddMap");
     EXPECT_EQ(dialog->windowTitle(), "Edit Map List");
     EXPECT_EQ(items(child<QListWidget>(dialog, "lstUserMaps")), QStringList({"Alpha", "zeta"}));

@@ -14,9 +14,7 @@
 
 namespace kzm {
 
-MapListDialog::MapListDialog(MapCatalogue &catalogue, SettingsLocation &settings, UserSeam &user,
-                             QWidget *parent)
-    : QDialog(parent)
+MapListDialog::MapListDialog(MapListState *state, QWidget *parent) : QDialog(parent), m_state(state)
 {
     setObjectName(QStringLiteral("frmAddMap"));
     setWindowTitle(QStringLiteral("Edit Map List"));
@@ -24,8 +22,7 @@ MapListDialog::MapListDialog(MapCatalogue &catalogue, SettingsLocation &settings
                    Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
     setModal(true);
 
-    // The state reads the user maps as the dialog is created.
-    m_state = new MapListState(catalogue, settings, user, this);
+    m_state->setParent(this);
 
     auto *addGroup = new QGroupBox(QStringLiteral("Add"), this);
     auto *nameLabel = new QLabel(QStringLiteral(" Map Name"), addGroup);
@@ -67,6 +64,8 @@ MapListDialog::MapListDialog(MapCatalogue &catalogue, SettingsLocation &settings
         box->setToolTip(QString::fromLatin1(def.address));
         packLayout->addWidget(box);
         m_packBoxes[int(pack)] = box;
+        // As the state holds it, without running the switch handler again.
+        box->setChecked(m_state->packChecked(pack));
         connect(box, &QCheckBox::toggled, this, [this, pack](bool on) { m_state->setPackChecked(pack, on); });
     }
 
@@ -102,6 +101,7 @@ MapListDialog::MapListDialog(MapCatalogue &catalogue, SettingsLocation &settings
     });
     connect(m_done, &QPushButton::clicked, this, &QDialog::accept);
 
+    m_mapName->setText(m_state->mapName());
     showUserMaps();
 }
 

@@ -26,8 +26,8 @@ class MapListDialog final : public QDialog
     Q_OBJECT
 
 public:
-    MapListDialog(MapCatalogue &catalogue, SettingsLocation &settings, UserSeam &user,
-                  QWidget *parent = nullptr);
+    // Shows the given state, which it takes over.
+    explicit MapListDialog(MapListState *state, QWidget *parent = nullptr);
 
     MapListState &state() { return *m_state; }
 

@@ -22,13 +22,25 @@ MapListDialogs::~MapListDialogs()
 
 void MapListDialogs::DirMaps()
 {
-    m_catalogue.DirMaps([this]() -> MapListState & { return ensureAddMap().state(); });
+    // The dialog's controls wait until it is opened: start-up needs only its state.
+    m_catalogue.DirMaps([this]() -> MapListState & { return addMapState(); });
+}
+
+MapListState &MapListDialogs::addMapState()
+{
+    if (m_addMap)
+        return m_addMap->state();
+    // The state reads the user maps as it is created.
+    if (!m_addMapState)
+        m_addMapState = new MapListState(m_catalogue, m_settingsLocation, m_user, this);
+    return *m_addMapState;
 }
 
 MapListDialog &MapListDialogs::ensureAddMap()
 {
     if (!m_addMap) {
-        auto *dialog = new MapListDialog(m_catalogue, m_settingsLocation, m_user, m_window);
+        auto *dialog = new MapListDialog(&addMapState(), m_window);
+        m_addMapState.clear();
         m_addMap = dialog;
         // Closed through its frame: discarded, and created again at the next opening.
         connect(dialog, &QDialog::rejected, this, [this, dialog] {

@@ -12,16 +12,18 @@ namespace kzm {
 class GameLocation;
 class LaunchSettings;
 class MapListDialog;
+class MapListState;
 class RotationListDialog;
 class SettingsLocation;
 class UserSeam;
 struct PlatformFlavour;
 
 // Owns the map catalogue and the two map dialogs of the main window.
-//  - DirMaps(): start-up's catalogue build; it creates frmAddMap, which then
-//    lives hidden until it is closed through its frame.
-//  - showAddMap(): cmdAddRemMaps / mnuAddRemMaps; creates frmAddMap again when
-//    it was discarded (which re-reads the user maps).
+//  - DirMaps(): start-up's catalogue build; it reads frmAddMap's state (the
+//    user maps and the packs), which then lives, shown by the dialog once it
+//    is first opened, until the dialog is closed through its frame.
+//  - showAddMap(): cmdAddRemMaps / mnuAddRemMaps; creates frmAddMap, and its
+//    state again when it was discarded (which re-reads the user maps).
 //  - showMapsList(): cmdEditMapsList / mnuMapsList; a new frmMapsList each time.
 // Both dialogs open window-modal over the given window and return at once.
 class MapListDialogs final : public QObject
@@ -41,6 +43,8 @@ public:
 
     // The living dialogs, or nullptr.
     MapListDialog *addMapDialog() const { return m_addMap; }
+    // frmAddMap's state, read now when neither it nor the dialog lives.
+    MapListState &addMapState();
     RotationListDialog *mapsListDialog() const { return m_mapsList; }
 
 private:
@@ -54,6 +58,8 @@ private:
     QWidget *m_window;
     MapCatalogue m_catalogue;
     QPointer<MapListDialog> m_addMap;
+    // The state read before the dialog was first opened; the dialog takes it over.
+    QPointer<MapListState> m_addMapState;
     QPointer<RotationListDialog> m_mapsList;
 };
 
