@@ -1149,12 +1149,6 @@ QByteArray serialiseBotsCfg(const QList<BotEntry> &bots, const QList<TeamEntry> 
 
 namespace {
 
-// A model folder as the listing takes it: a plain directory, not hidden.
-bool isPlainDirectory(const QFileInfo &info)
-{
-    return info.isDir() && !info.isHidden();
-}
-
 // Text against a lower-case ASCII word, ignoring case as QString's
 // comparison does; ASCII characters are folded inline, others by QChar.
 bool equalsIgnoringCase(QStringView text, QLatin1StringView lowerWord)
@@ -1189,19 +1183,18 @@ std::optional<QList<ModelEntry>> buildModelTable(const QString &playersDirectory
                                                  const PlatformFlavour &flavour)
 {
     QList<ModelEntry> models;
-    const QStringList entries = listEntries(playersDirectory, QStringLiteral("*"), flavour);
-    for (const QString &name : entries) {
-        if (name == QLatin1String(".") || name == QLatin1String(".."))
-            continue;
-        if (!isPlainDirectory(QFileInfo(playersDirectory + QLatin1Char('/') + name)))
-            continue;
+    // The folders are listed as they stand, so each is listed in turn
+    // without being looked up again.
+    const QString players = resolveForRead(playersDirectory, flavour);
+    const QStringList folders = listEntriesAsSpelled(players, QStringLiteral("*"), EntryKind::VisibleDirectory);
+    for (const QString &name : folders) {
         if (models.size() >= MaxModelFolders)
             return std::nullopt;
         models.append(ModelEntry{name, {}});
     }
     for (ModelEntry &model : models) {
-        const QString folder = playersDirectory + QLatin1Char('/') + model.Folder;
-        QStringList skins = listEntries(folder, QStringLiteral("*_i.pcx"), flavour);
+        QStringList skins =
+            listEntriesAsSpelled(players + QLatin1Char('/') + model.Folder, QStringLiteral("*_i.pcx"));
         if (skins.size() > MaxSkins)
             return std::nullopt;
         model.Skins.reserve(skins.size());

@@ -295,11 +295,19 @@ bool wildcardMatches(QStringView wildcard, QStringView name)
 
 QStringList listEntries(const QString &directory, const QString &wildcard, const PlatformFlavour &flavour)
 {
-    // Windows wildcards let "*.*" match names without a dot as well.
-    const QString pattern = wildcard == QLatin1String("*.*") ? QStringLiteral("*") : wildcard;
     const QString resolved = resolveForRead(directory, flavour);
     if (resolved.isEmpty())
         return {};
+    return listEntriesAsSpelled(resolved, wildcard);
+}
+
+QStringList listEntriesAsSpelled(const QString &resolved, const QString &wildcard, EntryKind kind)
+{
+    // Windows wildcards let "*.*" match names without a dot as well.
+    const QString pattern = wildcard == QLatin1String("*.*") ? QStringLiteral("*") : wildcard;
+    if (resolved.isEmpty())
+        return {};
+    const bool directories = kind == EntryKind::VisibleDirectory;
     QStringList names;
 #ifdef Q_OS_UNIX
     // Only links and entries of unknown type are looked at, to leave out
@@ -309,6 +317,8 @@ QStringList listEntries(const QString &directory, const QString &wildcard, const
         // A leading dot is an ordinary name here: a set file named ".kzm" is
         // still a set file, as it is on Windows. Names are matched before
         // they are decoded, so the names left out cost no conversion.
+        if (directories && (raw.front() == '.' || (type != DT_DIR && type != DT_LNK && type != DT_UNKNOWN)))
+            return;
         QString name;
         if (ascii.usableFor(raw)) {
             if (!ascii.matches(raw))
@@ -321,7 +331,7 @@ QStringList listEntries(const QString &directory, const QString &wildcard, const
         if (type == DT_LNK || type == DT_UNKNOWN) {
             struct stat info;
             if (::fstatat(::dirfd(dir), raw.data(), &info, 0) != 0 ||
-                !(S_ISREG(info.st_mode) || S_ISDIR(info.st_mode)))
+                !((S_ISREG(info.st_mode) && !directories) || S_ISDIR(info.st_mode)))
                 return;
         } else if (type != DT_REG && type != DT_DIR) {
             return;
@@ -333,7 +343,8 @@ QStringList listEntries(const QString &directory, const QString &wildcard, const
     dir.setNameFilters({pattern});
     // Name filters ignore case unless QDir::CaseSensitive is given. Unsorted
     // keeps the file system's order and spares a sort of large folders.
-    dir.setFilter(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    dir.setFilter(directories ? QDir::Dirs | QDir::NoDotAndDotDot
+                              : QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     dir.setSorting(QDir::Unsorted);
     names = dir.entryList();
 #endif

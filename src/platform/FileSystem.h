@@ -28,6 +28,14 @@ QString resolveForWrite(const QString &path, const PlatformFlavour &flavour);
 // Entries whose names start with "." are left out, as hidden ones.
 QStringList listEntries(const QString &directory, const QString &wildcard, const PlatformFlavour &flavour);
 
+enum class EntryKind { Any, VisibleDirectory };
+// As listEntries, for a directory spelled as it stands on disk (one just
+// listed or resolved): no look-up ignoring case first. VisibleDirectory keeps
+// only directories that are not hidden (on POSIX: whose names do not start
+// with "."), read from the listing itself wherever the system gives the type.
+QStringList listEntriesAsSpelled(const QString &directory, const QString &wildcard,
+                                 EntryKind kind = EntryKind::Any);
+
 // A Windows-style wildcard: "*" any run of characters, "?" any one character,
 // everything else itself ignoring case.
 bool wildcardMatches(QStringView wildcard, QStringView name);

@@ -224,19 +224,29 @@ TEST_F(BotsStoreTest, ModelTableTakesFoldersOnlyAndEndsWithNone)
     addModel(QStringLiteral("empty"), {});
     writeFile(game + QStringLiteral("/baseq2/players/readme.txt"), "x");
     writeFile(game + QStringLiteral("/baseq2/players/.hidden/a_i.pcx"), "x");
+    QStringList expected{QStringLiteral("empty"), QStringLiteral("male")};
+#ifdef Q_OS_UNIX
+    // A link to a folder is a folder; a link to nothing is nothing.
+    ASSERT_TRUE(QFile::link(game + QStringLiteral("/baseq2/players/male"),
+                            game + QStringLiteral("/baseq2/players/linked")));
+    ASSERT_TRUE(QFile::link(game + QStringLiteral("/baseq2/players/gone"),
+                            game + QStringLiteral("/baseq2/players/dangling")));
+    expected << QStringLiteral("linked");
+#endif
     ASSERT_TRUE(store.RebuildModelTable());
-    ASSERT_EQ(store.ModelCount(), 3);
+    ASSERT_EQ(store.ModelCount(), expected.size() + 1);
     QStringList folders;
     for (const ModelEntry &m : store.ModelTable())
         folders << m.Folder;
     EXPECT_EQ(folders.back(), QStringLiteral("None"));
     folders.removeLast();
     folders.sort();
-    EXPECT_EQ(folders, (QStringList{QStringLiteral("empty"), QStringLiteral("male")}));
+    expected.sort();
+    EXPECT_EQ(folders, expected);
     for (const ModelEntry &m : store.ModelTable()) {
         QStringList skins = m.Skins;
         skins.sort();
-        if (m.Folder == QLatin1String("male"))
+        if (m.Folder == QLatin1String("male") || m.Folder == QLatin1String("linked"))
             EXPECT_EQ(skins, (QStringList{QStringLiteral("grunt"), QStringLiteral("viper")}));
         else
             EXPECT_TRUE(skins.isEmpty()) << m.Folder.toStdString();
