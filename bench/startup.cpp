@@ -2,8 +2,10 @@
 // Whole-process start-up, from exec to exit, of the launcher on a typical and
 // on a large game install, against a bare Qt program of the same shape (a
 // main window with a five-tab strip) measured in the same run. Both programs
-// end as soon as their window is shown (KZM_QUIT_WHEN_SHOWN). Each child is
-// reaped with wait4, which also gives its peak resident memory.
+// end as soon as their window is shown (KZM_QUIT_WHEN_SHOWN). The programs
+// start in turn, round after round, and each figure is the median of its
+// rounds. Each child is reaped with wait4, which also gives its peak resident
+// memory.
 //
 // For the large install the floor is the bare program plus the I/O the start
 // cannot avoid: listing the same folders and reading the same files, measured
@@ -40,7 +42,7 @@ extern char **environ;
 
 namespace {
 
-constexpr int kRuns = 10;
+constexpr int kRuns = 15;
 // A start that shows a message box would wait for a click for ever.
 constexpr auto kChildTimeout = std::chrono::seconds(60);
 
@@ -235,96 +237,88 @@ double median(std::vector<double> v)
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-void timeStarts(benchmark::State &state, const char *name, const char *program, const Install *install,
-                const QString &configHome)
+// One start of a program, recorded under its name; false when it did not
+// start and end cleanly.
+bool timeOneStart(const char *name, const char *program, const QString &configHome)
 {
-    if (install && !install->ok) {
-        state.SkipWithError("could not build the game install");
-        return;
-    }
-    // One start untimed, so every timed one finds the same warm caches.
-    if (!runChild(program, configHome).ok) {
-        state.SkipWithError("the program did not start and end cleanly");
-        return;
-    }
+    const ChildRun run = runChild(program, configHome);
+    if (!run.ok)
+        return false;
     Samples &s = samples()[name];
-    for (auto _ : state) {
-        const ChildRun run = runChild(program, configHome);
-        if (!run.ok) {
-            state.SkipWithError("the program did not start and end cleanly");
-            return;
-        }
-        state.SetIterationTime(run.seconds);
-        s.seconds.push_back(run.seconds);
-        s.peakKiB.push_back(double(run.peakKiB));
-    }
-    state.counters["peak_KiB"] = median(s.peakKiB);
+    s.seconds.push_back(run.seconds);
+    s.peakKiB.push_back(double(run.peakKiB));
+    return true;
 }
 
-void BareWindow(benchmark::State &state)
+// Listing every folder the large start lists and reading every file it
+// reads, with nothing done with the names or bytes.
+double largeInstallIo(const std::vector<std::string> &dirs, const std::vector<std::string> &files)
+{
+    std::vector<char> buffer(1 << 16);
+    const auto start = std::chrono::steady_clock::now();
+    size_t entries = 0;
+    size_t bytes = 0;
+    for (const std::string &d : dirs) {
+        if (DIR *dir = opendir(d.c_str())) {
+            while (readdir(dir))
+                ++entries;
+            closedir(dir);
+        }
+    }
+    for (const std::string &f : files) {
+        const int fd = open(f.c_str(), O_RDONLY);
+        if (fd < 0)
+            continue;
+        for (ssize_t n; (n = read(fd, buffer.data(), buffer.size())) > 0;)
+            bytes += size_t(n);
+        close(fd);
+    }
+    benchmark::DoNotOptimize(entries);
+    benchmark::DoNotOptimize(bytes);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The programs start in turn, one round after another, so a change in the
+// machine's load during the run weighs on each figure and its floor alike.
+void StartsInTurn(benchmark::State &state)
 {
     // The bare program reads no settings; an empty config folder keeps it
     // from touching the user's.
-    static QTemporaryDir config;
-    timeStarts(state, "bare", KZM_BARE_PROGRAM_PATH, nullptr, config.path());
-}
-
-void TypicalInstall(benchmark::State &state)
-{
-    Install &install = typicalInstall();
-    timeStarts(state, "typical", KZM_PROGRAM_PATH, &install, install.config);
-}
-
-void LargeInstall(benchmark::State &state)
-{
-    Install &install = largeInstall();
-    timeStarts(state, "large", KZM_PROGRAM_PATH, &install, install.config);
-}
-
-// Listing every folder the start lists and reading every file it reads, with
-// nothing done with the names or bytes.
-void LargeInstallIoFloor(benchmark::State &state)
-{
-    Install &install = largeInstall();
-    if (!install.ok) {
-        state.SkipWithError("could not build the game install");
+    static QTemporaryDir bareConfig;
+    Install &typical = typicalInstall();
+    Install &large = largeInstall();
+    if (!typical.ok || !large.ok) {
+        state.SkipWithError("could not build the game installs");
         return;
     }
-    const std::vector<std::string> dirs = install.directoriesListed();
-    const std::vector<std::string> files = install.filesRead();
-    std::vector<char> buffer(1 << 16);
-    Samples &s = samples()["large_io"];
+    const std::vector<std::string> dirs = large.directoriesListed();
+    const std::vector<std::string> files = large.filesRead();
+    // One start of each untimed, so every timed one finds the same warm caches.
+    if (!runChild(KZM_BARE_PROGRAM_PATH, bareConfig.path()).ok || !runChild(KZM_PROGRAM_PATH, typical.config).ok ||
+        !runChild(KZM_PROGRAM_PATH, large.config).ok) {
+        state.SkipWithError("a program did not start and end cleanly");
+        return;
+    }
+    largeInstallIo(dirs, files);
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        size_t entries = 0;
-        size_t bytes = 0;
-        for (const std::string &d : dirs) {
-            if (DIR *dir = opendir(d.c_str())) {
-                while (readdir(dir))
-                    ++entries;
-                closedir(dir);
-            }
+        if (!timeOneStart("bare", KZM_BARE_PROGRAM_PATH, bareConfig.path()) ||
+            !timeOneStart("typical", KZM_PROGRAM_PATH, typical.config) ||
+            !timeOneStart("large", KZM_PROGRAM_PATH, large.config)) {
+            state.SkipWithError("a program did not start and end cleanly");
+            return;
         }
-        for (const std::string &f : files) {
-            const int fd = open(f.c_str(), O_RDONLY);
-            if (fd < 0)
-                continue;
-            for (ssize_t n; (n = read(fd, buffer.data(), buffer.size())) > 0;)
-                bytes += size_t(n);
-            close(fd);
-        }
-        benchmark::DoNotOptimize(entries);
-        benchmark::DoNotOptimize(bytes);
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        state.SetIterationTime(seconds);
-        s.seconds.push_back(seconds);
+        // The floor's I/O is quick and varies: several passes, their median kept.
+        for (int pass = 0; pass < 5; ++pass)
+            samples()["large_io"].seconds.push_back(largeInstallIo(dirs, files));
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
+    state.counters["bare_peak_KiB"] = median(samples()["bare"].peakKiB);
+    state.counters["typical_peak_KiB"] = median(samples()["typical"].peakKiB);
+    state.counters["large_peak_KiB"] = median(samples()["large"].peakKiB);
 }
 
-BENCHMARK(BareWindow)->UseManualTime()->Iterations(kRuns)->Unit(benchmark::kMillisecond);
-BENCHMARK(TypicalInstall)->UseManualTime()->Iterations(kRuns)->Unit(benchmark::kMillisecond);
-BENCHMARK(LargeInstall)->UseManualTime()->Iterations(kRuns)->Unit(benchmark::kMillisecond);
-BENCHMARK(LargeInstallIoFloor)->UseManualTime()->Iterations(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(StartsInTurn)->UseManualTime()->Iterations(kRuns)->Unit(benchmark::kMillisecond);
 
 double medianMs(const std::string &name)
 {
