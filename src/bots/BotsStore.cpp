@@ -1193,20 +1193,12 @@ std::optional<QList<ModelEntry>> buildModelTable(const QString &playersDirectory
         models.append(ModelEntry{name, {}});
     }
     for (ModelEntry &model : models) {
-        QStringList skins =
-            listEntriesAsSpelled(players + QLatin1Char('/') + model.Folder, QStringLiteral("*_i.pcx"));
-        if (skins.size() > MaxSkins)
+        // Each name cut at its suffix as the listing makes it: the skins of a
+        // folder share one text.
+        model.Skins = listEntriesAsSpelled(players + QLatin1Char('/') + model.Folder, QStringLiteral("*_i.pcx"),
+                                           EntryKind::Any, indexOfSkinSuffix);
+        if (model.Skins.size() > MaxSkins)
             return std::nullopt;
-        model.Skins.reserve(skins.size());
-        // The listed names are cut in place and moved: no copy per skin.
-        for (QString &entry : skins) {
-            if (entry == QLatin1String(".") || entry == QLatin1String(".."))
-                continue;
-            const qsizetype at = indexOfSkinSuffix(entry);
-            if (at >= 0)
-                entry.truncate(at);
-            model.Skins.append(std::move(entry));
-        }
     }
     models.append(ModelEntry{noneText(), {}});
     return models;

@@ -69,13 +69,8 @@ QStringList MapCatalogue::scanBaseMaps()
 {
     const QString directory = resolveForRead(
         m_location.pathUnderGame({QStringLiteral("baseq2"), QStringLiteral("maps")}), m_flavour);
-    QStringList names = listEntries(directory, QStringLiteral("*.bsp"), m_flavour);
-    for (QString &name : names) {
-        const qsizetype at = bspExtensionAt(name);
-        if (at >= 0)
-            name.truncate(at);
-    }
-    return names;
+    // Each name cut at its extension as the listing makes it.
+    return listEntries(directory, QStringLiteral("*.bsp"), m_flavour, bspExtensionAt);
 }
 
 void MapCatalogue::DirMaps(const std::function<MapListState &()> &mapList)

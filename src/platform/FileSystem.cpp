@@ -7,7 +7,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #ifdef Q_OS_UNIX
 #include <dirent.h>
@@ -293,15 +295,79 @@ bool wildcardMatches(QStringView wildcard, QStringView name)
     return w == wildcard.size();
 }
 
-QStringList listEntries(const QString &directory, const QString &wildcard, const PlatformFlavour &flavour)
+namespace {
+
+// A name cut where the cut says, within its length.
+qsizetype keptLength(QStringView name, NameCut cut)
+{
+    const qsizetype at = cut ? cut(name) : -1;
+    return at >= 0 && at < name.size() ? at : name.size();
+}
+
+#ifdef Q_OS_UNIX
+// The names of one listing, in order. ASCII names (nearly all) become parts
+// of one shared text, each followed by a zero as every text is: a folder of
+// thousands of names costs one allocation, not one each. Others are decoded
+// one by one.
+class ListedNames final
+{
+public:
+    void addAscii(std::string_view raw)
+    {
+        m_entries.push_back(Entry{qsizetype(m_ascii.size()), qsizetype(raw.size()), QString()});
+        m_ascii.append(raw);
+        m_ascii.push_back('\0');
+    }
+    void add(QString name) { m_entries.push_back(Entry{-1, 0, std::move(name)}); }
+
+    QStringList take(NameCut cut)
+    {
+        QString text(qsizetype(m_ascii.size()), Qt::Uninitialized);
+        char16_t *const chars = reinterpret_cast<char16_t *>(text.data());
+        for (size_t i = 0; i < m_ascii.size(); ++i)
+            chars[i] = char16_t(uchar(m_ascii[i]));
+        QStringList names;
+        names.reserve(qsizetype(m_entries.size()));
+        for (Entry &e : m_entries) {
+            if (e.at < 0) {
+                e.name.truncate(keptLength(e.name, cut));
+                names.append(std::move(e.name));
+                continue;
+            }
+            char16_t *const name = chars + e.at;
+            const qsizetype kept = keptLength(QStringView(name, e.size), cut);
+            name[kept] = u'\0';
+            QTypedArrayData<char16_t> *const header = text.data_ptr().d_ptr();
+            header->ref();
+            names.append(QString(QString::DataPointer(header, name, kept)));
+        }
+        return names;
+    }
+
+private:
+    struct Entry
+    {
+        qsizetype at; // in the shared text; -1 for a name of its own
+        qsizetype size;
+        QString name;
+    };
+    std::string m_ascii;
+    std::vector<Entry> m_entries;
+};
+#endif
+
+} // namespace
+
+QStringList listEntries(const QString &directory, const QString &wildcard, const PlatformFlavour &flavour,
+                        NameCut cut)
 {
     const QString resolved = resolveForRead(directory, flavour);
     if (resolved.isEmpty())
         return {};
-    return listEntriesAsSpelled(resolved, wildcard);
+    return listEntriesAsSpelled(resolved, wildcard, EntryKind::Any, cut);
 }
 
-QStringList listEntriesAsSpelled(const QString &resolved, const QString &wildcard, EntryKind kind)
+QStringList listEntriesAsSpelled(const QString &resolved, const QString &wildcard, EntryKind kind, NameCut cut)
 {
     // Windows wildcards let "*.*" match names without a dot as well.
     const QString pattern = wildcard == QLatin1String("*.*") ? QStringLiteral("*") : wildcard;
@@ -313,14 +379,16 @@ QStringList listEntriesAsSpelled(const QString &resolved, const QString &wildcar
     // Only links and entries of unknown type are looked at, to leave out
     // dangling links, sockets and the like, as QDir does.
     const AsciiWildcard ascii(pattern);
+    ListedNames listed;
     forEachEntry(resolved, [&](DIR *dir, std::string_view raw, unsigned char type) {
+        if (directories && (raw.front() == '.' || (type != DT_DIR && type != DT_LNK && type != DT_UNKNOWN)))
+            return;
         // A leading dot is an ordinary name here: a set file named ".kzm" is
         // still a set file, as it is on Windows. Names are matched before
         // they are decoded, so the names left out cost no conversion.
-        if (directories && (raw.front() == '.' || (type != DT_DIR && type != DT_LNK && type != DT_UNKNOWN)))
-            return;
         QString name;
-        if (ascii.usableFor(raw)) {
+        const bool plain = ascii.usableFor(raw);
+        if (plain) {
             if (!ascii.matches(raw))
                 return;
         } else {
@@ -336,8 +404,12 @@ QStringList listEntriesAsSpelled(const QString &resolved, const QString &wildcar
         } else if (type != DT_REG && type != DT_DIR) {
             return;
         }
-        names.append(name.isNull() ? decodeEntryName(raw) : name);
+        if (plain)
+            listed.addAscii(raw);
+        else
+            listed.add(std::move(name));
     });
+    names = listed.take(cut);
 #else
     QDir dir(resolved);
     dir.setNameFilters({pattern});
@@ -347,6 +419,8 @@ QStringList listEntriesAsSpelled(const QString &resolved, const QString &wildcar
                               : QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     dir.setSorting(QDir::Unsorted);
     names = dir.entryList();
+    for (QString &name : names)
+        name.truncate(keptLength(name, cut));
 #endif
     return names;
 }

@@ -26,7 +26,11 @@ QString resolveForWrite(const QString &path, const PlatformFlavour &flavour);
 // such as "*.bsp", ignoring case on both flavours, in the order the file system
 // gives them; "." and ".." are never returned.
 // Entries whose names start with "." are left out, as hidden ones.
-QStringList listEntries(const QString &directory, const QString &wildcard, const PlatformFlavour &flavour);
+// Where a listed name is cut, or -1 to keep it whole: a listing that cuts its
+// names (a skin's "_i.pcx") cuts them as it makes them.
+using NameCut = qsizetype (*)(QStringView name);
+QStringList listEntries(const QString &directory, const QString &wildcard, const PlatformFlavour &flavour,
+                        NameCut cut = nullptr);
 
 enum class EntryKind { Any, VisibleDirectory };
 // As listEntries, for a directory spelled as it stands on disk (one just
@@ -34,7 +38,7 @@ enum class EntryKind { Any, VisibleDirectory };
 // only directories that are not hidden (on POSIX: whose names do not start
 // with "."), read from the listing itself wherever the system gives the type.
 QStringList listEntriesAsSpelled(const QString &directory, const QString &wildcard,
-                                 EntryKind kind = EntryKind::Any);
+                                 EntryKind kind = EntryKind::Any, NameCut cut = nullptr);
 
 // A Windows-style wildcard: "*" any run of characters, "?" any one character,
 // everything else itself ignoring case.

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace kzm;
 using kzm::test::GameTreeBuilder;
 
@@ -193,6 +195,35 @@ TEST(ListEntries, ChoosesTheNamesWildcardMatchesChoosesForEveryPattern)
                 expected.insert(name);
         EXPECT_EQ(asSet(listEntries(dir, pattern, posix)), expected) << wildcard;
     }
+}
+
+// Names may be cut as they are listed; those of one listing share one text,
+// yet each stays a text of its own.
+TEST(ListEntries, CutsEachNameWhereTheCutSaysAndKeepsThemApart)
+{
+    GameTreeBuilder tree;
+    const QStringList names = {QStringLiteral("grunt_i.pcx"), QStringLiteral("a_i.pcx_I.PCX"),
+                               QStringLiteral("\u00c9T\u00c9_i.pcx"), QStringLiteral("LOTUS_I.PCX"),
+                               QStringLiteral("plain.pcx")};
+    for (const QString &name : names)
+        tree.addFile(QStringLiteral("skins/") + name);
+    const QString dir = tree.path(QStringLiteral("skins"));
+    const NameCut firstUnderscore = [](QStringView name) { return name.indexOf(u'_'); };
+
+    QStringList cut = listEntries(dir, QStringLiteral("*.pcx"), posix, firstUnderscore);
+    EXPECT_EQ(asSet(cut), (QSet<QString>{"grunt", "a", QStringLiteral("\u00c9T\u00c9"), "LOTUS", "plain.pcx"}));
+    for (const QString &name : cut)
+        EXPECT_EQ(name.constData()[name.size()], QChar(u'\0')) << name.toStdString();
+    // Changing one leaves the others and a second listing as they were.
+    QStringList again = listEntries(dir, QStringLiteral("*.pcx"), posix, firstUnderscore);
+    for (QString &name : cut)
+        name.append(QStringLiteral("!"));
+    EXPECT_EQ(asSet(again), (QSet<QString>{"grunt", "a", QStringLiteral("\u00c9T\u00c9"), "LOTUS", "plain.pcx"}));
+    EXPECT_TRUE(std::all_of(cut.cbegin(), cut.cend(), [](const QString &n) { return n.endsWith(u'!'); }));
+
+    EXPECT_EQ(asSet(listEntries(dir, QStringLiteral("*_i.pcx"), posix)),
+              (QSet<QString>{"grunt_i.pcx", "a_i.pcx_I.PCX", QStringLiteral("\u00c9T\u00c9_i.pcx"),
+                             "LOTUS_I.PCX"}));
 }
 
 struct WildcardRow
