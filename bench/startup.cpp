@@ -42,7 +42,7 @@ extern char **environ;
 
 namespace {
 
-constexpr int kRuns = 15;
+constexpr int kRuns = 25;
 // A start that shows a message box would wait for a click for ever.
 constexpr auto kChildTimeout = std::chrono::seconds(60);
 

@@ -1470,9 +1470,35 @@ SaveResult BotsStore::SaveBotsCfg()
     return result;
 }
 
+void BotsStore::prefetchModelTable(const QString &gameDirectory)
+{
+    endPrefetch();
+    const QString players = resolveForRead(
+        m_flavour.join({gameDirectory, QStringLiteral("baseq2"), QStringLiteral("players")}), m_flavour);
+    // The listing touches nothing but its own texts and the file system.
+    m_prefetch = Prefetch{players, std::async(std::launch::async, [players, &flavour = m_flavour] {
+                              return buildModelTable(players, flavour);
+                          })};
+}
+
+void BotsStore::endPrefetch()
+{
+    if (m_prefetch && m_prefetch->models.valid())
+        m_prefetch->models.wait();
+    m_prefetch.reset();
+}
+
 bool BotsStore::RebuildModelTable()
 {
-    auto models = buildModelTable(playersDirectory(), m_flavour);
+    const QString players = playersDirectory();
+    std::optional<std::optional<QList<ModelEntry>>> listed;
+    if (m_prefetch) {
+        auto prefetched = m_prefetch->models.get();
+        if (m_prefetch->playersDirectory == players)
+            listed = std::move(prefetched);
+        m_prefetch.reset();
+    }
+    auto models = listed ? std::move(*listed) : buildModelTable(players, m_flavour);
     if (!models) {
         m_seam.message(botsmessages::modelLimitTitle(), botsmessages::modelLimitText(),
                        UserSeam::Icon::Critical);

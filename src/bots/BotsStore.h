@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <future>
 #include <optional>
 
 namespace kzm {
@@ -239,6 +240,12 @@ public:
 
     // Lists the models again; false after showing "Model limit exceeded".
     bool RebuildModelTable();
+    // Starts listing the models of a game directory in the background, so a
+    // large players folder is read while the window is being built. The next
+    // RebuildModelTable takes that listing when its players folder is the
+    // same, else lists again; endPrefetch waits for a listing not taken.
+    void prefetchModelTable(const QString &gameDirectory);
+    void endPrefetch();
 
     // Replaces the tables outright (tests, benchmarks).
     void setTables(QList<BotEntry> bots, QList<TeamEntry> teams, QString vwep);
@@ -263,6 +270,12 @@ private:
     QList<BotEntry> m_bots;
     QList<TeamEntry> m_teams;
     QList<ModelEntry> m_models;
+    struct Prefetch
+    {
+        QString playersDirectory;
+        std::future<std::optional<QList<ModelEntry>>> models;
+    };
+    std::optional<Prefetch> m_prefetch;
     QString m_vwep;
     QString m_botsCfgPath;
     bool m_loaded = false;

@@ -27,7 +27,7 @@ void GameLocation::ensureLoaded()
     if (!m_firstRun) {
         // The location always comes from kzm.ini, whatever file the settings use now.
         exec = ReadProfileValue(profile, kPath, QStringLiteral("exec"), m_flavour.defaultExecutable, 49);
-        pth = ReadProfileValue(profile, kPath, QStringLiteral("pth"), m_flavour.defaultGameDirectory, 49);
+        pth = storedDirectory();
     }
     m_firstRun = false;
     m_shownPath = pth + m_flavour.separator + exec;
@@ -37,6 +37,12 @@ void GameLocation::ensureLoaded()
     m_directory = pth;
     m_closeVisible = FileExists(profile);
     m_loaded = true;
+}
+
+QString GameLocation::storedDirectory() const
+{
+    return ReadProfileValue(m_settings.profileFilePath(), kPath, QStringLiteral("pth"),
+                            m_flavour.defaultGameDirectory, 49);
 }
 
 QString GameLocation::directory()

@@ -40,6 +40,9 @@ public:
 
     const PlatformFlavour &flavour() const { return m_flavour; }
     QString profileFilePath() const;
+    // The game directory the profile file holds now, read without creating
+    // the state (work started ahead of the load step).
+    QString storedDirectory() const;
     // directory + separator + parts joined by the separator, not resolved.
     QString pathUnderGame(std::initializer_list<QString> parts);
 

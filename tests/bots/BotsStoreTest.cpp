@@ -279,6 +279,46 @@ TEST_F(BotsStoreTest, ExactlyTwoHundredFiftyModelFoldersAreAcceptedAndOneMoreEnd
     EXPECT_FALSE(fresh.wasLoaded());
 }
 
+TEST_F(BotsStoreTest, AListingStartedAheadIsTakenOnlyForTheSamePlayersFolder)
+{
+    addModel(QStringLiteral("male"), {QStringLiteral("grunt_i.pcx")});
+    const QString other = m_dir.filePath(QStringLiteral("other"));
+    QDir().mkpath(other + QStringLiteral("/baseq2/players/cyborg"));
+    const auto folders = [&] {
+        QStringList names;
+        for (const ModelEntry &m : store.ModelTable())
+            names << m.Folder;
+        return names;
+    };
+
+    // Started for the game the read then uses: its listing is the table.
+    store.prefetchModelTable(game);
+    ASSERT_TRUE(store.RebuildModelTable());
+    EXPECT_EQ(folders(), (QStringList{QStringLiteral("male"), QStringLiteral("None")}));
+    EXPECT_EQ(store.ModelTable()[0].Skins, QStringList{QStringLiteral("grunt")});
+
+    // Started for a game the user then changed: listed again from the right one.
+    store.prefetchModelTable(other);
+    ASSERT_TRUE(store.RebuildModelTable());
+    EXPECT_EQ(folders(), (QStringList{QStringLiteral("male"), QStringLiteral("None")}));
+
+    // A listing that finds too many folders ends the program as any other.
+    for (int i = 0; i < MaxModelFolders; ++i)
+        addModel(QStringLiteral("m%1").arg(i), {});
+    store.prefetchModelTable(game);
+    EXPECT_FALSE(store.RebuildModelTable());
+    ASSERT_EQ(seam.boxes().size(), 1);
+    EXPECT_EQ(seam.boxes()[0].title, QStringLiteral("Model limit exceeded"));
+
+    // One never taken is waited for and dropped; the next rebuild lists.
+    store.prefetchModelTable(other);
+    store.endPrefetch();
+    QDir(game + QStringLiteral("/baseq2/players")).removeRecursively();
+    addModel(QStringLiteral("female"), {});
+    ASSERT_TRUE(store.RebuildModelTable());
+    EXPECT_EQ(folders(), (QStringList{QStringLiteral("female"), QStringLiteral("None")}));
+}
+
 TEST_F(BotsStoreTest, MoreThanThreeThousandSkinsInOneFolderIsTheModelLimitToo)
 {
     QStringList skins;

@@ -49,6 +49,11 @@ KzmApplication::KzmApplication(Services services, QObject *parent)
     m_bots->setPaths([this] {
         return BotsPaths{m_location.directory(), m_settings.text(FieldId::cmbGameDir), m_where.programDirectory()};
     });
+    // The load step reads the players folder last; a large one is listed
+    // meanwhile, while the window is built. Not on a first run: the game is
+    // not known yet.
+    if (FileExists(m_where.profileFilePath()))
+        m_bots->prefetchModelTable(m_location.storedDirectory());
     m_spawn = std::make_unique<SpawnSelection>(*m_bots, m_settings, flavour);
     m_spawn->setGameDirectory([this] { return m_location.directory(); });
     m_sets = std::make_unique<SavedSets>(m_settings, m_location, m_where, user);
@@ -131,6 +136,8 @@ bool KzmApplication::start()
     m_loading = true;
     const bool ok = load();
     m_loading = false;
+    // A listing the load did not take (no bots file) ends here, not at exit.
+    m_bots->endPrefetch();
     m_window->setCommandLine(m_controller->comLine());
     return ok;
 }
