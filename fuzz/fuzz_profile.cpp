@@ -75,7 +75,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray file(bytes + pos, static_cast<qsizetype>(size - pos));
 
     const std::optional<QString> otherBefore = profile::lookup(file, otherSection, otherKey);
-    profile::lookup(file, section, key);
+    const std::optional<QString> before = profile::lookup(file, section, key);
+    // The index a read scope keeps answers as the plain look-up does.
+    const profile::Index index(file);
+    if (index.lookup(section, key) != before || index.lookup(otherSection, otherKey) != otherBefore)
+        fail("the index and the look-up disagree");
 
     const QByteArray written = profile::withValue(file, section, key, value);
     if (!profile::isWritableName(section, key)) {

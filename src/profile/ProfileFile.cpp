@@ -299,61 +299,61 @@ QByteArray withValue(const QByteArray &file, const QString &section, const QStri
     return applyWrite(file, section, key, value).value_or(file);
 }
 
+Index::Index(const QByteArray &file)
+{
+    QSet<QString> seen;
+    bool taking = false;
+    QString section;
+    for (const Line &line : splitLines(file)) {
+        const ParsedLine parsed = parseLine(file, line);
+        if (parsed.kind == LineKind::Section) {
+            section = QString::fromLocal8Bit(parsed.name).toCaseFolded();
+            // A later section of the same name is never read.
+            taking = !seen.contains(section);
+            seen.insert(section);
+        } else if (parsed.kind == LineKind::Entry && taking) {
+            // The first entry of a key is the one read.
+            const QString key = entryKey(section, QString::fromLocal8Bit(parsed.name).toCaseFolded());
+            if (!m_values.contains(key))
+                m_values.insert(key, fromLocal8(parsed.value.toByteArray()));
+        }
+    }
+}
+
+std::optional<QString> Index::lookup(const QString &section, const QString &key) const
+{
+    const QString s = normalisedName(section);
+    const QString k = normalisedName(key);
+    if (s.isEmpty() || k.isEmpty())
+        return std::nullopt;
+    const auto it = m_values.constFind(entryKey(s.toCaseFolded(), k.toCaseFolded()));
+    if (it == m_values.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+QString Index::entryKey(const QString &section, const QString &key)
+{
+    // A section name cannot hold a line break, so one keeps the two apart.
+    return section + u'\n' + key;
+}
+
 } // namespace profile
 
 namespace {
 
-// A file as an open ProfileReadScope keeps it: every value by section and
-// key, both case-folded, as profile::lookup would find it — the first section
-// of a name and its first entry of a key.
-class IndexedFile final
+// A file as an open ProfileReadScope keeps it; a file that cannot be read
+// holds nothing.
+profile::Index readIndex(const QString &path)
 {
-public:
-    explicit IndexedFile(const QString &path)
-    {
-        QByteArray bytes;
-        if (readWholeFile(path, &bytes, nullptr) != ReadResult::Read)
-            return;
-        QSet<QString> seen;
-        bool taking = false;
-        QString section;
-        for (const Line &line : splitLines(bytes)) {
-            const ParsedLine parsed = parseLine(bytes, line);
-            if (parsed.kind == LineKind::Section) {
-                section = QString::fromLocal8Bit(parsed.name).toCaseFolded();
-                // A later section of the same name is never read.
-                taking = !seen.contains(section);
-                seen.insert(section);
-            } else if (parsed.kind == LineKind::Entry && taking) {
-                // The first entry of a key is the one read.
-                const QString key = entryKey(section, QString::fromLocal8Bit(parsed.name).toCaseFolded());
-                if (!m_values.contains(key))
-                    m_values.insert(key, fromLocal8(parsed.value.toByteArray()));
-            }
-        }
-    }
-
-    std::optional<QString> lookup(const QString &section, const QString &key) const
-    {
-        const QString s = normalisedName(section);
-        const QString k = normalisedName(key);
-        if (s.isEmpty() || k.isEmpty())
-            return std::nullopt;
-        const auto it = m_values.constFind(entryKey(s.toCaseFolded(), k.toCaseFolded()));
-        if (it == m_values.constEnd())
-            return std::nullopt;
-        return *it;
-    }
-
-private:
-    // A section name cannot hold a line break, so one keeps the two apart.
-    static QString entryKey(const QString &section, const QString &key) { return section + u'\n' + key; }
-
-    QHash<QString, QString> m_values; // by entryKey
-};
+    QByteArray bytes;
+    if (readWholeFile(path, &bytes, nullptr) != ReadResult::Read)
+        bytes.clear();
+    return profile::Index(bytes);
+}
 
 // The files of an open ProfileReadScope; null when none is open.
-QHash<QString, IndexedFile> *openReadCache = nullptr;
+QHash<QString, profile::Index> *openReadCache = nullptr;
 
 } // namespace
 
@@ -364,7 +364,7 @@ QString ReadProfileValue(const QString &path, const QString &section, const QStr
     if (openReadCache) {
         auto file = openReadCache->constFind(path);
         if (file == openReadCache->constEnd())
-            file = openReadCache->emplace(path, IndexedFile(path));
+            file = openReadCache->emplace(path, readIndex(path));
         value = file->lookup(section, key);
     } else {
         QByteArray bytes;
@@ -385,7 +385,7 @@ bool WriteProfileValue(const QString &path, const QString &section, const QStrin
 ProfileReadScope::ProfileReadScope() : m_outermost(openReadCache == nullptr)
 {
     if (m_outermost)
-        openReadCache = new QHash<QString, IndexedFile>;
+        openReadCache = new QHash<QString, profile::Index>;
 }
 
 ProfileReadScope::~ProfileReadScope()

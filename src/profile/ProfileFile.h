@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 
 #include <optional>
@@ -77,6 +78,19 @@ QByteArray withValue(const QByteArray &file, const QString &section, const QStri
                      const QString &value);
 // Whether withValue() accepts these names.
 bool isWritableName(const QString &section, const QString &key);
+
+// A file taken apart once for many look-ups, each answered as lookup() would:
+// what a ProfileReadScope keeps of a file.
+class Index final
+{
+public:
+    explicit Index(const QByteArray &file);
+    std::optional<QString> lookup(const QString &section, const QString &key) const;
+
+private:
+    static QString entryKey(const QString &section, const QString &key);
+    QHash<QString, QString> m_values; // by entryKey of the case-folded names
+};
 } // namespace profile
 
 } // namespace kzm
