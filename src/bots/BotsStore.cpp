@@ -252,9 +252,10 @@ QString sliced(QStringView text, TextSlices *slices)
     return slices ? slices->get(text) : text.toString();
 }
 
-// Team members are mostly names of bots already read: such a member shares
-// the bot's name. Built when the first team line is read, when the bots
-// table no longer changes.
+// Team members are mostly names of bots already read. A member whose text
+// had to be copied out of its line (one holding a TAB) shares the bot's name
+// instead. Built when such a member is first met, when the bots table no
+// longer changes.
 class BotNameIndex final
 {
 public:

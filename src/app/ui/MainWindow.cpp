@@ -579,7 +579,8 @@ void MainWindow::buildTab(int tab)
 
 void MainWindow::buildEveryTab()
 {
-    for (int tab = 0; tab < int(std::size(kTabs)); ++tab)
+    static_assert(std::size(kTabs) == TabCount && std::size(kTabFrames) == TabCount);
+    for (int tab = 0; tab < int(TabCount); ++tab)
         if (!m_tabBuilt[size_t(tab)])
             buildTab(tab);
 }
@@ -964,7 +965,7 @@ void MainWindow::applyOuterHeight()
 
 void MainWindow::selectTab(int index)
 {
-    if (index >= 0 && index < int(m_tabBuilt.size()) && !m_tabBuilt[size_t(index)])
+    if (index >= 0 && index < int(TabCount) && !m_tabBuilt[size_t(index)])
         buildTab(index);
     for (int i = 0; i < m_tabFrames.size(); ++i)
         m_tabFrames[i]->setVisible(i == index);

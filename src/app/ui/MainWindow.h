@@ -161,8 +161,9 @@ private:
     QLabel *m_lblRoutes = nullptr;
     QList<QWidget *> m_botEditors;
     bool m_botEditorsEnabled = false;
-    std::array<bool, 5> m_tabBuilt{};
-    std::array<QWidget *, 5> m_lastFocusOfTab{}; // the last control of each built tab taking the focus
+    static constexpr size_t TabCount = 5;
+    std::array<bool, TabCount> m_tabBuilt{};
+    std::array<QWidget *, TabCount> m_lastFocusOfTab{}; // the last control of each built tab taking the focus
     std::array<std::array<QAction *, 2>, MirroredToggles::Count> m_toggleItems{};
     QMenu *m_savesMenu = nullptr;
     QAction *m_savedSeparator = nullptr;
