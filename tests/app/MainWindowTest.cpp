@@ -269,8 +269,9 @@ TEST(MainWindow, LongListsShowEveryOfferedTextAndKeepTheValueAcrossRefills)
             w.settings.setText(id, QStringLiteral("base1"));
             for (int refill = 0; refill < 2; ++refill) {
                 EXPECT_EQ(combo->currentText(), QStringLiteral("base1"));
-                if (!combo->isEditable())
+                if (!combo->isEditable()) {
                     EXPECT_EQ(combo->currentIndex(), w.settings.offered(id).indexOf(QStringLiteral("base1")));
+                }
                 w.settings.addOffered(id, QStringLiteral("city1"));
                 EXPECT_EQ(items(combo), w.settings.offered(id));
             }

@@ -232,8 +232,9 @@ TEST(PcxImage, SurvivesTruncationAndCorruption)
     const QByteArray good = test::PcxBytes(5, 3);
     for (qsizetype n = 0; n < good.size(); ++n) {
         const auto image = decodePcx(good.left(n));
-        if (image)
+        if (image) {
             EXPECT_EQ(image->rgb.size(), qsizetype(image->width) * image->height * 3);
+        }
     }
     for (qsizetype at = 0; at < good.size(); ++at) {
         for (int value : {0x00, 0x7F, 0xC0, 0xFF}) {
