@@ -486,32 +486,25 @@ void SpawnDialogs::show()
         show(true);
 }
 
+// The dialog kept in slot, built when it is not; it leaves the slot when it
+// asks to be discarded.
+template <typename Dialog> Dialog *SpawnDialogs::ensure(QPointer<Dialog> &slot)
+{
+    if (!slot) {
+        auto *built = new Dialog(m_store, m_selection, m_seam, m_parent);
+        slot = built;
+        connect(built, &Dialog::discardRequested, this, [&slot, built] {
+            if (slot == built)
+                slot = nullptr;
+            built->deleteLater();
+        });
+    }
+    return slot;
+}
+
 void SpawnDialogs::show(bool ctf)
 {
-    QDialog *dialog = nullptr;
-    if (ctf) {
-        if (!m_ctf) {
-            m_ctf = new CTFLaunchDialog(m_store, m_selection, m_seam, m_parent);
-            CTFLaunchDialog *built = m_ctf;
-            connect(built, &CTFLaunchDialog::discardRequested, this, [this, built] {
-                if (m_ctf == built)
-                    m_ctf = nullptr;
-                built->deleteLater();
-            });
-        }
-        dialog = m_ctf;
-    } else {
-        if (!m_dm) {
-            m_dm = new LaunchDialog(m_store, m_selection, m_seam, m_parent);
-            LaunchDialog *built = m_dm;
-            connect(built, &LaunchDialog::discardRequested, this, [this, built] {
-                if (m_dm == built)
-                    m_dm = nullptr;
-                built->deleteLater();
-            });
-        }
-        dialog = m_dm;
-    }
+    QDialog *dialog = ctf ? static_cast<QDialog *>(ensure(m_ctf)) : ensure(m_dm);
     dialog->setWindowModality(Qt::ApplicationModal);
     dialog->show();
     dialog->raise();

@@ -134,6 +134,8 @@ private:
     const LaunchSettings &m_settings;
     UserSeam &m_seam;
     QWidget *m_parent;
+    template <typename Dialog> Dialog *ensure(QPointer<Dialog> &slot);
+
     QPointer<LaunchDialog> m_dm;
     QPointer<CTFLaunchDialog> m_ctf;
 };
