@@ -2,6 +2,7 @@
 
 #include "platform/FileSystem.h"
 #include "platform/PlatformFlavour.h"
+#include "platform/TextCodec.h"
 #include "platform/UserSeam.h"
 
 #include <QDir>
@@ -717,8 +718,26 @@ std::optional<TeamEntry> parseTeamLine(const QString &cleanedLine)
     return parseTeamView(cleanedLine, nullptr, nullptr, nullptr);
 }
 
+namespace {
+const QByteArray Utf8ByteOrderMark = QByteArrayLiteral("\xef\xbb\xbf");
+
+// A leading byte-order mark is no part of the first line: "[bots]" after it
+// is still the header.
+QByteArrayView withoutByteOrderMark(const QByteArray &bytes)
+{
+    return bytes.startsWith(Utf8ByteOrderMark) ? QByteArrayView(bytes).sliced(3) : QByteArrayView(bytes);
+}
+} // namespace
+
+TextEncoding botsCfgEncoding(const QByteArray &bytes)
+{
+    const QByteArrayView text = withoutByteOrderMark(bytes);
+    return text.isEmpty() ? newFileEncoding() : encodingOf(text);
+}
+
 std::optional<BotsCfgParseError> parseBotsCfg(const QByteArray &bytes, QList<BotEntry> &bots,
-                                              QList<TeamEntry> &teams, QString &vwep)
+                                              QList<TeamEntry> &teams, QString &vwep,
+                                              std::optional<TextEncoding> encoding)
 {
     static const QLatin1String botsHeader("[BOTS]");
     static const QLatin1String teamsHeader("[TEAMS]");
@@ -733,7 +752,7 @@ std::optional<BotsCfgParseError> parseBotsCfg(const QByteArray &bytes, QList<Bot
 
     // The text is decoded once; lines are views into it. CR ends a line, and
     // an LF right after it belongs to that line end.
-    QString text = fromLocal8(bytes);
+    QString text = decodeText(withoutByteOrderMark(bytes), encoding.value_or(botsCfgEncoding(bytes)));
     TextSlices slices(text);
     const QStringView all(text);
     TextPool pool;
@@ -1018,8 +1037,8 @@ bool putAsciiTeamLine(char *&p, const TeamEntry &team)
 class LineWriter final
 {
 public:
-    explicit LineWriter(qsizetype expectedBytes, QByteArray start = {})
-        : m_encoder(QStringConverter::System), m_out(std::move(start)), m_used(m_out.size())
+    LineWriter(qsizetype expectedBytes, TextEncoding encoding, QByteArray start = {})
+        : m_encoder(converterFor(encoding)), m_out(std::move(start)), m_used(m_out.size())
     {
         room(expectedBytes);
     }
@@ -1060,6 +1079,19 @@ public:
     }
 
 private:
+    static QStringConverter::Encoding converterFor(TextEncoding encoding)
+    {
+        switch (encoding) {
+        case TextEncoding::Utf8:
+            return QStringConverter::Utf8;
+        case TextEncoding::Latin1:
+            return QStringConverter::Latin1;
+        case TextEncoding::CodePage:
+            break;
+        }
+        return QStringConverter::System;
+    }
+
     // Where the next bytes go, with at least count bytes (and a little more,
     // for the blanks of a print zone stored in one step) free after it. The
     // buffer grows by doubling, so lines are never resized one by one.
@@ -1110,37 +1142,38 @@ qsizetype expectedTeamsBytes(const QList<TeamEntry> &teams, const QString &vwep)
 
 } // namespace
 
-QByteArray botLine(const BotEntry &bot)
+QByteArray botLine(const BotEntry &bot, TextEncoding encoding)
 {
     QString line;
     appendBotLine(line, bot);
-    return toLocal8(line);
+    return encodeText(line, encoding);
 }
 
-QByteArray teamLine(const TeamEntry &team)
+QByteArray teamLine(const TeamEntry &team, TextEncoding encoding)
 {
     QString line;
     appendTeamLine(line, team);
-    return toLocal8(line);
+    return encodeText(line, encoding);
 }
 
-QByteArray writeBotsSection(const QList<BotEntry> &bots)
+QByteArray writeBotsSection(const QList<BotEntry> &bots, TextEncoding encoding)
 {
-    LineWriter out(expectedBotsBytes(bots));
+    LineWriter out(expectedBotsBytes(bots), encoding);
     writeBotsSectionTo(out, bots);
     return out.take();
 }
 
-QByteArray writeTeamsSection(const QList<TeamEntry> &teams, const QString &vwep)
+QByteArray writeTeamsSection(const QList<TeamEntry> &teams, const QString &vwep, TextEncoding encoding)
 {
-    LineWriter out(expectedTeamsBytes(teams, vwep));
+    LineWriter out(expectedTeamsBytes(teams, vwep), encoding);
     writeTeamsSectionTo(out, teams, vwep);
     return out.take();
 }
 
-QByteArray serialiseBotsCfg(const QList<BotEntry> &bots, const QList<TeamEntry> &teams, const QString &vwep)
+QByteArray serialiseBotsCfg(const QList<BotEntry> &bots, const QList<TeamEntry> &teams, const QString &vwep,
+                            TextEncoding encoding)
 {
-    LineWriter out(expectedBotsBytes(bots) + expectedTeamsBytes(teams, vwep));
+    LineWriter out(expectedBotsBytes(bots) + expectedTeamsBytes(teams, vwep), encoding);
     writeBotsSectionTo(out, bots);
     writeTeamsSectionTo(out, teams, vwep);
     return out.take();
@@ -1365,7 +1398,10 @@ ParseOutcome BotsStore::ParseBotsCfg()
     const qsizetype botsBefore = m_bots.size();
     const qsizetype teamsBefore = m_teams.size();
     QString vwep;
-    const auto error = parseBotsCfg(m_buffer, m_bots, m_teams, vwep);
+    // The bots file keeps the encoding it was read in for every later write;
+    // the temp file is written by the program in that same encoding.
+    const TextEncoding encoding = m_reading == BotsFile::Bots ? botsCfgEncoding(m_buffer) : m_encoding;
+    const auto error = parseBotsCfg(m_buffer, m_bots, m_teams, vwep, encoding);
     if (m_bots.size() != botsBefore || m_teams.size() != teamsBefore)
         emit entriesAdded();
 
@@ -1385,8 +1421,10 @@ ParseOutcome BotsStore::ParseBotsCfg()
     m_vwep = vwep;
     if (!RebuildModelTable())
         return ParseOutcome::Fatal;
-    if (m_reading == BotsFile::Bots)
+    if (m_reading == BotsFile::Bots) {
         m_loaded = true;
+        m_encoding = encoding;
+    }
     return ParseOutcome::Read;
 }
 
@@ -1429,7 +1467,7 @@ void BotsStore::WriteBots()
     if (m_mode != Mode::Writing)
         return;
     // The teams follow: room for both, so the text is never moved.
-    LineWriter out(expectedBotsBytes(m_bots) + expectedTeamsBytes(m_teams, m_vwep), std::move(m_buffer));
+    LineWriter out(expectedBotsBytes(m_bots) + expectedTeamsBytes(m_teams, m_vwep), m_encoding, std::move(m_buffer));
     writeBotsSectionTo(out, m_bots);
     m_buffer = out.take();
 }
@@ -1438,7 +1476,7 @@ void BotsStore::WriteTeams()
 {
     if (m_mode != Mode::Writing)
         return;
-    LineWriter out(expectedTeamsBytes(m_teams, m_vwep), std::move(m_buffer));
+    LineWriter out(expectedTeamsBytes(m_teams, m_vwep), m_encoding, std::move(m_buffer));
     writeTeamsSectionTo(out, m_teams, m_vwep);
     m_buffer = out.take();
 }
@@ -1451,6 +1489,13 @@ SaveResult BotsStore::SaveBotsCfg()
         result.status = SaveResult::Status::NotLoaded;
         result.path = botsFileWritePath();
         result.reason = QStringLiteral("The bots file was not read at start-up.");
+        return result;
+    }
+    // Nothing is written rather than a name that would come back changed.
+    if (const auto unheld = firstUnheldText()) {
+        result.status = SaveResult::Status::Refused;
+        result.path = botsFileWritePath();
+        result.reason = unheldTextMessage(*unheld);
         return result;
     }
     if (!OpenBotsCfgWrite()) {
@@ -1469,6 +1514,29 @@ SaveResult BotsStore::SaveBotsCfg()
     }
     result.status = SaveResult::Status::Written;
     return result;
+}
+
+std::optional<QString> BotsStore::firstUnheldText() const
+{
+    const auto unheld = [this](const QString &text) { return !canHold(text); };
+    for (const BotEntry &bot : m_bots)
+        for (const QString *text : {&bot.BotName, &bot.Model, &bot.Skin})
+            if (unheld(*text))
+                return *text;
+    for (const TeamEntry &team : m_teams) {
+        for (const QString *text : {&team.TeamName, &team.TeamAbbrev, &team.TeamModel, &team.TeamSkin})
+            if (unheld(*text))
+                return *text;
+        for (const QString &member : team.Members)
+            if (unheld(member))
+                return member;
+    }
+    if (unheld(m_vwep)) {
+        for (const QString &line : m_vwep.split(CrLf))
+            if (unheld(line))
+                return line;
+    }
+    return std::nullopt;
 }
 
 void BotsStore::prefetchModelTable(const QString &gameDirectory)
@@ -1508,6 +1576,11 @@ bool BotsStore::RebuildModelTable()
     m_models = std::move(*models);
     emit modelsChanged();
     return true;
+}
+
+QString BotsStore::unheldTextMessage(const QString &text) const
+{
+    return kzm::unheldTextMessage(text, QStringLiteral("bots.cfg"), m_encoding);
 }
 
 void BotsStore::setTables(QList<BotEntry> bots, QList<TeamEntry> teams, QString vwep)

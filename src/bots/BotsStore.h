@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/TextCodec.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QObject>
@@ -104,8 +106,8 @@ Q_DECLARE_TYPEINFO(kzm::ModelEntry, Q_RELOCATABLE_TYPE);
 namespace kzm {
 
 // ---------------------------------------------------------------------------
-// The file format as plain functions over bytes (8-bit text in the system's
-// code page), so tests and the fuzzer can use them without a store.
+// The file format as plain functions over bytes (8-bit text, see
+// TextCodec.h), so tests and the fuzzer can use them without a store.
 
 // Where reading stopped: the line number counts every line from 1, and the
 // line is as it was read (before cleaning).
@@ -119,9 +121,13 @@ struct BotsCfgParseError
 // may already hold entries; the limits count them too). On success vwep
 // receives the view-weapons section, each line followed by CR LF; on an error
 // the entries of the lines before the failing one stay appended and vwep is
-// left alone.
+// left alone. The text is read in the encoding given, else in the one its
+// bytes call for (botsCfgEncoding). A leading UTF-8 byte-order mark is passed
+// over, so a header right after it is still a header.
 std::optional<BotsCfgParseError> parseBotsCfg(const QByteArray &bytes, QList<BotEntry> &bots,
-                                              QList<TeamEntry> &teams, QString &vwep);
+                                              QList<TeamEntry> &teams, QString &vwep,
+                                              std::optional<TextEncoding> encoding = std::nullopt);
+TextEncoding botsCfgEncoding(const QByteArray &bytes);
 
 // One line as the reader cleans it: cut at "#", "\", "*"; TABs removed.
 QString cleanBotsCfgLine(const QString &line);
@@ -132,12 +138,15 @@ QList<QByteArray> splitBotsCfgLines(const QByteArray &bytes);
 std::optional<BotEntry> parseBotLine(const QString &cleanedLine);
 std::optional<TeamEntry> parseTeamLine(const QString &cleanedLine);
 
-// Writers, each line ended by CR LF.
-QByteArray botLine(const BotEntry &bot);                                          // without the line end
-QByteArray teamLine(const TeamEntry &team);                                       // without the line end
-QByteArray writeBotsSection(const QList<BotEntry> &bots);                         // "[bots]" + lines
-QByteArray writeTeamsSection(const QList<TeamEntry> &teams, const QString &vwep); // "[teams]" ... end
-QByteArray serialiseBotsCfg(const QList<BotEntry> &bots, const QList<TeamEntry> &teams, const QString &vwep);
+// Writers, each line ended by CR LF, in the encoding given (the texts must be
+// ones it can hold: canHold).
+QByteArray botLine(const BotEntry &bot, TextEncoding encoding = newFileEncoding()); // without the line end
+QByteArray teamLine(const TeamEntry &team, TextEncoding encoding = newFileEncoding()); // without the line end
+QByteArray writeBotsSection(const QList<BotEntry> &bots, TextEncoding encoding = newFileEncoding()); // "[bots]" + lines
+QByteArray writeTeamsSection(const QList<TeamEntry> &teams, const QString &vwep,
+                             TextEncoding encoding = newFileEncoding()); // "[teams]" ... end
+QByteArray serialiseBotsCfg(const QList<BotEntry> &bots, const QList<TeamEntry> &teams, const QString &vwep,
+                            TextEncoding encoding = newFileEncoding());
 
 // Lists the model folders of a players directory (folders only, listing
 // order) and their skins ("*_i.pcx"), then appends "None". nullopt when there
@@ -164,7 +173,7 @@ enum class ParseOutcome { Read, TempRejected, Fatal };
 
 struct SaveResult
 {
-    enum class Status { Written, NotLoaded, OpenFailed, WriteFailed };
+    enum class Status { Written, NotLoaded, Refused, OpenFailed, WriteFailed };
     Status status = Status::NotLoaded;
     QString path;   // the file that was (to be) written
     QString reason; // why it failed, for the message naming the file
@@ -223,6 +232,13 @@ public:
     // refuses to overwrite a bots.cfg with its empty tables.
     bool wasLoaded() const { return m_loaded; }
 
+    // The encoding the bots file was read in, which every write keeps (a new
+    // file's until one was read). Texts the editors put into the store must
+    // be ones it can hold; the message names the text that is not.
+    TextEncoding encoding() const { return m_encoding; }
+    bool canHold(QStringView text) const { return kzm::canHold(text, m_encoding); }
+    QString unheldTextMessage(const QString &text) const;
+
     // Reading: open (the whole file is taken into memory), parse, close.
     bool OpenBotsCfgRead(BotsFile which);
     ParseOutcome ParseBotsCfg();
@@ -233,8 +249,12 @@ public:
     bool OpenBotsCfgWrite();
     void WriteBots();
     void WriteTeams();
-    // The whole write. Refused (NotLoaded) when the bots file was never read.
+    // The whole write. Refused (NotLoaded) when the bots file was never read,
+    // and (Refused) when a text is one the file's encoding cannot hold, the
+    // file then left as it was.
     SaveResult SaveBotsCfg();
+    // The first text of the tables that the file's encoding cannot hold.
+    std::optional<QString> firstUnheldText() const;
     // Why the last write failed (after a false CloseBotsCfg/OpenBotsCfgWrite).
     const QString &lastError() const { return m_lastError; }
 
@@ -279,6 +299,7 @@ private:
     QString m_vwep;
     QString m_botsCfgPath;
     bool m_loaded = false;
+    TextEncoding m_encoding = newFileEncoding();
 
     // The one file "handle": what is being read or written.
     Mode m_mode = Mode::Closed;

@@ -4,12 +4,14 @@
 #include "platform/FileSystem.h"
 #include "platform/PlatformFlavour.h"
 #include "platform/ProcessLauncher.h"
+#include "platform/TextCodec.h"
 #include "platform/UserSeam.h"
 #include "profile/GameLocation.h"
 #include "profile/SettingsLocation.h"
 #include "profile/SettingsStore.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace kzm {
 
@@ -53,8 +55,13 @@ QString LaunchRunner::batchFileText(const QString &launchCommand)
 
 bool LaunchRunner::writeText(const QString &path, const QString &text)
 {
+    // Made afresh at every launch: in the encoding of a new file, which on
+    // POSIX is the file names' own, so the game finds the maps and configs named.
+    const TextEncoding encoding = newFileEncoding();
     QString reason;
-    if (writeFileAtomically(resolveForWrite(path, m_flavour), toLocal8(text), &reason))
+    if (const auto unheld = firstUnheldLine(text, encoding))
+        reason = unheldTextMessage(*unheld, QFileInfo(path).fileName(), encoding);
+    else if (writeFileAtomically(resolveForWrite(path, m_flavour), encodeText(text, encoding), &reason))
         return true;
     m_user.message(QStringLiteral("Error writing file"),
                    QStringLiteral("KZM could not write %1: %2").arg(QDir::toNativeSeparators(path), reason),

@@ -3,14 +3,18 @@
 #include "launch/LaunchSettings.h"
 #include "platform/FileSystem.h"
 #include "platform/PlatformFlavour.h"
+#include "platform/TextCodec.h"
 #include "profile/GameLocation.h"
 
 namespace kzm {
 
 namespace mapslist {
 
-QStringList parse(const QByteArray &bytes)
+ReadList parse(const QByteArray &bytes)
 {
+    // Names keep the encoding of the file, so the names left alone are
+    // written back byte for byte.
+    const TextEncoding encoding = bytes.isEmpty() ? newFileEncoding() : encodingOf(bytes);
     QStringList entries;
     qsizetype start = 0;
     const qsizetype size = bytes.size();
@@ -19,12 +23,12 @@ QStringList parse(const QByteArray &bytes)
         while (end < size && bytes[end] != '\r' && bytes[end] != '\n')
             ++end;
         if (end > start)
-            entries << fromLocal8(bytes.mid(start, end - start));
+            entries << decodeText(QByteArrayView(bytes).sliced(start, end - start), encoding);
         if (end < size && bytes[end] == '\r' && end + 1 < size && bytes[end + 1] == '\n')
             ++end;
         start = end + 1;
     }
-    return entries;
+    return {entries, encoding};
 }
 
 QString okText(const QStringList &entries)
@@ -37,9 +41,17 @@ QString okText(const QStringList &entries)
     return text;
 }
 
-QByteArray serialise(const QStringList &entries)
+QByteArray serialise(const QStringList &entries, TextEncoding encoding)
 {
-    return toLocal8(okText(entries) + QStringLiteral("\r\n"));
+    return encodeText(okText(entries) + QStringLiteral("\r\n"), encoding);
+}
+
+std::optional<QString> firstUnheldEntry(const QStringList &entries, TextEncoding encoding)
+{
+    for (const QString &entry : entries)
+        if (!canHold(entry, encoding))
+            return entry;
+    return std::nullopt;
 }
 
 } // namespace mapslist
@@ -68,7 +80,9 @@ bool RotationListEditor::OpenMapsListRead()
 
 void RotationListEditor::ParseMapsList()
 {
-    m_current += mapslist::parse(m_file.readAll());
+    mapslist::ReadList read = mapslist::parse(m_file.readAll());
+    m_current += read.entries;
+    m_encoding = read.encoding;
     emit listsChanged();
 }
 
@@ -91,8 +105,8 @@ void RotationListEditor::LoadTotalMaps()
 
 bool RotationListEditor::WriteMapsList(const QString &text, QString *error)
 {
-    return writeFileAtomically(resolveForWrite(m_path, m_flavour), toLocal8(text + QStringLiteral("\r\n")),
-                               error);
+    return writeFileAtomically(resolveForWrite(m_path, m_flavour),
+                               encodeText(text + QStringLiteral("\r\n"), m_encoding), error);
 }
 
 void RotationListEditor::selectCurrent(int row)
@@ -143,6 +157,13 @@ void RotationListEditor::clear()
 
 bool RotationListEditor::ok(QString *error)
 {
+    // A name the file's encoding has no bytes for is refused before the file
+    // is touched.
+    if (const auto unheld = mapslist::firstUnheldEntry(m_current, m_encoding)) {
+        if (error)
+            *error = unheldTextMessage(*unheld, QStringLiteral("MAPS.TXT"), m_encoding);
+        return false;
+    }
     return WriteMapsList(mapslist::okText(m_current), error);
 }
 

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "platform/TextCodec.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace kzm {
 
@@ -14,13 +18,20 @@ struct PlatformFlavour;
 
 // MAPS.TXT, the bot mod's map rotation list: one map name per line.
 namespace mapslist {
+struct ReadList
+{
+    QStringList entries;
+    TextEncoding encoding; // the file's, for writing it back
+};
 // Every non-empty line, whole and in order. Lines end in CR LF; a lone LF or
 // CR (a file edited elsewhere) ends a line too.
-QStringList parse(const QByteArray &bytes);
+ReadList parse(const QByteArray &bytes);
 // What "Ok" builds: every non-empty entry followed by CR LF.
 QString okText(const QStringList &entries);
 // The file as written: the text above and then one more CR LF.
-QByteArray serialise(const QStringList &entries);
+QByteArray serialise(const QStringList &entries, TextEncoding encoding);
+// The first entry the encoding cannot hold, if any.
+std::optional<QString> firstUnheldEntry(const QStringList &entries, TextEncoding encoding);
 } // namespace mapslist
 
 // The rotation list editor (frmMapsList) without its widgets: the list being
@@ -62,7 +73,8 @@ public:
     void remove();
     // cmdClear.
     void clear();
-    // cmdOk: writes the list; false with the reason when the write failed.
+    // cmdOk: writes the list in the encoding the file was read in; false with
+    // the reason when an entry cannot be held in it or the write failed.
     bool ok(QString *error = nullptr);
 
     // The dynamic tool tips of cmdAddMap and cmdRemMap.
@@ -78,6 +90,7 @@ private:
     const PlatformFlavour &m_flavour;
     QString m_path;
     QFile m_file;
+    TextEncoding m_encoding = newFileEncoding(); // until a file is read
     QStringList m_current;
     QStringList m_total;
     int m_currentSelection = -1;

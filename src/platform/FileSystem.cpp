@@ -1,12 +1,15 @@
 #include "platform/FileSystem.h"
 
 #include "platform/PlatformFlavour.h"
+#include "platform/TextCodec.h"
+#include "platform/UnreadableNames.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -96,13 +99,15 @@ bool isAscii(QStringView text)
     return true;
 }
 
-// A file name as the program holds it. Pure ASCII names, nearly all of them,
-// read the same in every code page the system may use, and the Latin-1
-// conversion is far cheaper than the general one.
-QString decodeEntryName(std::string_view raw)
+// A file name as the program holds it, nullopt for a name that a QString
+// cannot carry back to the same bytes (not valid UTF-8). Pure ASCII names,
+// nearly all of them, take the far cheaper Latin-1 conversion.
+std::optional<QString> decodeEntryName(std::string_view raw)
 {
     if (isAscii(raw))
         return QString::fromLatin1(raw.data(), qsizetype(raw.size()));
+    if (!isValidUtf8(QByteArrayView(raw.data(), qsizetype(raw.size()))))
+        return std::nullopt;
     return QFile::decodeName(raw.data());
 }
 
@@ -209,7 +214,11 @@ QString matchIgnoringCase(const QString &directory, const QString &name)
             best = entry;
     };
 #ifdef Q_OS_UNIX
-    forEachEntry(where, [&](DIR *, std::string_view raw, unsigned char) { consider(decodeEntryName(raw)); });
+    // A name that cannot be decoded faithfully matches no name the program holds.
+    forEachEntry(where, [&](DIR *, std::string_view raw, unsigned char) {
+        if (const auto entry = decodeEntryName(raw))
+            consider(*entry);
+    });
 #else
     const QStringList entries = QDir(where).entryList(
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
@@ -392,7 +401,14 @@ QStringList listEntriesAsSpelled(const QString &resolved, const QString &wildcar
             if (!ascii.matches(raw))
                 return;
         } else {
-            name = decodeEntryName(raw);
+            const auto decoded = decodeEntryName(raw);
+            if (!decoded) {
+                // Passed on, it would name another file: left out, and the
+                // user is told.
+                UnreadableNames::instance().note(resolved, QByteArrayView(raw.data(), qsizetype(raw.size())));
+                return;
+            }
+            name = *decoded;
             if (!wildcardMatches(pattern, name))
                 return;
         }

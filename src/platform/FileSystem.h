@@ -25,7 +25,9 @@ QString resolveForWrite(const QString &path, const PlatformFlavour &flavour);
 // Directory entries (files and directories alike) whose names match a wildcard
 // such as "*.bsp", ignoring case on both flavours, in the order the file system
 // gives them; "." and ".." are never returned.
-// Entries whose names start with "." are left out, as hidden ones.
+// Entries whose names start with "." are left out, as hidden ones. A name the
+// program cannot pass on faithfully (on POSIX, one that is not valid UTF-8)
+// is left out too and noted in UnreadableNames.
 // Where a listed name is cut, or -1 to keep it whole: a listing that cuts its
 // names (a skin's "_i.pcx") cuts them as it makes them.
 using NameCut = qsizetype (*)(QStringView name);
@@ -48,15 +50,5 @@ bool wildcardMatches(QStringView wildcard, QStringView name);
 // write leaves the old file whole. On failure returns false and puts the
 // reason into *error when given.
 bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *error = nullptr);
-
-// Text in the system's code page, as the game and the bot mod read it.
-inline QByteArray toLocal8(const QString &text)
-{
-    return text.toLocal8Bit();
-}
-inline QString fromLocal8(const QByteArray &bytes)
-{
-    return QString::fromLocal8Bit(bytes);
-}
 
 } // namespace kzm

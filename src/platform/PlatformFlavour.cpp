@@ -43,6 +43,7 @@ const PlatformFlavour &PlatformFlavour::windows()
         QStringLiteral("All Files"),
         QStringLiteral("*.*"),
         QStringLiteral("C:\\quake2"),
+        32767, // with the long-path prefix
     };
     return f;
 }
@@ -64,6 +65,7 @@ const PlatformFlavour &PlatformFlavour::posix()
         QStringLiteral("All Files"),
         QStringLiteral("*"),
         QStringLiteral("/usr/share/games/quake2"),
+        4096, // PATH_MAX
     };
     return f;
 }

@@ -26,7 +26,8 @@ void GameLocation::ensureLoaded()
     QString pth;
     if (!m_firstRun) {
         // The location always comes from kzm.ini, whatever file the settings use now.
-        exec = ReadProfileValue(profile, kPath, QStringLiteral("exec"), m_flavour.defaultExecutable, 49);
+        exec = ReadProfileValue(profile, kPath, QStringLiteral("exec"), m_flavour.defaultExecutable,
+                                m_flavour.longestPath);
         pth = storedDirectory();
     }
     m_firstRun = false;
@@ -42,7 +43,7 @@ void GameLocation::ensureLoaded()
 QString GameLocation::storedDirectory() const
 {
     return ReadProfileValue(m_settings.profileFilePath(), kPath, QStringLiteral("pth"),
-                            m_flavour.defaultGameDirectory, 49);
+                            m_flavour.defaultGameDirectory, m_flavour.longestPath);
 }
 
 QString GameLocation::directory()

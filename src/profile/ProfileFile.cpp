@@ -1,6 +1,7 @@
 #include "profile/ProfileFile.h"
 
 #include "platform/FileSystem.h"
+#include "platform/TextCodec.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -126,20 +127,18 @@ ParsedLine parseLine(const QByteArray &file, const Line &line)
     return parsed;
 }
 
-// A name as the file would hold it: trimmed, and passed through the 8-bit code
-// page once, so a character the code page cannot hold compares the way it is stored.
+// A name as the file holds it: without the blanks around it.
 QString normalisedName(const QString &name)
 {
-    QString trimmed = trimmedName(name);
-    // Every code page keeps ASCII as it is, and the program's own names are.
-    if (std::all_of(trimmed.cbegin(), trimmed.cend(), [](QChar c) { return c.unicode() < 0x80; }))
-        return trimmed;
-    return fromLocal8(toLocal8(trimmed));
+    return trimmedName(name);
 }
 
-bool sameName(QByteArrayView stored, const QString &wanted)
+bool sameName(QByteArrayView stored, const QString &wanted, TextEncoding encoding)
 {
-    return QString::fromLocal8Bit(stored).compare(wanted, Qt::CaseInsensitive) == 0;
+    // Every encoding keeps ASCII as it is, and the program's own names are.
+    if (std::all_of(stored.begin(), stored.end(), [](char c) { return uchar(c) < 0x80; }))
+        return QLatin1StringView(stored).compare(wanted, Qt::CaseInsensitive) == 0;
+    return decodeText(stored, encoding).compare(wanted, Qt::CaseInsensitive) == 0;
 }
 
 struct SectionMatch
@@ -150,14 +149,14 @@ struct SectionMatch
 };
 
 SectionMatch findEntry(const QByteArray &file, const std::vector<Line> &lines, const QString &section,
-                       const QString &key)
+                       const QString &key, TextEncoding encoding)
 {
     SectionMatch match;
     const qsizetype count = static_cast<qsizetype>(lines.size());
     qsizetype i = 0;
     for (; i < count; ++i) {
         const ParsedLine parsed = parseLine(file, lines[i]);
-        if (parsed.kind == LineKind::Section && sameName(parsed.name, section)) {
+        if (parsed.kind == LineKind::Section && sameName(parsed.name, section, encoding)) {
             match.header = i;
             break;
         }
@@ -171,28 +170,45 @@ SectionMatch findEntry(const QByteArray &file, const std::vector<Line> &lines, c
         if (parsed.kind != LineKind::Entry)
             continue;
         match.lastEntry = i;
-        if (match.entry < 0 && sameName(parsed.name, key))
+        if (match.entry < 0 && sameName(parsed.name, key, encoding))
             match.entry = i;
     }
     return match;
 }
 
-QByteArray withoutLineBreaks(const QString &value)
+QString withoutLineBreaks(const QString &value)
 {
     QString clean = value;
     clean.remove(QLatin1Char('\r'));
     clean.remove(QLatin1Char('\n'));
-    return toLocal8(clean);
+    return clean;
 }
 
-std::optional<QByteArray> applyWrite(const QByteArray &file, const QString &section, const QString &key,
-                                     const QString &value)
+// Why a write was not made.
+enum class Refusal { None, Names, Text };
+
+struct Applied
+{
+    std::optional<QByteArray> file;
+    Refusal refusal = Refusal::None;
+    QString unheld; // the text the file could not hold
+};
+
+Applied applyWrite(const QByteArray &file, const QString &section, const QString &key, const QString &value)
 {
     if (!profile::isWritableName(section, key))
-        return std::nullopt;
-    const QByteArray entry = toLocal8(key) + '=' + withoutLineBreaks(value) + kLineEnd;
+        return {std::nullopt, Refusal::Names, {}};
+    // The file keeps the encoding it was read in; a new one is made in the
+    // encoding of new files.
+    const TextEncoding encoding = file.isEmpty() ? newFileEncoding() : encodingOf(file);
+    const QString clean = withoutLineBreaks(value);
+    for (const QString *text : {&section, &key, &clean}) {
+        if (!canHold(*text, encoding))
+            return {std::nullopt, Refusal::Text, *text};
+    }
+    const QByteArray entry = encodeText(key, encoding) + '=' + encodeText(clean, encoding) + kLineEnd;
     const std::vector<Line> lines = splitLines(file);
-    const SectionMatch match = findEntry(file, lines, normalisedName(section), normalisedName(key));
+    const SectionMatch match = findEntry(file, lines, normalisedName(section), normalisedName(key), encoding);
 
     QByteArray out;
     out.reserve(file.size() + entry.size() + section.size() + 8);
@@ -201,7 +217,7 @@ std::optional<QByteArray> applyWrite(const QByteArray &file, const QString &sect
         out.append(QByteArrayView(file).first(line.begin));
         out.append(entry);
         out.append(QByteArrayView(file).sliced(line.next));
-        return out;
+        return {std::move(out)};
     }
     if (match.header >= 0) {
         const Line &after = lines[match.lastEntry >= 0 ? match.lastEntry : match.header];
@@ -210,17 +226,17 @@ std::optional<QByteArray> applyWrite(const QByteArray &file, const QString &sect
             out.append(kLineEnd);
         out.append(entry);
         out.append(QByteArrayView(file).sliced(after.next));
-        return out;
+        return {std::move(out)};
     }
     out.append(file);
     if (!lines.empty() && !lines.back().terminated())
         out.append(kLineEnd);
     out.append('[');
-    out.append(toLocal8(section));
+    out.append(encodeText(section, encoding));
     out.append(']');
     out.append(kLineEnd);
     out.append(entry);
-    return out;
+    return {std::move(out)};
 }
 
 enum class ReadResult { Missing, Read, Failed };
@@ -246,15 +262,7 @@ ReadResult readWholeFile(const QString &path, QByteArray *bytes, QString *error)
 
 QString cutTo(const QString &text, int maxLength)
 {
-    if (maxLength < 0)
-        maxLength = 0;
-    if (text.size() <= maxLength)
-        return text;
-    qsizetype n = maxLength;
-    // Never leave half of a surrogate pair behind.
-    if (n > 0 && text[n - 1].isHighSurrogate() && text[n].isLowSurrogate())
-        --n;
-    return text.first(n);
+    return firstCharacters(text, qMax(0, maxLength));
 }
 
 QString refusedNames(const QString &section, const QString &key)
@@ -287,35 +295,37 @@ std::optional<QString> lookup(const QByteArray &file, const QString &section, co
     const QString k = normalisedName(key);
     if (s.isEmpty() || k.isEmpty())
         return std::nullopt;
+    const TextEncoding encoding = encodingOf(file);
     const std::vector<Line> lines = splitLines(file);
-    const SectionMatch match = findEntry(file, lines, s, k);
+    const SectionMatch match = findEntry(file, lines, s, k, encoding);
     if (match.entry < 0)
         return std::nullopt;
-    return fromLocal8(parseLine(file, lines[match.entry]).value.toByteArray());
+    return decodeText(parseLine(file, lines[match.entry]).value, encoding);
 }
 
 QByteArray withValue(const QByteArray &file, const QString &section, const QString &key, const QString &value)
 {
-    return applyWrite(file, section, key, value).value_or(file);
+    return applyWrite(file, section, key, value).file.value_or(file);
 }
 
 Index::Index(const QByteArray &file)
 {
+    const TextEncoding encoding = encodingOf(file);
     QSet<QString> seen;
     bool taking = false;
     QString section;
     for (const Line &line : splitLines(file)) {
         const ParsedLine parsed = parseLine(file, line);
         if (parsed.kind == LineKind::Section) {
-            section = QString::fromLocal8Bit(parsed.name).toCaseFolded();
+            section = decodeText(parsed.name, encoding).toCaseFolded();
             // A later section of the same name is never read.
             taking = !seen.contains(section);
             seen.insert(section);
         } else if (parsed.kind == LineKind::Entry && taking) {
             // The first entry of a key is the one read.
-            const QString key = entryKey(section, QString::fromLocal8Bit(parsed.name).toCaseFolded());
+            const QString key = entryKey(section, decodeText(parsed.name, encoding).toCaseFolded());
             if (!m_values.contains(key))
-                m_values.insert(key, fromLocal8(parsed.value.toByteArray()));
+                m_values.insert(key, decodeText(parsed.value, encoding));
         }
     }
 }
@@ -420,9 +430,18 @@ bool ProfileBatch::commit(QString *error)
     QString refused;
     bool changed = false;
     for (const Write &w : writes) {
-        if (std::optional<QByteArray> next = applyWrite(bytes, w.section, w.key, w.value)) {
-            bytes = std::move(*next);
+        Applied applied = applyWrite(bytes, w.section, w.key, w.value);
+        if (applied.file) {
+            bytes = std::move(*applied.file);
             changed = true;
+        } else if (applied.refusal == Refusal::Text) {
+            // Refused before anything is written: the file stays as it was.
+            if (openReadCache)
+                openReadCache->clear();
+            if (error)
+                *error = unheldTextMessage(applied.unheld, QFileInfo(m_path).fileName(),
+                                           bytes.isEmpty() ? newFileEncoding() : encodingOf(bytes));
+            return false;
         } else if (allAccepted) {
             allAccepted = false;
             refused = refusedNames(w.section, w.key);

@@ -20,19 +20,23 @@ QString ReadProfileValue(const QString &path, const QString &section, const QStr
                          const QString &defaultValue, int maxLength);
 
 // Writes one key, replacing the file atomically. Lines it was not asked to
-// change stay as they were; line breaks inside the value are removed. False
-// when the file could not be read or written, or when the section or key name
+// change stay as they were, byte for byte; line breaks inside the value are
+// removed. The file keeps the encoding it was read in (TextCodec.h). False
+// when the file could not be read or written, when the section or key name
 // cannot be written as such (empty, holding a line break, a key holding "=" or
-// starting with ";" or "["); the file is then left as it was.
+// starting with ";" or "["), or when the file's encoding cannot hold the
+// text; the file is then left as it was, and *error says why.
 bool WriteProfileValue(const QString &path, const QString &section, const QString &key, const QString &value,
                        QString *error = nullptr);
 
 // Many writes with one replacement of the file: commit() reads the file once,
 // applies the writes in order and writes the file once, giving exactly the bytes
 // the same WriteProfileValue calls would have given one after the other. It
-// returns false when the file could not be read or written (nothing is changed
-// then) or when one of the writes was refused for its names (the others are
-// written, as the single calls would have done).
+// returns false when the file could not be read or written, or when the
+// file's encoding cannot hold the text of one of the writes (nothing is
+// written then: the message names the text), or when one of the writes was
+// refused for its names (the others are written, as the single calls would
+// have done).
 class ProfileBatch final
 {
 public:

@@ -98,8 +98,11 @@ void SavedSets::loadFromMenu(const QString &name)
     const QString file = m_where.setFilePath(name);
     m_where.pointAt(file);
     const PlatformFlavour &flavour = m_location.flavour();
-    const QString exec = ReadProfileValue(file, kPath, QStringLiteral("exec"), flavour.defaultExecutable, 49);
-    const QString pth = ReadProfileValue(file, kPath, QStringLiteral("pth"), flavour.defaultGameDirectory, 49);
+    // The location is read whole: a cut game directory would lock the user out.
+    const QString exec =
+        ReadProfileValue(file, kPath, QStringLiteral("exec"), flavour.defaultExecutable, flavour.longestPath);
+    const QString pth =
+        ReadProfileValue(file, kPath, QStringLiteral("pth"), flavour.defaultGameDirectory, flavour.longestPath);
     m_location.setFields(pth + flavour.separator + exec, exec, pth);
     ReadSettings(m_settings, m_where, m_user);
 }

@@ -81,14 +81,14 @@ SpawnText CTFCommand(const QStringList &red, const QStringList &blue)
     return out;
 }
 
-QByteArray launcherCfgBytes(const QString &text)
+QByteArray launcherCfgBytes(const QString &text, TextEncoding encoding)
 {
-    return toLocal8(text + CrLf);
+    return encodeText(text + CrLf, encoding);
 }
 
 SpawnSelection::SpawnSelection(BotsStore &store, const LaunchSettings &settings,
                                const PlatformFlavour &flavour, QObject *parent)
-    : QObject(parent), m_settings(settings), m_flavour(flavour)
+    : QObject(parent), m_store(store), m_settings(settings), m_flavour(flavour)
 {
     connect(&store, &BotsStore::parseStarted, this, [this] { m_dm.clear(); });
 }
@@ -112,7 +112,9 @@ QString SpawnSelection::launcherCfgPath() const
 
 bool SpawnSelection::WriteLauncherCfg()
 {
-    return writeFileAtomically(launcherCfgPath(), launcherCfgBytes(currentText()));
+    // The bot mod matches these names against bots.cfg byte for byte: both
+    // files are written in one encoding.
+    return writeFileAtomically(launcherCfgPath(), launcherCfgBytes(currentText(), m_store.encoding()));
 }
 
 } // namespace kzm

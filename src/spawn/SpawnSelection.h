@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/TextCodec.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -30,7 +32,7 @@ SpawnText DMTeamsCommand(const QString &yourTeam, const QStringList &teams);
 // when neither side got a name.
 SpawnText CTFCommand(const QStringList &red, const QStringList &blue);
 // The whole content of launcher.cfg for a spawn text.
-QByteArray launcherCfgBytes(const QString &text);
+QByteArray launcherCfgBytes(const QString &text, TextEncoding encoding);
 
 // The two spawn texts of the run and the file that carries the current one
 // to the bot mod.
@@ -61,6 +63,7 @@ public:
     bool WriteLauncherCfg();
 
 private:
+    const BotsStore &m_store;
     const LaunchSettings &m_settings;
     const PlatformFlavour &m_flavour;
     std::function<QString()> m_gameDirectory;

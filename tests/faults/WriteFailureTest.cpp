@@ -233,8 +233,9 @@ const WriterCase Writers[] = {
          Attempt a;
          a.ok = writeFileAtomically(
              TempBotsFilePath(w.program, w.flavour),
-             toLocal8(TempBotsFileText(QStringLiteral("\"New\" \"male/grunt\" 1 1 1 1 0 0 50\r\n"),
-                                       w.store.VWepModels())),
+             TempBotsFileText(QStringLiteral("\"New\" \"male/grunt\" 1 1 1 1 0 0 50\r\n"),
+                              w.store.VWepModels())
+                 .toUtf8(),
              &a.reason);
          return a;
      },

@@ -7,7 +7,7 @@
 using namespace kzm;
 using kzm::test::MapsTestWorld;
 
-TEST(MapsListFormat, ReadsNonEmptyLinesWholeAndWritesThemBack)
+TEST(MapsListFormat, ReadsNonEmptyLinesWholeAndWritesThemBackByteForByte)
 {
     const struct
     {
@@ -24,12 +24,20 @@ TEST(MapsListFormat, ReadsNonEmptyLinesWholeAndWritesThemBack)
         {"unix\nlines\n", {"unix", "lines"}, "unix\r\nlines\r\n\r\n"},
         {"old\rmac\r", {"old", "mac"}, "old\r\nmac\r\n\r\n"},
         {"tab\tinside \r\n", {"tab\tinside "}, "tab\tinside \r\n\r\n"},
+        // A file made on Windows: its bytes are its characters.
+        {"caf\xe9\r\nq2dm1\r\n", {QString::fromUtf8("caf\u00e9"), "q2dm1"}, "caf\xe9\r\nq2dm1\r\n\r\n"},
+        {"caf\xc3\xa9\r\n", {QString::fromUtf8("caf\u00e9")}, "caf\xc3\xa9\r\n\r\n"},
+        // One byte that is not UTF-8 makes the whole file one byte a character.
+        {"caf\xc3\xa9\r\n\xff\r\n", {QString::fromUtf8("caf\u00c3\u00a9"), QString::fromUtf8("\u00ff")},
+         "caf\xc3\xa9\r\n\xff\r\n\r\n"},
+        {"\xef\xbb\xbfq2dm1\r\n", {QChar(0xfeff) + QStringLiteral("q2dm1")}, "\xef\xbb\xbfq2dm1\r\n\r\n"},
     };
     for (const auto &c : cases) {
-        const QStringList entries = mapslist::parse(c.file);
-        EXPECT_EQ(entries, c.entries) << c.file.toStdString();
-        EXPECT_EQ(mapslist::serialise(entries), c.written) << c.file.toStdString();
-        EXPECT_EQ(mapslist::parse(mapslist::serialise(entries)), entries);
+        const mapslist::ReadList read = mapslist::parse(c.file);
+        EXPECT_EQ(read.entries, c.entries) << c.file.toStdString();
+        const QByteArray written = mapslist::serialise(read.entries, read.encoding);
+        EXPECT_EQ(written, c.written) << c.file.toStdString();
+        EXPECT_EQ(mapslist::parse(written).entries, read.entries);
     }
     EXPECT_EQ(mapslist::okText({"a", "", "b"}), "a\r\nb\r\n");
 }

@@ -310,11 +310,4 @@ TEST(WriteFileAtomically, FailsOntoADirectoryAndLeavesItAlone)
     EXPECT_EQ(readAll(tree.path(QStringLiteral("tarvex/kzm.cfg/inner.txt"))), QByteArray("keep"));
 }
 
-TEST(LocalText, RoundTripsThroughTheSystemCodePage)
-{
-    const QString text = QStringLiteral("set name \"Bot\"\r\n");
-    EXPECT_EQ(fromLocal8(toLocal8(text)), text);
-    EXPECT_EQ(toLocal8(text), QByteArray("set name \"Bot\"\r\n"));
-}
-
 } // namespace

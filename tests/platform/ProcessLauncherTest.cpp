@@ -171,7 +171,7 @@ TEST(SystemProcessLauncher, RunsTheLaunchScriptWhichSourcesTheUserScriptAndStart
     const QString command = QLatin1Char('"') + tree.path(QStringLiteral("quake2")) +
                             QStringLiteral("\" +set game ctf +set hostname \"My Server\" +exec kzm.cfg");
     const QString script = tree.path(QStringLiteral("tarvex/kzm.sh"));
-    ASSERT_TRUE(writeFileAtomically(script, toLocal8(posix.launchBatchText(tree.gameDirectory(), command))));
+    ASSERT_TRUE(writeFileAtomically(script, posix.launchBatchText(tree.gameDirectory(), command).toUtf8()));
 
     SystemProcessLauncher launcher;
     ASSERT_TRUE(launcher.startBatch(script, tree.gameDirectory()));

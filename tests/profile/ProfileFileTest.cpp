@@ -127,8 +127,14 @@ TEST(ProfileRead, FindsValuesTheWayHandEditedFilesHoldThem)
          "map", "", 49, "real"},
         {"text after the header's bracket ignored", "[Save] ; settings\r\nmap=real\r\n", "Save", "map", "",
          49, "real"},
-        {"8-bit text in the system code page", "[Save]\r\nmap=caf\xc3\xa9\r\n", "Save", "map", "", 49,
+        {"a file that is UTF-8 reads as UTF-8", "[Save]\r\nmap=caf\xc3\xa9\r\n", "Save", "map", "", 49,
          QString::fromUtf8("caf\xc3\xa9")},
+        {"a file made on Windows reads byte for byte", "[Save]\r\nmap=caf\xe9\r\n", "Save", "map", "", 49,
+         QString::fromUtf8("caf\u00e9")},
+        {"one byte that is not UTF-8 makes the whole file byte for byte",
+         "[Save]\r\nname=Ren\xe9\r\nmap=caf\xc3\xa9\r\n", "Save", "map", "", 49, QString::fromUtf8("caf\u00c3\u00a9")},
+        {"a section named in Latin-1", "[\xc9quipe]\r\nmap=x\xff\r\n", "\xc3\x89quipe", "map", "", 49,
+         QString::fromUtf8("x\u00ff")},
     };
 
     QTemporaryDir dir;
@@ -138,7 +144,7 @@ TEST(ProfileRead, FindsValuesTheWayHandEditedFilesHoldThem)
         SCOPED_TRACE(c.what);
         putFile(path, c.file);
         const auto read = [&] {
-            return ReadProfileValue(path, QString::fromLatin1(c.section), QString::fromLatin1(c.key),
+            return ReadProfileValue(path, QString::fromUtf8(c.section), QString::fromLatin1(c.key),
                                     QString::fromLatin1(c.defaultValue), c.maxLength)
                 .toStdString();
         };
@@ -165,18 +171,32 @@ TEST(ProfileRead, MissingOrUnreadableFileGivesTheDefault)
         QStringLiteral("x"));
 }
 
-TEST(ProfileRead, NeverSplitsACharacterWhenCutting)
+TEST(ProfileRead, CutsAtCharactersNeverHalfOfOne)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("kzm.ini"));
-    // "a" and then a character outside the basic plane: two UTF-16 units.
-    putFile(path, QByteArray("[s]\r\nk=a\xf0\x9f\x98\x80z\r\n"));
-    EXPECT_EQ(ReadProfileValue(path, QStringLiteral("s"), QStringLiteral("k"), QString(), 2),
-              QStringLiteral("a"));
-    EXPECT_EQ(ReadProfileValue(path, QStringLiteral("s"), QStringLiteral("k"), QString(), 3),
-              QString::fromUtf8("a\xf0\x9f\x98\x80"));
-    EXPECT_EQ(ReadProfileValue(path, QStringLiteral("s"), QStringLiteral("k"), QString(), 0), QString());
+    const struct
+    {
+        QByteArray value;
+        int limit;
+        QString read;
+    } cases[] = {
+        // "a", a character outside the basic plane (two UTF-16 units), "z".
+        {"a\xf0\x9f\x98\x80z", 0, QString()},
+        {"a\xf0\x9f\x98\x80z", 1, QStringLiteral("a")},
+        {"a\xf0\x9f\x98\x80z", 2, QString::fromUtf8("a\xf0\x9f\x98\x80")},
+        {"a\xf0\x9f\x98\x80z", 3, QString::fromUtf8("a\xf0\x9f\x98\x80z")},
+        // Two bytes of UTF-8 are one character.
+        {"caf\xc3\xa9s", 4, QString::fromUtf8("caf\u00e9")},
+        // A file made on Windows: one byte, one character.
+        {"caf\xe9s", 4, QString::fromUtf8("caf\u00e9")},
+    };
+    for (const auto &c : cases) {
+        putFile(path, "[s]\r\nk=" + c.value + "\r\n");
+        EXPECT_EQ(ReadProfileValue(path, QStringLiteral("s"), QStringLiteral("k"), QString(), c.limit), c.read)
+            << c.value.toStdString() << " cut at " << c.limit;
+    }
 }
 
 namespace {
@@ -240,8 +260,15 @@ TEST(ProfileWrite, ChangesOnlyTheLineItWasAskedToChange)
          "[MapList]\r\nMap1=\r\n"},
         {"value written as passed, without quoting", "", "Save", "xtracom", " \"+set a 1\" ",
          "[Save]\r\nxtracom= \"+set a 1\" \r\n"},
-        {"value in the system code page", "", "Save", "map", QString::fromUtf8("caf\xc3\xa9"),
+        {"a new file is UTF-8", "", "Save", "map", QString::fromUtf8("caf\xc3\xa9"),
          "[Save]\r\nmap=caf\xc3\xa9\r\n"},
+        {"a UTF-8 file stays UTF-8", "[Save]\r\nname=Ren\xc3\xa9\r\n", "Save", "map",
+         QString::fromUtf8("Zo\u00eb"), "[Save]\r\nname=Ren\xc3\xa9\r\nmap=Zo\xc3\xab\r\n"},
+        {"a file made on Windows keeps its bytes and takes the new text in its encoding",
+         "[Save]\r\nname=Ren\xe9\r\nmap=base1\r\n", "Save", "map", QString::fromUtf8("Zo\u00eb"),
+         "[Save]\r\nname=Ren\xe9\r\nmap=Zo\xeb\r\n"},
+        {"a byte order mark and stray bytes elsewhere come back", "\xef\xbb\xbf; \x80\x81\r\n[Save]\r\nmap=a\r\n",
+         "Save", "map", "b", "\xef\xbb\xbf; \x80\x81\r\n[Save]\r\nmap=b\r\n"},
     };
 
     QTemporaryDir dir;
@@ -295,6 +322,44 @@ TEST(ProfileWrite, RefusesNamesThatWouldBreakTheFile)
         EXPECT_FALSE(QFileInfo::exists(missing));
         EXPECT_BYTES(profile::withValue(before, c.section, c.key, QStringLiteral("x")), before);
     }
+}
+
+TEST(ProfileWrite, RefusesTextTheFilesEncodingCannotHoldBeforeWritingAnything)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("kzm.ini"));
+    // Made on Windows: one byte a character, which has no euro sign and no emoji.
+    const QByteArray before = "[Save]\r\nname=Ren\xe9\r\nmap=base1\r\n";
+    const struct
+    {
+        QString value;
+        QString named;
+    } cases[] = {
+        {QString::fromUtf8("5 \u20ac"), QString::fromUtf8("\u20ac")},
+        {QString::fromUtf8("a\xf0\x9f\x98\x80"), QString::fromUtf8("\xf0\x9f\x98\x80")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.value.toStdString());
+        putFile(path, before);
+        QString error;
+        EXPECT_FALSE(WriteProfileValue(path, QStringLiteral("Save"), QStringLiteral("map"), c.value, &error));
+        EXPECT_TRUE(error.contains(QLatin1Char('"') + c.value + QLatin1Char('"'))) << error.toStdString();
+        EXPECT_TRUE(error.contains(QStringLiteral("kzm.ini"))) << error.toStdString();
+        EXPECT_TRUE(error.contains(QLatin1Char('"') + c.named + QLatin1Char('"'))) << error.toStdString();
+        EXPECT_BYTES(fileBytes(path), before);
+
+        // In a batch, the other writes are not made either.
+        ProfileBatch batch(path);
+        batch.write(QStringLiteral("Save"), QStringLiteral("fragl"), QStringLiteral("10"));
+        batch.write(QStringLiteral("Save"), QStringLiteral("map"), c.value);
+        EXPECT_FALSE(batch.commit(&error));
+        EXPECT_BYTES(fileBytes(path), before);
+    }
+    // A lone half of a surrogate pair has no form in any file.
+    QFile::remove(path);
+    EXPECT_FALSE(WriteProfileValue(path, QStringLiteral("Save"), QStringLiteral("map"), QString(QChar(0xd83d))));
+    EXPECT_FALSE(QFileInfo::exists(path));
 }
 
 TEST(ProfileWrite, ReadsBackWhatWasWrittenWithNothingCached)

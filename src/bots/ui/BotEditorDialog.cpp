@@ -459,6 +459,10 @@ void BotEditorDialog::newBot()
         m_user.message(title, botsCfgRefusedNameText(BotsCfgField::BotName), UserSeam::Icon::Warning);
         return;
     }
+    if (!m_store.canHold(*answer)) {
+        m_user.message(title, m_store.unheldTextMessage(*answer), UserSeam::Icon::Warning);
+        return;
+    }
     if (m_store.BotCount() >= MaxBots) {
         m_user.message(
             title,

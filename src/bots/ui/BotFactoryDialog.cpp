@@ -241,8 +241,18 @@ void BotFactoryDialog::addBots()
     const PlatformFlavour &flavour = m_location.flavour();
     // Written where the store's reader looks for it.
     const QString path = TempBotsFilePath(m_store.paths().programDirectory, flavour);
+    // The lines join the store, which keeps the bots file's encoding: a text
+    // it cannot hold is refused before anything is written.
+    const QString newBots = newBotsText();
+    if (const auto unheld = firstUnheldLine(newBots, m_store.encoding())) {
+        m_user.message(QStringLiteral("Error adding in the new bots"), m_store.unheldTextMessage(*unheld),
+                       UserSeam::Icon::Critical);
+        setButtonsEnabled(true, true, couldAdd, true);
+        return;
+    }
     QString error;
-    if (!writeFileAtomically(path, toLocal8(TempBotsFileText(newBotsText(), m_store.VWepModels())), &error)) {
+    if (!writeFileAtomically(path, encodeText(TempBotsFileText(newBots, m_store.VWepModels()), m_store.encoding()),
+                             &error)) {
         // Nothing was added: the lines stay in the box for another try.
         m_user.message(QStringLiteral("Error adding in the new bots"),
                        QStringLiteral("The new bots could not be added: the file ") + path +

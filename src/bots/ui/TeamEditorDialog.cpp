@@ -400,6 +400,10 @@ void TeamEditorDialog::newTeam()
         m_user.message(title, botsCfgRefusedNameText(BotsCfgField::TeamName), UserSeam::Icon::Warning);
         return;
     }
+    if (!m_store.canHold(name)) {
+        m_user.message(title, m_store.unheldTextMessage(name), UserSeam::Icon::Warning);
+        return;
+    }
     if (m_store.TeamCount() >= MaxTeams) {
         m_user.message(
             title,
@@ -458,6 +462,11 @@ void TeamEditorDialog::saveTeam()
     // Refused before anything changes, so the user can put it right and save.
     if (!fitsBotsCfg(abbrevText, BotsCfgField::TeamAbbrev)) {
         m_user.message(QStringLiteral("Team Configuration"), botsCfgRefusedNameText(BotsCfgField::TeamAbbrev),
+                       UserSeam::Icon::Warning);
+        return;
+    }
+    if (!m_store.canHold(abbrevText)) {
+        m_user.message(QStringLiteral("Team Configuration"), m_store.unheldTextMessage(abbrevText),
                        UserSeam::Icon::Warning);
         return;
     }

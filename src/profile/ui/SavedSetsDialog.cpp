@@ -2,6 +2,7 @@
 
 #include "platform/KeyFilters.h"
 #include "platform/UserSeam.h"
+#include "platform/ui/CharacterLimit.h"
 #include "profile/SavedSets.h"
 
 #include <QEvent>
@@ -62,7 +63,7 @@ SavedSetsDialog::SavedSetsDialog(SavedSets &sets, UserSeam &user, const QStringL
     nameLabel->setFont(bold);
     m_name = new QLineEdit(QStringLiteral("DeathMatch"), this);
     m_name->setObjectName(QStringLiteral("txtSaveAsName"));
-    m_name->setMaxLength(26);
+    limitCharacters(m_name, 26);
     m_name->installEventFilter(new FileNameKeys(m_name));
     auto *listLabel = new QLabel(QStringLiteral("Current Saved Game Files"), this);
     listLabel->setObjectName(QStringLiteral("lblCurrentSaves"));

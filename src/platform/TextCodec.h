@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+namespace kzm {
+
+// How the bytes of one text file stand for characters. The game's and the
+// program's files are 8-bit text, often made on Windows years ago: on
+// Windows they are the ANSI code page; elsewhere a file that is valid UTF-8
+// is UTF-8, and any other file is taken byte for byte (Latin-1: each byte the
+// character of the same number), so no byte is ever lost. A file is written
+// back in the encoding it was read in; a new file is UTF-8.
+enum class TextEncoding : quint8 {
+    Utf8,
+    Latin1,
+    CodePage, // the system's ANSI code page (Windows)
+};
+
+// The encoding this system reads a file of these bytes in.
+TextEncoding encodingOf(QByteArrayView bytes);
+// The encoding of a file the program makes afresh.
+TextEncoding newFileEncoding();
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool isValidUtf8(QByteArrayView bytes);
+
+// Exact inverses of each other for every text the encoding can hold; a
+// UTF-8 byte-order mark is a character like any other here (U+FEFF), so it
+// comes back too.
+QString decodeText(QByteArrayView bytes, TextEncoding encoding);
+QByteArray encodeText(QStringView text, TextEncoding encoding);
+
+// The first character of the text that the encoding cannot hold (as text:
+// one or two UTF-16 units), nullopt when it holds them all.
+std::optional<QString> firstUnheldCharacter(QStringView text, TextEncoding encoding);
+inline bool canHold(QStringView text, TextEncoding encoding)
+{
+    return !firstUnheldCharacter(text, encoding).has_value();
+}
+
+// Characters as the user sees them: one outside the Basic Multilingual Plane
+// is one character (two UTF-16 units), never cut in half.
+qsizetype characterCount(QStringView text);
+// The first count characters of the text.
+QString firstCharacters(const QString &text, qsizetype count);
+
+// The line (without its line end) that holds the first character the
+// encoding cannot hold: what a message names for a text of many lines.
+std::optional<QString> firstUnheldLine(QStringView text, TextEncoding encoding);
+
+// A file's text with the encoding it was read in.
+struct DecodedText
+{
+    QString text;
+    TextEncoding encoding = TextEncoding::Utf8;
+};
+// The text of a file's bytes; an empty file takes the encoding of a new one.
+DecodedText decodeFile(QByteArrayView bytes);
+
+// How the user is told that a text was refused: the text, the file and what
+// the file cannot hold, e.g. The text "Zoë €" cannot be written to kzm.ini,
+// whose text is one byte a character (Latin-1) and has no "€".
+QString unheldTextMessage(const QString &text, const QString &fileName, TextEncoding encoding);
+QString encodingName(TextEncoding encoding);
+
+} // namespace kzm

@@ -1,0 +1,71 @@
+#include "platform/UnreadableNames.h"
+
+#include "platform/TextCodec.h"
+
+#include <utility>
+
+namespace kzm {
+
+UnreadableNames &UnreadableNames::instance()
+{
+    static UnreadableNames names;
+    return names;
+}
+
+void UnreadableNames::note(const QString &directory, QByteArrayView rawName)
+{
+    QString name = directory;
+    if (!name.isEmpty() && !name.endsWith(QLatin1Char('/')))
+        name += QLatin1Char('/');
+    name += shown(rawName);
+    bool first = false;
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_seen.contains(name))
+            return;
+        m_seen.insert(name);
+        first = m_untold.isEmpty();
+        m_untold.append(name);
+    }
+    if (first)
+        emit noted();
+}
+
+QStringList UnreadableNames::takeUntold()
+{
+    const std::lock_guard lock(m_mutex);
+    return std::exchange(m_untold, {});
+}
+
+QString UnreadableNames::shown(QByteArrayView rawName)
+{
+    QString out;
+    qsizetype at = 0;
+    while (at < rawName.size()) {
+        // The longest valid run from here, then one byte that is not.
+        qsizetype end = at;
+        while (end < rawName.size()) {
+            qsizetype length = 1;
+            const uchar c = uchar(rawName[end]);
+            if (c >= 0xf0)
+                length = 4;
+            else if (c >= 0xe0)
+                length = 3;
+            else if (c >= 0xc0)
+                length = 2;
+            if (end + length > rawName.size() || !isValidUtf8(rawName.sliced(end, length)))
+                break;
+            end += length;
+        }
+        out += QString::fromUtf8(rawName.sliced(at, end - at));
+        if (end < rawName.size()) {
+            out += QStringLiteral("\\x") +
+                   QString::number(uint(uchar(rawName[end])), 16).toUpper().rightJustified(2, QLatin1Char('0'));
+            ++end;
+        }
+        at = end;
+    }
+    return out;
+}
+
+} // namespace kzm
