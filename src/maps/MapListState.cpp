@@ -92,7 +92,14 @@ void MapListState::addMapClicked()
 void MapListState::AddMap(int slot)
 {
     const QString name = m_mapName;
-    WriteProfileValue(m_settings.settingsFilePath(), kMapList, slotKey(slot), name);
+    QString reason;
+    if (!WriteProfileValue(m_settings.settingsFilePath(), kMapList, slotKey(slot), name, &reason)) {
+        // Offered now, it would be gone at the next start.
+        m_user.message(QStringLiteral("Map not added"),
+                       name + QStringLiteral(" could not be added to the Map drop down list: ") + reason,
+                       UserSeam::Icon::Critical);
+        return;
+    }
     m_catalogue.append(name);
     insertUserMap(name);
     m_user.message(QStringLiteral("Adding a new map"),
@@ -118,7 +125,13 @@ void MapListState::removeMapClicked()
     const QString name = m_userMaps.at(m_selected);
     for (int slot = 1; slot <= SlotCount; ++slot) {
         if (readSlot(slot) == name) {
-            WriteProfileValue(m_settings.settingsFilePath(), kMapList, slotKey(slot), QString());
+            QString reason;
+            if (!WriteProfileValue(m_settings.settingsFilePath(), kMapList, slotKey(slot), QString(), &reason)) {
+                m_user.message(QStringLiteral("Map not removed"),
+                               name + QStringLiteral(" could not be removed: ") + reason,
+                               UserSeam::Icon::Critical);
+                return;
+            }
             m_user.message(QStringLiteral("Removing map"),
                            name + QStringLiteral(" will be removed on restart."),
                            UserSeam::Icon::Information);

@@ -85,13 +85,14 @@ void GameLocation::setFields(const QString &shownPath, const QString &executable
     emit changed();
 }
 
-bool GameLocation::store()
+bool GameLocation::store(QString *error)
 {
     ensureLoaded();
-    const QString profile = m_settings.profileFilePath();
-    const bool a = WriteProfileValue(profile, kPath, QStringLiteral("pth"), m_directory);
-    const bool b = WriteProfileValue(profile, kPath, QStringLiteral("exec"), m_executable);
-    return a && b;
+    // The two writes in one: a directory the file cannot hold leaves both out.
+    ProfileBatch batch(m_settings.profileFilePath());
+    batch.write(kPath, QStringLiteral("pth"), m_directory);
+    batch.write(kPath, QStringLiteral("exec"), m_executable);
+    return batch.commit(error);
 }
 
 QString GameLocation::profileFilePath() const

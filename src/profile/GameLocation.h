@@ -36,7 +36,7 @@ public:
     // Sets the three fields without storing them (Browse, a set loaded from the menu).
     void setFields(const QString &shownPath, const QString &executable, const QString &directory);
     // Stores "pth" then "exec" in the profile file; false when the write failed.
-    bool store();
+    bool store(QString *error = nullptr);
 
     const PlatformFlavour &flavour() const { return m_flavour; }
     QString profileFilePath() const;

@@ -164,7 +164,15 @@ void ModDirectories::addGameDir()
     for (int n = 1; n <= kModSlots; ++n) {
         if (!readMod(n).isEmpty())
             continue;
-        WriteProfileValue(m_where.settingsFilePath(), kGameDir, QStringLiteral("Mod") + QString::number(n), name);
+        QString reason;
+        if (!WriteProfileValue(m_where.settingsFilePath(), kGameDir, QStringLiteral("Mod") + QString::number(n),
+                               name, &reason)) {
+            // Offered now, it would be gone at the next start.
+            m_user.message(QStringLiteral("Mod not added"),
+                           name + QStringLiteral(" could not be added to the list: ") + reason,
+                           UserSeam::Icon::Critical);
+            return;
+        }
         m_settings.addOffered(FieldId::cmbGameDir, name);
         m_user.message(QStringLiteral("Adding a new mod"),
                        name + QStringLiteral(" has been added to the Game Directory drop down list."),

@@ -1,15 +1,18 @@
 #include "app/ui/KzmApplication.h"
 #include "app/ui/MainWindow.h"
+#include "bots/BotsStore.h"
 #include "launch/LaunchController.h"
 #include "launch/ui/CommandEditorDialog.h"
 #include "platform/PlatformFlavour.h"
 #include "platform/SystemProcessLauncher.h"
 #include "profile/ProfileFile.h"
 #include "profile/ui/GameLocationDialog.h"
+#include "spawn/SpawnSelection.h"
 #include "support/FakeGameLog.h"
 #include "support/GameTreeBuilder.h"
 #include "support/ScriptedUserSeam.h"
 
+#include <QAction>
 #include <QDialog>
 #include <QFile>
 #include <QPlainTextEdit>
@@ -19,6 +22,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 using namespace kzm;
 using kzm::test::FakeGameLog;
@@ -238,4 +243,121 @@ TEST(StartupAndLaunch, WithoutABotsFileTheBotEditorsStayDisabled)
         ASSERT_NE(b, nullptr) << name;
         EXPECT_FALSE(b->isEnabled()) << name;
     }
+}
+
+namespace {
+
+void appendToFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A file whose name is the bytes given, which need not be valid UTF-8.
+void putRawNamedFile(const QString &directory, const QByteArray &rawName)
+{
+    const QByteArray path = QFile::encodeName(directory) + '/' + rawName;
+    FILE *f = std::fopen(path.constData(), "wb");
+    ASSERT_NE(f, nullptr) << path.toStdString();
+    std::fclose(f);
+}
+
+} // namespace
+
+TEST(StartupAndLaunch, FilesMadeOnWindowsComeBackByteForByteAfterALaunch)
+{
+    Install in;
+    // Accented names as single bytes, as a Windows editor saves them.
+    in.tree.addBotsCfg("[bots]\r\n\"Ren\xe9\" \"male/grunt\" 3 4 2 7 0 1 100\r\n[teams]\r\n"
+                       "\"\xc9quipe\" \"E\" \"male/grunt\" [\"Ren\xe9\"]\r\n[view weapons]\r\n\"male\"\r\n");
+    in.tree.addSkin(QStringLiteral("male"), QStringLiteral("grunt"));
+    appendToFile(in.profilePath(), "[Notes]\r\nwho=Ren\xe9\r\n");
+    KzmApplication &app = in.start();
+    ASSERT_EQ(app.bots().BotCount(), 1);
+    EXPECT_EQ(app.bots().BotTable()[0].BotName, QString::fromUtf8("Ren\u00e9"));
+    app.spawn().setDMSpawnCommand(QString::fromUtf8("sv bots Ren\u00e9"));
+    setDeathmatchExample(app.settings());
+    in.clickLaunch();
+    ASSERT_EQ(FakeGameLog::waitForRuns(in.logPath()).size(), 1);
+
+    const QByteArray bots = fileBytes(in.tree.path(QStringLiteral("tarvex/BOTS.CFG")));
+    EXPECT_TRUE(bots.startsWith("[bots]\r\n\"Ren\xe9\" ")) << bots.toStdString();
+    EXPECT_TRUE(bots.contains("\"\xc9quipe\" \"E\" \"male/grunt\"[\"Ren\xe9\" ]\r\n")) << bots.toStdString();
+    EXPECT_FALSE(bots.contains("\xef\xbf\xbd"));
+    // The bot mod matches the spawned names against bots.cfg byte for byte.
+    EXPECT_EQ(fileBytes(in.tree.path(QStringLiteral("tarvex/launcher.cfg"))), "sv bots Ren\xe9\r\n");
+    // kzm.ini took the launch's settings and kept the rest as it was.
+    const QByteArray ini = fileBytes(in.profilePath());
+    EXPECT_TRUE(ini.contains("[Notes]\r\nwho=Ren\xe9\r\n")) << ini.toStdString();
+    EXPECT_TRUE(ini.contains("timel=20\r\n"));
+
+    // Text the file cannot hold is refused, and the file stays as it was.
+    const QByteArray before = fileBytes(in.tree.path(QStringLiteral("tarvex/BOTS.CFG")));
+    app.bots().BotTable()[0].BotName = QString::fromUtf8("Ren\u00e9 \u20ac");
+    in.user.clear();
+    app.saveEditorChanges();
+    ASSERT_EQ(in.user.boxes().size(), 1);
+    EXPECT_TRUE(in.user.boxes()[0].text.contains(QString::fromUtf8("\"Ren\u00e9 \u20ac\"")))
+        << in.user.boxes()[0].text.toStdString();
+    EXPECT_EQ(fileBytes(in.tree.path(QStringLiteral("tarvex/BOTS.CFG"))), before);
+}
+
+TEST(StartupAndLaunch, FileNamesThatAreNotUtf8AreLeftOutAndToldOnce)
+{
+    Install in;
+    putRawNamedFile(in.tree.path(QStringLiteral("baseq2/maps")), "\xff\xfe" "bad.bsp");
+    putRawNamedFile(in.tree.path(QStringLiteral("tarvex")), "\xff" "cfg.cfg");
+    in.tree.addFile(QStringLiteral("tarvex/good.cfg"));
+    putRawNamedFile(in.program.path(), "\xff" "bad.kzm");
+    KzmApplication &app = in.start();
+    QCoreApplication::processEvents();
+
+    const QStringList maps = app.settings().offered(FieldId::cmbMap);
+    EXPECT_TRUE(maps.contains(QStringLiteral("q2dm1")));
+    const QStringList configs = app.settings().offered(FieldId::cmbConfigFiles);
+    EXPECT_TRUE(configs.contains(QStringLiteral("good")));
+    for (const QStringList &list : {maps, configs})
+        for (const QString &name : list)
+            EXPECT_FALSE(name.contains(QChar(0xfffd))) << name.toStdString();
+    for (const QAction *entry : app.window().findChildren<QAction *>())
+        EXPECT_FALSE(entry->text().contains(QChar(0xfffd))) << entry->objectName().toStdString();
+
+    const QStringList titles = in.user.titles();
+    ASSERT_EQ(titles.count(QStringLiteral("Names left out")), 1) << titles.join(u',').toStdString();
+    const QString told = in.user.boxes()[titles.indexOf(QStringLiteral("Names left out"))].text;
+    for (const char *shown : {"\\xFF\\xFEbad.bsp", "\\xFFcfg.cfg", "\\xFFbad.kzm"})
+        EXPECT_TRUE(told.contains(QLatin1String(shown))) << told.toStdString();
+
+    // Listed again (the Saves menu lists the sets each time it opens), they
+    // are not told again.
+    app.window().findChild<QTabWidget *>(QStringLiteral("TabStrip"))->setCurrentIndex(4);
+    app.settings().setText(FieldId::cmbGameDir, QStringLiteral("tarvex"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(in.user.titles().count(QStringLiteral("Names left out")), 1);
+}
+
+TEST(StartupAndLaunch, AGameDirectoryOfAnyLengthStaysUsable)
+{
+    // Longer than the 49 characters other stored values keep, as Steam's usual place is.
+    Install in;
+    GameTreeBuilder longTree(QStringLiteral("Steam/steamapps/common/Quake 2 with a name well past fifty characters"));
+    longTree.addMaps({QStringLiteral("q2dm1")});
+    longTree.addMod(QStringLiteral("tarvex")).addGameExecutable();
+    ASSERT_GT(longTree.gameDirectory().size(), 60);
+    in.profile(QStringLiteral("Path"), QStringLiteral("pth"), longTree.gameDirectory());
+    KzmApplication &app = in.start();
+    EXPECT_EQ(app.location().directory(), longTree.gameDirectory());
+    EXPECT_FALSE(in.user.titles().contains(QStringLiteral("Error finding Tarvex directory")));
+    setDeathmatchExample(app.settings());
+    in.clickLaunch();
+    const auto runs = FakeGameLog::waitForRuns(FakeGameLog::defaultPath(longTree.gameDirectory()));
+    ASSERT_EQ(runs.size(), 1);
+    EXPECT_EQ(runs[0].workingDirectory, longTree.gameDirectory());
 }

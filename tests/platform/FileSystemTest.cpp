@@ -1,5 +1,6 @@
 #include "platform/FileSystem.h"
 #include "platform/PlatformFlavour.h"
+#include "platform/UnreadableNames.h"
 
 #include "support/GameTreeBuilder.h"
 
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 
 using namespace kzm;
 using kzm::test::GameTreeBuilder;
@@ -171,6 +173,33 @@ TEST(ListEntries, ListsDotNamesAndFollowsGoodLinksButLeavesOutDanglingOnes)
     EXPECT_EQ(asSet(listEntries(maps, QStringLiteral("*.bsp"), posix)),
               (QSet<QString>{"q2dm1.bsp", ".hidden.bsp", "linked.bsp"}));
 }
+
+#ifndef Q_OS_WIN
+TEST(ListEntries, LeavesOutNamesThatAreNotUtf8AndNotesEachOnce)
+{
+    GameTreeBuilder tree;
+    tree.addMap(QStringLiteral("q2dm1")).addMap(QString::fromUtf8("caf\u00e9"));
+    const QString maps = tree.path(QStringLiteral("baseq2/maps"));
+    for (const QByteArray raw : {QByteArray("\xff\xfe" "bad.bsp"), QByteArray("caf\xe9.bsp")}) {
+        FILE *f = std::fopen((QFile::encodeName(maps) + '/' + raw).constData(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fclose(f);
+    }
+    UnreadableNames::instance().takeUntold();
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(asSet(listEntries(maps, QStringLiteral("*.bsp"), posix)),
+                  (QSet<QString>{"q2dm1.bsp", QString::fromUtf8("caf\u00e9.bsp")}));
+        EXPECT_EQ(asSet(listEntries(maps, QStringLiteral("CAF*"), posix)),
+                  (QSet<QString>{QString::fromUtf8("caf\u00e9.bsp")}));
+    }
+    // Each name once, however often it was listed.
+    EXPECT_EQ(asSet(UnreadableNames::instance().takeUntold()),
+              (QSet<QString>{maps + QStringLiteral("/\\xFF\\xFEbad.bsp"), maps + QStringLiteral("/caf\\xE9.bsp")}));
+    EXPECT_TRUE(UnreadableNames::instance().takeUntold().isEmpty());
+    // Such a name is never what a look-up ignoring case lands on.
+    EXPECT_EQ(resolveForRead(maps + QStringLiteral("/CAF\u00c9.BSP"), posix), maps + QString::fromUtf8("/caf\u00e9.bsp"));
+}
+#endif
 
 // The listing matches raw ASCII names without decoding them; its choice must
 // be the one wildcardMatches makes on every decoded name, ASCII or not.

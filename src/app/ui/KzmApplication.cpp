@@ -16,6 +16,7 @@
 #include "maps/ui/RotationListDialog.h"
 #include "platform/FileSystem.h"
 #include "platform/PlatformFlavour.h"
+#include "platform/UnreadableNames.h"
 #include "platform/UserSeam.h"
 #include "profile/ModDirectories.h"
 #include "profile/ProfileFile.h"
@@ -38,6 +39,12 @@ KzmApplication::KzmApplication(Services services, QObject *parent)
 {
     UserSeam &user = m_services.user;
     const PlatformFlavour &flavour = m_services.flavour;
+
+    // File names that cannot be passed on are left out of every listing; the
+    // user hears of each once, after the step that listed it. Made here,
+    // before any background listing, so it belongs to this thread.
+    connect(&UnreadableNames::instance(), &UnreadableNames::noted, this, &KzmApplication::tellUnreadableNames,
+            Qt::QueuedConnection);
 
     // The launch rules come first: every change recomposes the command texts
     // before the map and mod reactions run.
@@ -72,6 +79,19 @@ KzmApplication::KzmApplication(Services services, QObject *parent)
 }
 
 KzmApplication::~KzmApplication() = default;
+
+void KzmApplication::tellUnreadableNames()
+{
+    const QStringList names = UnreadableNames::instance().takeUntold();
+    if (names.isEmpty())
+        return;
+    m_services.user.message(QStringLiteral("Names left out"),
+                            QStringLiteral("These file names are not valid UTF-8, so KZM cannot pass them on to "
+                                           "the game, and left them out:") +
+                                QStringLiteral("\r\n") + names.join(QStringLiteral("\r\n")) +
+                                QStringLiteral("\r\nRename them to use them."),
+                            UserSeam::Icon::Warning);
+}
 
 void KzmApplication::runDialog(QDialog &dialog)
 {

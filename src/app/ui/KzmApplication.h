@@ -95,6 +95,8 @@ private:
     void refreshSaves();
     void closeEditor();
     void reportBotsSaveFailure(const SaveResult &result);
+    // Tells which file names the listings left out since the last time.
+    void tellUnreadableNames();
 
     void runDialog(QDialog &dialog);
 

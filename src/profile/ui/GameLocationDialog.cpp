@@ -119,10 +119,12 @@ void GameLocationDialog::save()
                                       "should restart KZM."),
                        UserSeam::Icon::Information);
     }
-    if (!m_location.store()) {
+    QString reason;
+    if (!m_location.store(&reason)) {
         m_user.message(QStringLiteral("Error writing file"),
-                       QStringLiteral("KZM could not write %1.")
-                           .arg(QDir::toNativeSeparators(m_location.profileFilePath())),
+                       QStringLiteral("KZM could not write %1%2")
+                           .arg(QDir::toNativeSeparators(m_location.profileFilePath()),
+                                reason.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + reason),
                        UserSeam::Icon::Critical);
     }
     emit saved();
