@@ -1,6 +1,9 @@
 // Feeds arbitrary bytes to the profile file reader and writer. The input is
 // three length bytes, then a section name, a key, a value and a second
-// section and key of those lengths; the rest is the file.
+// section and key of those lengths; the rest is the file. Texts and files are
+// as often not UTF-8 as they are: a file made on Windows must come back byte
+// for byte.
+#include "platform/TextCodec.h"
 #include "profile/ProfileFile.h"
 
 #include <QByteArray>
@@ -22,13 +25,13 @@ namespace {
     std::abort();
 }
 
-QByteArray trimmedBytes(QByteArray text)
+QString trimmedText(const QString &text)
 {
     qsizetype from = 0;
     qsizetype to = text.size();
-    while (from < to && (text[from] == ' ' || text[from] == '\t'))
+    while (from < to && (text[from] == u' ' || text[from] == u'\t'))
         ++from;
-    while (to > from && (text[to - 1] == ' ' || text[to - 1] == '\t'))
+    while (to > from && (text[to - 1] == u' ' || text[to - 1] == u'\t'))
         --to;
     return text.mid(from, to - from);
 }
@@ -40,17 +43,15 @@ QString readsAs(const QString &written)
     QString clean = written;
     clean.remove(QLatin1Char('\r'));
     clean.remove(QLatin1Char('\n'));
-    QByteArray bytes = trimmedBytes(clean.toLocal8Bit());
-    if (bytes.size() >= 2 && (bytes.front() == '"' || bytes.front() == '\'') && bytes.back() == bytes.front())
-        bytes = bytes.mid(1, bytes.size() - 2);
-    return QString::fromLocal8Bit(bytes);
+    clean = trimmedText(clean);
+    if (clean.size() >= 2 && (clean.front() == u'"' || clean.front() == u'\'') && clean.back() == clean.front())
+        clean = clean.mid(1, clean.size() - 2);
+    return clean;
 }
 
 bool sameName(const QString &a, const QString &b)
 {
-    const QString na = QString::fromLocal8Bit(trimmedBytes(a.toLocal8Bit()));
-    const QString nb = QString::fromLocal8Bit(trimmedBytes(b.toLocal8Bit()));
-    return na.compare(nb, Qt::CaseInsensitive) == 0;
+    return trimmedText(a).compare(trimmedText(b), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -63,7 +64,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     size_t pos = 3;
     const auto take = [&](size_t wanted) {
         const size_t n = std::min(wanted, size - pos);
-        QString text = QString::fromLocal8Bit(QByteArray(bytes + pos, static_cast<qsizetype>(n)));
+        // As the user would type them: UTF-8 when the bytes are, else one
+        // character a byte.
+        QString text = decodeFile(QByteArrayView(bytes + pos, static_cast<qsizetype>(n))).text;
         pos += n;
         return text;
     };
@@ -73,6 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString otherSection = take(data[0] / 16);
     const QString otherKey = take(data[1] / 16);
     const QByteArray file(bytes + pos, static_cast<qsizetype>(size - pos));
+    const TextEncoding encoding = file.isEmpty() ? newFileEncoding() : encodingOf(file);
 
     const std::optional<QString> otherBefore = profile::lookup(file, otherSection, otherKey);
     const std::optional<QString> before = profile::lookup(file, section, key);
@@ -80,19 +84,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const profile::Index index(file);
     if (index.lookup(section, key) != before || index.lookup(otherSection, otherKey) != otherBefore)
         fail("the index and the look-up disagree");
+    if (before && !canHold(*before, encoding))
+        fail("a value read is one its own file cannot hold");
 
     const QByteArray written = profile::withValue(file, section, key, value);
-    if (!profile::isWritableName(section, key)) {
+    QString clean = value;
+    clean.remove(QLatin1Char('\r'));
+    clean.remove(QLatin1Char('\n'));
+    const bool holdable = canHold(section, encoding) && canHold(key, encoding) && canHold(clean, encoding);
+    if (!profile::isWritableName(section, key) || !holdable) {
         if (written != file)
             fail("a refused write changed the file");
         return 0;
     }
-    if (profile::lookup(written, section, key) != std::optional<QString>(readsAs(value)))
+    if (encoding == TextEncoding::Utf8 && encodingOf(written) != TextEncoding::Utf8)
+        fail("a write into a UTF-8 file left it no longer UTF-8");
+    const std::optional<QString> after = profile::lookup(written, section, key);
+    if (after != std::optional<QString>(readsAs(value)))
         fail("the written value does not read back");
     if (!(sameName(section, otherSection) && sameName(key, otherKey)) &&
         profile::lookup(written, otherSection, otherKey) != otherBefore)
         fail("a write changed another key");
     if (profile::withValue(written, section, key, value) != written)
         fail("writing the same value twice changed the file");
+    // Read, then written back unchanged: the same bytes.
+    if (readsAs(value) == value && profile::withValue(written, section, key, *after) != written)
+        fail("a value read and written back unchanged changed the file");
     return 0;
 }
