@@ -44,6 +44,24 @@ TEST(MapList, AddGoesToTheFirstFreeSlotAndIsOfferedAtOnce)
     EXPECT_EQ(focus.count(), 1);
 }
 
+TEST(MapList, ANameTheProfileCannotHoldIsNotAddedAndTheUserIsToldWhy)
+{
+    MapsTestWorld world;
+    // Made on Windows: one byte a character, which has no euro sign.
+    world.ini("MapList", "Map1", QString::fromUtf8("caf\u00e9"));
+    world.appendToIni("[Notes]\r\nwho=Ren\xe9\r\n");
+    world.buildCatalogue();
+    MapListState &state = world.mapList();
+    const QString name = QString::fromUtf8("5\u20ac");
+    state.setMapName(name);
+    state.addMapClicked();
+    EXPECT_EQ(world.iniValue("MapList", "Map2"), "<missing>");
+    EXPECT_EQ(world.countOf(name), 0);
+    ASSERT_EQ(world.user.titles(), QStringList({"Map not added"}));
+    EXPECT_TRUE(world.user.boxes()[0].text.contains(QLatin1Char('"') + name + QLatin1Char('"')));
+    EXPECT_EQ(state.mapName(), name) << "kept for another try";
+}
+
 TEST(MapList, AddAcceptsBuiltInsAndOtherLetterCasesButRefusesAStoredName)
 {
     MapsTestWorld world;

@@ -55,6 +55,13 @@ public:
     {
         return ReadProfileValue(iniPath(), section, key, QStringLiteral("<missing>"), limit);
     }
+    // Bytes as another program left them, which need not be UTF-8.
+    void appendToIni(const QByteArray &bytes)
+    {
+        QFile f(iniPath());
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write(bytes);
+    }
     QByteArray iniBytes() const
     {
         QFile f(iniPath());

@@ -74,6 +74,28 @@ TEST(MapsList, OpeningAndOkLeaveTheFileByteForByte)
     EXPECT_EQ(world.read("tarvex/MAPS.TXT"), once);
 }
 
+TEST(MapsList, AListMadeOnWindowsKeepsItsBytesAndRefusesNamesItCannotHold)
+{
+    MapsTestWorld world;
+    world.touch("tarvex/MAPS.TXT", "caf\xe9\r\nq2dm1\r\n");
+    const QString cyrillic = QString::fromUtf8("\u043a\u0430\u0440\u0442\u0430");
+    world.settings.setOffered(FieldId::cmbMap, {QString::fromUtf8("d\u00e9j\u00e0"), cyrillic});
+    Editor e(world);
+    EXPECT_EQ(e.editor.currentMaps(), QStringList({QString::fromUtf8("caf\u00e9"), "q2dm1"}));
+    // Names the file's encoding holds go in its bytes.
+    e.editor.selectTotal(0);
+    e.editor.add();
+    ASSERT_TRUE(e.editor.ok());
+    EXPECT_EQ(world.read("tarvex/MAPS.TXT"), "caf\xe9\r\nq2dm1\r\nd\xe9j\xe0\r\n\r\n");
+    // One it has no bytes for is refused, naming it, and nothing is written.
+    e.editor.selectTotal(1);
+    e.editor.add();
+    QString error;
+    EXPECT_FALSE(e.editor.ok(&error));
+    EXPECT_TRUE(error.contains(QLatin1Char('"') + cyrillic + QLatin1Char('"'))) << error.toStdString();
+    EXPECT_EQ(world.read("tarvex/MAPS.TXT"), "caf\xe9\r\nq2dm1\r\nd\xe9j\xe0\r\n\r\n");
+}
+
 TEST(MapsList, ClearThenOkLeavesOnlyALineEnd)
 {
     MapsTestWorld world;

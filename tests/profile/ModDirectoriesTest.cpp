@@ -168,3 +168,24 @@ TEST(ModDirectories, AddingAModFollowsItsChecksInOrder)
         }
     }
 }
+
+TEST(ModDirectories, AModNameTheProfileCannotHoldIsNotAddedAndTheUserIsToldWhy)
+{
+    Fixture fx;
+    {
+        // Made on Windows: one byte a character.
+        QFile ini(fx.where.profileFilePath());
+        ASSERT_TRUE(ini.open(QIODevice::Append));
+        ini.write("[Notes]\r\nwho=Ren\xe9\r\n");
+    }
+    const QString name = QString::fromUtf8("m\u20acd");
+    fx.settings.setText(FieldId::cmbGameDir, name);
+    const QStringList before = fx.settings.offered(FieldId::cmbGameDir);
+    fx.user.answerYes();
+    fx.user.clear();
+    fx.mods.addGameDir();
+    EXPECT_EQ(fx.user.titles(), QStringList({"Confirm add mod to list", "Mod not added"}));
+    EXPECT_TRUE(fx.user.boxes().last().text.contains(QLatin1Char('"') + name + QLatin1Char('"')));
+    EXPECT_EQ(fx.mod(1), QStringLiteral("<none>"));
+    EXPECT_EQ(fx.settings.offered(FieldId::cmbGameDir), before);
+}
