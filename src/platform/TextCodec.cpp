@@ -9,8 +9,6 @@ namespace kzm {
 
 namespace {
 
-constexpr char16_t ByteOrderMark = 0xfeff;
-
 bool isContinuation(uchar c)
 {
     return (c & 0xc0) == 0x80;
@@ -92,12 +90,12 @@ QString decodeText(QByteArrayView bytes, TextEncoding encoding)
     switch (encoding) {
     case TextEncoding::Latin1:
         return QString::fromLatin1(bytes);
-    case TextEncoding::Utf8:
-        // Qt's decoder drops a leading byte-order mark; it is kept here, so
-        // writing the text back gives the bytes read.
-        if (bytes.startsWith("\xef\xbb\xbf"))
-            return QChar(ByteOrderMark) + QString::fromUtf8(bytes.sliced(3));
-        return QString::fromUtf8(bytes);
+    case TextEncoding::Utf8: {
+        // Qt's plain decoding drops a leading byte-order mark; it is kept
+        // here, so writing the text back gives the bytes read.
+        QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+        return decoder.decode(bytes);
+    }
     case TextEncoding::CodePage:
         break;
     }

@@ -20,6 +20,8 @@ TEST(TextCodec, ReadsEachFileInTheEncodingItsBytesCallForAndGivesTheBytesBack)
         {"four-byte UTF-8", "\xf0\x9f\x98\x80", TextEncoding::Utf8, QString::fromUtf8("\U0001F600")},
         {"a byte-order mark is a character like any other", "\xef\xbb\xbf" "a", TextEncoding::Utf8,
          QChar(0xfeff) + QStringLiteral("a")},
+        {"and so is a second one", "\xef\xbb\xbf\xef\xbb\xbf" "a", TextEncoding::Utf8,
+         QString(2, QChar(0xfeff)) + QStringLiteral("a")},
         {"made on Windows", "Ren\xe9", TextEncoding::Latin1, QString::fromUtf8("Ren\u00e9")},
         {"one stray byte makes the whole file byte for byte", "caf\xc3\xa9 \xff", TextEncoding::Latin1,
          QString::fromUtf8("caf\u00c3\u00a9 \u00ff")},
