@@ -194,6 +194,44 @@ struct Applied
     QString unheld; // the text the file could not hold
 };
 
+// The file, read in its encoding, with the entry written in the encoding given.
+QByteArray composeWrite(const QByteArray &file, TextEncoding fileEncoding, const QString &section,
+                        const QString &key, const QString &clean, TextEncoding encoding)
+{
+    const QByteArray entry = encodeText(key, encoding) + '=' + encodeText(clean, encoding) + kLineEnd;
+    const std::vector<Line> lines = splitLines(file);
+    const SectionMatch match =
+        findEntry(file, lines, normalisedName(section), normalisedName(key), fileEncoding);
+
+    QByteArray out;
+    out.reserve(file.size() + entry.size() + section.size() + 8);
+    if (match.entry >= 0) {
+        const Line &line = lines[match.entry];
+        out.append(QByteArrayView(file).first(line.begin));
+        out.append(entry);
+        out.append(QByteArrayView(file).sliced(line.next));
+        return out;
+    }
+    if (match.header >= 0) {
+        const Line &after = lines[match.lastEntry >= 0 ? match.lastEntry : match.header];
+        out.append(QByteArrayView(file).first(after.next));
+        if (!after.terminated())
+            out.append(kLineEnd);
+        out.append(entry);
+        out.append(QByteArrayView(file).sliced(after.next));
+        return out;
+    }
+    out.append(file);
+    if (!lines.empty() && !lines.back().terminated())
+        out.append(kLineEnd);
+    out.append('[');
+    out.append(encodeText(section, encoding));
+    out.append(']');
+    out.append(kLineEnd);
+    out.append(entry);
+    return out;
+}
+
 Applied applyWrite(const QByteArray &file, const QString &section, const QString &key, const QString &value)
 {
     if (!profile::isWritableName(section, key))
@@ -206,36 +244,12 @@ Applied applyWrite(const QByteArray &file, const QString &section, const QString
         if (!canHold(*text, encoding))
             return {std::nullopt, Refusal::Text, *text};
     }
-    const QByteArray entry = encodeText(key, encoding) + '=' + encodeText(clean, encoding) + kLineEnd;
-    const std::vector<Line> lines = splitLines(file);
-    const SectionMatch match = findEntry(file, lines, normalisedName(section), normalisedName(key), encoding);
-
-    QByteArray out;
-    out.reserve(file.size() + entry.size() + section.size() + 8);
-    if (match.entry >= 0) {
-        const Line &line = lines[match.entry];
-        out.append(QByteArrayView(file).first(line.begin));
-        out.append(entry);
-        out.append(QByteArrayView(file).sliced(line.next));
-        return {std::move(out)};
-    }
-    if (match.header >= 0) {
-        const Line &after = lines[match.lastEntry >= 0 ? match.lastEntry : match.header];
-        out.append(QByteArrayView(file).first(after.next));
-        if (!after.terminated())
-            out.append(kLineEnd);
-        out.append(entry);
-        out.append(QByteArrayView(file).sliced(after.next));
-        return {std::move(out)};
-    }
-    out.append(file);
-    if (!lines.empty() && !lines.back().terminated())
-        out.append(kLineEnd);
-    out.append('[');
-    out.append(encodeText(section, encoding));
-    out.append(']');
-    out.append(kLineEnd);
-    out.append(entry);
+    QByteArray out = composeWrite(file, encoding, section, key, clean, encoding);
+    // A write that replaced the last bytes that were not UTF-8 leaves a file
+    // read as UTF-8 next time: the new text is then written in UTF-8, so it
+    // reads back as it was typed. Every other byte stays as it was.
+    if (encoding == TextEncoding::Latin1 && isValidUtf8(out))
+        out = composeWrite(file, encoding, section, key, clean, TextEncoding::Utf8);
     return {std::move(out)};
 }
 
