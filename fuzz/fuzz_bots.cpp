@@ -8,6 +8,35 @@
 #include <cstdint>
 #include <cstdlib>
 
+namespace {
+
+// The reader counts characters, never halves of one: a text it hands out
+// holds no surrogate without its partner, which no encoding could write.
+void checkWhole(const QString &text)
+{
+    if (!text.isValidUtf16())
+        std::abort();
+}
+
+void checkWhole(const kzm::BotEntry &bot)
+{
+    for (const QString *text : {&bot.BotName, &bot.Model, &bot.Skin})
+        checkWhole(*text);
+    for (const kzm::BotSetting *s : {&bot.FiringAccuracy, &bot.Aggressiveness, &bot.CombatSkills,
+                                     &bot.FavoriteWeapon, &bot.QuadFreak, &bot.Camper, &bot.AveragePing})
+        checkWhole(s->text());
+}
+
+void checkWhole(const kzm::TeamEntry &team)
+{
+    for (const QString *text : {&team.TeamName, &team.TeamAbbrev, &team.TeamModel, &team.TeamSkin})
+        checkWhole(*text);
+    for (const QString &member : team.Members)
+        checkWhole(member);
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
@@ -20,6 +49,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (const kzm::TeamEntry &team : teams)
         if (team.Members.size() > kzm::MaxMembers)
             std::abort();
+    for (const kzm::BotEntry &bot : bots)
+        checkWhole(bot);
+    for (const kzm::TeamEntry &team : teams)
+        checkWhole(team);
+    checkWhole(vwep);
 
     const QByteArray written = kzm::serialiseBotsCfg(bots, teams, vwep);
     // The section writers take a fast way for ASCII lines: they must give

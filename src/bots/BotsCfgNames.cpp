@@ -36,4 +36,13 @@ QString botsCfgRefusedNameText(BotsCfgField field)
            QStringLiteral(", because the bots.cfg file could not be read back.");
 }
 
+qsizetype botsCfgCharacterCount(QStringView text)
+{
+    qsizetype count = text.size();
+    for (qsizetype i = 1; i < text.size(); ++i)
+        if (text[i].isLowSurrogate() && text[i - 1].isHighSurrogate())
+            --count;
+    return count;
+}
+
 } // namespace kzm

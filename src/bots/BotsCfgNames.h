@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 namespace kzm {
 
@@ -16,5 +17,10 @@ bool fitsBotsCfg(const QString &name, BotsCfgField field);
 
 // The message that refuses such a name.
 QString botsCfgRefusedNameText(BotsCfgField field);
+
+// The characters of a text as the bots file counts them (its skips, its
+// one-character settings, the columns of its print zones): a character
+// outside the Basic Multilingual Plane is one character, not its two halves.
+qsizetype botsCfgCharacterCount(QStringView text);
 
 } // namespace kzm

@@ -1,5 +1,6 @@
 #include "bots/BotsStore.h"
 
+#include "bots/BotsCfgNames.h"
 #include "platform/FileSystem.h"
 #include "platform/PlatformFlavour.h"
 #include "platform/UserSeam.h"
@@ -375,9 +376,10 @@ std::optional<BotSetting> settingFromText(QStringView text, TextPool *pool)
 void padToNextZone(QString &out, qsizetype lineStart)
 {
     // At least one blank, so an item that fills its zone is still set apart.
-    const qsizetype column = out.size() - lineStart;
+    // Columns are characters: a character outside the BMP fills one.
+    const qsizetype column = botsCfgCharacterCount(QStringView(out).sliced(lineStart));
     const qsizetype next = (column / PrintZone + 1) * PrintZone;
-    out.resize(lineStart + next, QLatin1Char(' '));
+    out.resize(out.size() + (next - column), QLatin1Char(' '));
 }
 
 const QString &noneText()
@@ -479,10 +481,18 @@ struct BotLineParts
     QStringView ping;
 };
 
+// 1-based position of a line's second character: the first one is skipped
+// whatever it is, and a character outside the BMP takes two units.
+int secondCharacter(QStringView line)
+{
+    return line.size() >= 2 && line[0].isHighSurrogate() && line[1].isLowSurrogate() ? 3 : 2;
+}
+
 bool splitBotLine(QStringView line, BotLineParts &parts, QString &pingStorage)
 {
     const QChar quote = QLatin1Char('"');
-    const int q1 = instr(line, 2, quote);
+    const int first = secondCharacter(line);
+    const int q1 = instr(line, first, quote);
     if (q1 == 0)
         return false;
     const int q2 = instr(line, q1 + 1, quote);
@@ -493,20 +503,25 @@ bool splitBotLine(QStringView line, BotLineParts &parts, QString &pingStorage)
     const int q3 = instr(line, s, quote);
     if (sl == 0 || q3 == 0)
         return false;
-    const int nameCount = q1 - 2;
+    const int nameCount = q1 - first;
     const int modelCount = sl - q2 - 1;
     const int skinCount = q3 - sl - 1;
     if (nameCount < 0 || modelCount < 0 || skinCount < 0)
         return false;
 
     // The rest after the closing quote, trimmed, without its spaces: six
-    // characters, one per setting, then the ping.
+    // characters, one per setting, then the ping. A character outside the
+    // BMP is one setting (no digit, so 0), never two.
     const QStringView rest = line.mid(q3).trimmed();
     int taken = 0;
     qsizetype i = 0;
-    for (; i < rest.size() && taken < 6; ++i)
-        if (rest[i] != u' ')
-            parts.chars[taken++] = rest[i];
+    for (; i < rest.size() && taken < 6; ++i) {
+        if (rest[i] == u' ')
+            continue;
+        parts.chars[taken++] = rest[i];
+        if (rest[i].isHighSurrogate() && i + 1 < rest.size() && rest[i + 1].isLowSurrogate())
+            ++i;
+    }
     if (taken < 6)
         return false;
     // The spaces before the ping go without a copy.
@@ -519,7 +534,7 @@ bool splitBotLine(QStringView line, BotLineParts &parts, QString &pingStorage)
         pingStorage.remove(QLatin1Char(' '));
         parts.ping = pingStorage;
     }
-    parts.name = mid(line, 2, nameCount);
+    parts.name = mid(line, first, nameCount);
     parts.model = mid(line, s, modelCount);
     parts.skin = mid(line, sl + 1, skinCount);
     return true;
@@ -579,7 +594,8 @@ std::optional<TeamEntry> parseTeamView(QStringView line, TextPool *pool, BotName
                                        TextSlices *slices)
 {
     const QChar quote = QLatin1Char('"');
-    const int p1 = instr(line, 2, quote);
+    const int first = secondCharacter(line);
+    const int p1 = instr(line, first, quote);
     if (p1 == 0)
         return std::nullopt;
     const int p2 = instr(line, p1 + 1, quote);
@@ -593,7 +609,7 @@ std::optional<TeamEntry> parseTeamView(QStringView line, TextPool *pool, BotName
         return std::nullopt;
 
     TeamEntry team;
-    team.TeamName = stored(mid(line, 2, p1 - 2), pool);
+    team.TeamName = stored(mid(line, first, p1 - first), pool);
     team.TeamAbbrev = stored(mid(line, p2 + 1, p3 - p2 - 1), pool);
     const int c = instr(line, p4 + 1, QLatin1Char('/'));
     if (c != 0) {

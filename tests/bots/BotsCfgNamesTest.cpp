@@ -36,5 +36,29 @@ TEST(BotsCfgNames, RefusesOnlyCharactersThatBreakTheFile)
     EXPECT_FALSE(botsCfgRefusedNameText(BotsCfgField::BotName).contains(QStringLiteral("[")));
 }
 
+TEST(BotsCfgNames, CharactersAreCountedAsCodePoints)
+{
+    const QChar high(0xD83D);
+    const QChar low(0xDE00);
+    struct Case
+    {
+        QString text;
+        qsizetype characters;
+    };
+    const Case cases[] = {
+        {QString(), 0},
+        {QStringLiteral("Alpha"), 5},
+        {QString::fromUtf8("\xC3\x89mile"), 5},
+        {QString::fromUtf8("A\xF0\x9F\x98\x80"), 2},
+        {QString::fromUtf8("\xF0\x9F\x98\x80\xF3\xBE\x93\x87"), 2},
+        // A half without its partner is a character of its own.
+        {QString(high), 1},
+        {QString(low) + high, 2},
+        {QString(high) + high + low, 2},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(botsCfgCharacterCount(c.text), c.characters) << c.text.size();
+}
+
 } // namespace
 } // namespace kzm

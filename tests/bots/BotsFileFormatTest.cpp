@@ -358,6 +358,96 @@ TEST(BotsFileReader, TeamMembersComeFromTheBracketsUpToTheLastCharacter)
     EXPECT_EQ(p.teams[1].TeamModel, QStringLiteral("None"));
 }
 
+// ---------------------------------------------------------------------------
+// Lines through a read and a write: the bytes of one line in, the bytes the
+// writer gives for what was read.
+
+QByteArray writtenBotLine(const QByteArray &line)
+{
+    const Parsed p = parse("[bots]\r\n" + line + "\r\n");
+    if (p.error)
+        return "parse error";
+    if (p.bots.size() != 1)
+        return QByteArray::number(p.bots.size()) + " bots";
+    const QByteArray file = serialiseBotsCfg(p.bots, {}, QString());
+    return file.mid(8, file.indexOf("\r\n[teams]") - 8);
+}
+
+QByteArray writtenTeamLine(const QByteArray &line)
+{
+    const Parsed p = parse("[bots]\r\n[teams]\r\n" + line + "\r\n");
+    if (p.error)
+        return "parse error";
+    if (p.teams.size() != 1)
+        return QByteArray::number(p.teams.size()) + " teams";
+    const QByteArray file = serialiseBotsCfg({}, p.teams, QString());
+    return file.mid(17, file.indexOf("\r\n[view weapons]") - 17);
+}
+
+struct LineCase
+{
+    const char *what;
+    QByteArray in;
+    QByteArray out;
+};
+
+// U+1F600 and U+FE4C7, each four bytes in UTF-8 and a surrogate pair in a QString.
+const QByteArray Smile = "\xF0\x9F\x98\x80";
+const QByteArray Plane15 = "\xF3\xBE\x93\x87";
+
+QByteArray blanks(int count)
+{
+    return QByteArray(count, ' ');
+}
+
+// The seven settings from column 29 on: one character each, then the ping.
+QByteArray settingZones(const char *six, const char *ping)
+{
+    QByteArray out;
+    for (int i = 0; i < 6; ++i)
+        out += six[i] + blanks(13);
+    return out + ping;
+}
+
+TEST(BotsFileCharacters, ACharacterOutsideTheBmpCountsAsOneInEveryStepThatCounts)
+{
+    const QByteArray settings = " 3 4 2 7 0 1 100";
+    const QByteArray alpha = "\"Alpha\"" + blanks(7);
+    const QByteArray maleGrunt = "\"male/grunt\"" + blanks(2);
+    const LineCase bots[] = {
+        {"the fuzzer's line: the skipped first character is the whole pair",
+         "\xF0\xBE\x93\x87\"\"/\"apr\"\"]",
+         "\"\"" + blanks(12) + "\"/\"" + blanks(11) + settingZones("000000", "0")},
+        {"a pair skipped before the name", Smile + "Alpha\" \"male/grunt\"" + settings,
+         alpha + maleGrunt + settingZones("342701", "100")},
+        {"a pair in the name fills one column", "\"A" + Smile + "\" \"male/grunt\"" + settings,
+         "\"A" + Smile + "\"" + blanks(10) + maleGrunt + settingZones("342701", "100")},
+        {"pairs in model and skin fill one column each",
+         "\"Alpha\" \"m" + Plane15 + "/s" + Smile + "\"" + settings,
+         alpha + "\"m" + Plane15 + "/s" + Smile + "\"" + blanks(7) + settingZones("342701", "100")},
+        {"a character of the BMP fills one column too", "\"\xC3\x89mile\" \"male/grunt\"" + settings,
+         "\"\xC3\x89mile\"" + blanks(7) + maleGrunt + settingZones("342701", "100")},
+        {"a pair as a setting is one setting, no digit",
+         "\"Alpha\" \"male/grunt\" " + Smile + " 4 2 7 0 1 100",
+         alpha + maleGrunt + settingZones("042701", "100")},
+        {"a pair as the sixth setting leaves the ping whole",
+         "\"Alpha\" \"male/grunt\" 3 4 2 7 0 " + Smile + " 50",
+         alpha + maleGrunt + settingZones("342700", "50")},
+    };
+    for (const LineCase &c : bots)
+        EXPECT_EQ(writtenBotLine(c.in), c.out) << c.what;
+
+    const LineCase teams[] = {
+        {"a pair skipped before the team's name", Smile + "Red\" \"RD\" \"male/grunt\"[\"Alpha\" ]",
+         "\"Red\" \"RD\" \"male/grunt\"[\"Alpha\" ]"},
+        {"pairs in every text of a team line",
+         "\"R" + Smile + "\" \"" + Plane15 + "\" \"m" + Smile + "/s" + Smile + "\"[\"" + Smile + "\" ]",
+         "\"R" + Smile + "\" \"" + Plane15 + "\" \"m" + Smile + "/s" + Smile + "\"[\"" + Smile + "\" ]"},
+    };
+    for (const LineCase &c : teams)
+        EXPECT_EQ(writtenTeamLine(c.in), c.out) << c.what;
+}
+
 QByteArray botLines(int count)
 {
     QByteArray out;

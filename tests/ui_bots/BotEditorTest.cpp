@@ -426,6 +426,68 @@ TEST_F(BotEditor, PingBoxIsStoredAsTypedOrAsIntegerZeroWhenEmpty)
     EXPECT_TRUE(botLine(m_store.BotTable()[0]).endsWith(QByteArrayLiteral("  0 ")));
 }
 
+TEST_F(BotEditor, PingBoxTakesThreeCharactersAndACharacterOutsideTheBmpIsOne)
+{
+    const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80");
+    struct Case
+    {
+        QString held;   // in the box before
+        QString put;    // typed or pasted at the end
+        QString result; // in the box after
+    };
+    const Case cases[] = {
+        {QString(), QStringLiteral("1234"), QStringLiteral("123")},
+        {QString(), QStringLiteral("12") + smile, QStringLiteral("12") + smile},
+        {QStringLiteral("12"), smile, QStringLiteral("12") + smile},
+        {QStringLiteral("12") + smile, QStringLiteral("9"), QStringLiteral("12") + smile},
+        {QString(), smile + smile + smile + smile, smile + smile + smile},
+        {QString(), QStringLiteral("1") + smile + smile + QStringLiteral("x"),
+         QStringLiteral("1") + smile + smile},
+        {QStringLiteral("123"), smile, QStringLiteral("123")},
+    };
+    load();
+    auto d = open();
+    const Controls c = controls(*d);
+    c.botEdit->click();
+    for (const Case &k : cases) {
+        SCOPED_TRACE((k.held + QLatin1Char('|') + k.put).toStdString());
+        c.averagePing->setText(k.held);
+        c.averagePing->end(false);
+        // What a paste or a typed key does: the text goes in at the cursor.
+        c.averagePing->insert(k.put);
+        EXPECT_EQ(c.averagePing->text(), k.result);
+        EXPECT_TRUE(c.averagePing->text().isValidUtf16());
+    }
+    // Typing into the middle of a full box changes nothing.
+    c.averagePing->setText(QStringLiteral("1") + smile + QStringLiteral("2"));
+    c.averagePing->setCursorPosition(1);
+    c.averagePing->insert(QStringLiteral("x"));
+    EXPECT_EQ(c.averagePing->text(), QStringLiteral("1") + smile + QStringLiteral("2"));
+
+    // Saved as typed, the character comes out whole.
+    c.averagePing->setText(QStringLiteral("12") + smile);
+    QTest::mouseClick(c.averagePing, Qt::LeftButton);
+    c.save->click();
+    EXPECT_EQ(m_store.BotTable()[0].AveragePing, BotSetting::fromText(QStringLiteral("12") + smile));
+    EXPECT_TRUE(botLine(m_store.BotTable()[0]).endsWith(QByteArrayLiteral("12\xF0\x9F\x98\x80")));
+}
+
+TEST_F(BotEditor, APingReadLongerThanTheBoxIsShownWhole)
+{
+    const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80");
+    BotEntry b =
+        bot(QStringLiteral("Alpha"), QStringLiteral("male"), QStringLiteral("grunt"), {3, 4, 2, 7, 0, 1, 0});
+    b.AveragePing = BotSetting::fromText(smile + QStringLiteral("12345"));
+    onlyBot(b);
+    auto d = open();
+    const Controls c = controls(*d);
+    EXPECT_EQ(c.averagePing->text(), smile + QStringLiteral("12345"));
+    c.botEdit->click();
+    c.averagePing->end(false);
+    c.averagePing->insert(QStringLiteral("6"));
+    EXPECT_EQ(c.averagePing->text(), smile + QStringLiteral("12345"));
+}
+
 TEST_F(BotEditor, DeleteAsksWithNoAsTheDefault)
 {
     load();
