@@ -46,8 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     kzm::parseBotsCfg(bytes, bots, teams, vwep);
     if (bots.size() > kzm::MaxBots || teams.size() > kzm::MaxTeams)
         std::abort();
+    // The first empty slot ends a team's members: nothing after it is kept.
     for (const kzm::TeamEntry &team : teams)
-        if (team.Members.size() > kzm::MaxMembers)
+        if (team.Members.size() > kzm::MaxMembers || team.memberCount() != team.Members.size())
             std::abort();
     for (const kzm::BotEntry &bot : bots)
         checkWhole(bot);

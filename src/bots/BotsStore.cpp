@@ -488,6 +488,13 @@ int secondCharacter(QStringView line)
     return line.size() >= 2 && line[0].isHighSurrogate() && line[1].isLowSurrogate() ? 3 : 2;
 }
 
+// 0-based index where a line's last character starts.
+qsizetype lastCharacter(QStringView line)
+{
+    const qsizetype n = line.size();
+    return n >= 2 && line[n - 1].isLowSurrogate() && line[n - 2].isHighSurrogate() ? n - 2 : n - 1;
+}
+
 bool splitBotLine(QStringView line, BotLineParts &parts, QString &pingStorage)
 {
     const QChar quote = QLatin1Char('"');
@@ -604,14 +611,14 @@ std::optional<TeamEntry> parseTeamView(QStringView line, TextPool *pool, BotName
     const int p3 = instr(line, p2 + 1, quote);
     if (p3 == 0)
         return std::nullopt;
-    const int p4 = instr(line, p3 + 1, quote);
-    if (p4 == 0)
-        return std::nullopt;
 
     TeamEntry team;
     team.TeamName = stored(mid(line, first, p1 - first), pool);
     team.TeamAbbrev = stored(mid(line, p2 + 1, p3 - p2 - 1), pool);
-    const int c = instr(line, p4 + 1, QLatin1Char('/'));
+    // Without a fourth quote there is no "/" after it, so no model: a team
+    // written as its name, its abbreviation and "[]" alone has none.
+    const int p4 = instr(line, p3 + 1, quote);
+    const int c = p4 == 0 ? 0 : instr(line, p4 + 1, QLatin1Char('/'));
     if (c != 0) {
         const int d = instr(line, c + 1, quote);
         if (d == 0)
@@ -621,14 +628,17 @@ std::optional<TeamEntry> parseTeamView(QStringView line, TextPool *pool, BotName
     }
 
     // Between the first "[" and the last character of the line.
+    const qsizetype last = lastCharacter(line);
     const qsizetype bracket = line.indexOf(QLatin1Char('['));
-    const QStringView members = bracket >= 0
-                                    ? line.mid(bracket + 1, qMax<qsizetype>(0, line.size() - bracket - 2))
-                                    : line.left(line.size() - 1);
+    const QStringView members =
+        bracket >= 0 ? line.mid(bracket + 1, qMax<qsizetype>(0, last - bracket - 1)) : line.left(last);
     // The names between pairs of quotes, found first so the list is
-    // allocated once.
+    // allocated once. Every pair fills a slot and counts towards the limit,
+    // but the first empty slot ends the list: the names after it are never
+    // walked, so they are not kept.
     std::array<QStringView, MaxMembers> found;
     qsizetype count = 0;
+    qsizetype kept = -1;
     const char16_t *const end = members.utf16() + members.size();
     for (const char16_t *p = members.utf16();;) {
         const char16_t *const a = findChar(p, end, u'"');
@@ -637,11 +647,15 @@ std::optional<TeamEntry> parseTeamView(QStringView line, TextPool *pool, BotName
         const char16_t *const b = findChar(a + 1, end, u'"');
         if (b == end || count >= MaxMembers)
             return std::nullopt;
+        if (b == a + 1 && kept < 0)
+            kept = count;
         found[size_t(count++)] = QStringView(a + 1, b);
         p = b + 1;
     }
-    team.Members.reserve(count);
-    for (qsizetype i = 0; i < count; ++i)
+    if (kept < 0)
+        kept = count;
+    team.Members.reserve(kept);
+    for (qsizetype i = 0; i < kept; ++i)
         team.Members.append(names ? names->member(found[size_t(i)], slices) : sliced(found[size_t(i)], slices));
     return team;
 }
@@ -861,7 +875,7 @@ void appendTeamLine(QString &out, const TeamEntry &team)
         out += QLatin1Char('"');
     }
     out += QLatin1Char('[');
-    const qsizetype members = qMin<qsizetype>(team.Members.size(), MaxMembers);
+    const qsizetype members = team.memberCount();
     for (qsizetype i = 0; i < members; ++i) {
         out += QLatin1Char('"');
         out += team.Members[i];
@@ -984,7 +998,7 @@ qsizetype asciiTeamLineBound(const TeamEntry &team)
 {
     qsizetype bound = team.TeamName.size() + team.TeamAbbrev.size() + team.TeamModel.size() +
                       team.TeamSkin.size() + 16;
-    const qsizetype members = qMin<qsizetype>(team.Members.size(), MaxMembers);
+    const qsizetype members = team.memberCount();
     for (qsizetype i = 0; i < members; ++i)
         bound += team.Members[i].size() + 3;
     return bound;
@@ -1016,7 +1030,7 @@ bool putAsciiTeamLine(char *&p, const TeamEntry &team)
         *p++ = '"';
     }
     *p++ = '[';
-    const qsizetype members = qMin<qsizetype>(team.Members.size(), MaxMembers);
+    const qsizetype members = team.memberCount();
     for (qsizetype i = 0; i < members; ++i) {
         *p++ = '"';
         if (!putAscii(p, team.Members[i]))

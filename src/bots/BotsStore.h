@@ -82,6 +82,19 @@ struct TeamEntry
     QString TeamSkin = QStringLiteral("None");
     QStringList Members; // at most MaxMembers, no empty gaps
 
+    // The members in use: from slot 0 up to the first empty slot, at most
+    // MaxMembers. Every walk of a team's members (the writer, the team
+    // editor, the spawn counts and lines) goes this far and no further.
+    qsizetype memberCount() const
+    {
+        const qsizetype filled = qMin<qsizetype>(Members.size(), MaxMembers);
+        for (qsizetype i = 0; i < filled; ++i)
+            if (Members[i].isEmpty())
+                return i;
+        return filled;
+    }
+    QStringList members() const { return Members.first(memberCount()); }
+
     bool operator==(const TeamEntry &other) const = default;
 };
 

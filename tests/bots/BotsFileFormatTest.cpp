@@ -334,7 +334,7 @@ TEST(BotsFileReader, MalformedLinesAreParseErrorsNamingTheirLine)
     }
     const char *badTeamLines[] = {
         "\"Red\" \"RD\" [\"Alpha\" \"Bravo]", // a member without its closing quote
-        "\"Red\" \"RD\" []",                  // fewer than four quotes
+        "\"Red\" \"RD []",                    // fewer than three quotes after the first character
         "\"Red\" \"RD\" \"male/grunt",        // no quote after the skin
         "Red",
     };
@@ -353,7 +353,8 @@ TEST(BotsFileReader, TeamMembersComeFromTheBracketsUpToTheLastCharacter)
                            "\"Blue\" \"BL\" \"\"[]\r\n");
     ASSERT_FALSE(p.error);
     ASSERT_EQ(p.teams.size(), 2);
-    EXPECT_EQ(p.teams[0].Members, (QStringList{QStringLiteral("Sir Bot"), QString(), QStringLiteral("B")}));
+    // The first empty slot ends the list.
+    EXPECT_EQ(p.teams[0].Members, QStringList{QStringLiteral("Sir Bot")});
     EXPECT_TRUE(p.teams[1].Members.isEmpty());
     EXPECT_EQ(p.teams[1].TeamModel, QStringLiteral("None"));
 }
@@ -446,6 +447,99 @@ TEST(BotsFileCharacters, ACharacterOutsideTheBmpCountsAsOneInEveryStepThatCounts
     };
     for (const LineCase &c : teams)
         EXPECT_EQ(writtenTeamLine(c.in), c.out) << c.what;
+}
+
+TEST(BotsFileTeamLines, EveryFormTheReadingAcceptsIsReadAndWrittenByTheWritersRules)
+{
+    const LineCase cases[] = {
+        {"three quotes after the first character and no model: no members", "\"Solo\" \"S\" []",
+         "\"Solo\" \"S\" \"\"[]"},
+        {"no blank before the brackets either", "\"Solo\" \"S\"[]", "\"Solo\" \"S\" \"\"[]"},
+        {"without a fourth quote a \"/\" in the name is no model", "\"So/lo\" \"S\" []",
+         "\"So/lo\" \"S\" \"\"[]"},
+        {"the fourth quote opens a member: no \"/\" after it, no model", "\"Solo\" \"S\" [\"a\" \"b\"]",
+         "\"Solo\" \"S\" \"\"[\"a\" \"b\" ]"},
+        {"a \"/\" after the fourth quote is model and skin, even in a member", "\"Solo\" \"S\" [\"a/b\"]",
+         "\"Solo\" \"S\" \"a/b\"[\"a/b\" ]"},
+        {"two quotes for the model", "\"T\" \"A\" \"\" []", "\"T\" \"A\" \"\"[]"},
+        {"a model without \"/\" is no model", "\"T\" \"A\" \"male\" [\"a\"]", "\"T\" \"A\" \"\"[\"a\" ]"},
+        {"None in any case is written as two quotes", "\"T\" \"A\" \"none/NONE\"[\"a\"]",
+         "\"T\" \"A\" \"\"[\"a\" ]"},
+        {"the first empty slot ends the members", "\"T\" \"A\" \"male/grunt\" [\"a\" \"\" \"b\"]",
+         "\"T\" \"A\" \"male/grunt\"[\"a\" ]"},
+        {"an empty first slot leaves no member", "\"T\" \"A\" \"male/grunt\" [\"\" \"b\"]",
+         "\"T\" \"A\" \"male/grunt\"[]"},
+        {"without \"[\" the members are the line but its last character", "\"T\" \"A\" \"male/grunt\"]",
+         "\"T\" \"A\" \"male/grunt\"[\"T\" \"A\" \"male/grunt\" ]"},
+        {"the last character is a whole character outside the BMP", "\"T\" \"A\" \"\"[\"a\"" + Smile,
+         "\"T\" \"A\" \"\"[\"a\" ]"},
+        {"fewer than three quotes after the first character", "\"Solo\" \"S []", "parse error"},
+        {"a model without the quote after its skin", "\"T\" \"A\" \"male/grunt", "parse error"},
+        {"a member without its partner quote", "\"T\" \"A\" [\"a]", "parse error"},
+    };
+    for (const LineCase &c : cases)
+        EXPECT_EQ(writtenTeamLine(c.in), c.out) << c.what;
+
+    // What the writer gives reads back the same, and is written the same again.
+    for (const LineCase &c : cases) {
+        if (c.out == "parse error")
+            continue;
+        EXPECT_EQ(writtenTeamLine(c.out), c.out) << c.what;
+    }
+}
+
+TEST(BotsFileTeamLines, SlotsAfterTheFirstEmptyOneStillCountTowardsTheLimit)
+{
+    QByteArray line = "\"Big\" \"BG\" \"\"[\"a\" \"\" ";
+    for (int i = 2; i < MaxMembers; ++i)
+        line += "\"m" + QByteArray::number(i) + "\" ";
+    EXPECT_EQ(writtenTeamLine(line + "]"), "\"Big\" \"BG\" \"\"[\"a\" ]");
+    EXPECT_EQ(writtenTeamLine(line + "\"one more\" ]"), "parse error");
+}
+
+TEST(BotsFileTeamLines, MembersAreWalkedUpToTheFirstEmptySlotWhoeverFilledThem)
+{
+    struct Case
+    {
+        QStringList members;
+        qsizetype count;
+        QByteArray written;
+    };
+    const QString a = QStringLiteral("a");
+    const QString b = QStringLiteral("b");
+    const QString e = QString::fromUtf8("\xC3\xA9"); // not ASCII: the general writer
+    const Case cases[] = {
+        {{a, b}, 2, "\"T\" \"A\" \"\"[\"a\" \"b\" ]"},
+        {{a, QString(), b}, 1, "\"T\" \"A\" \"\"[\"a\" ]"},
+        {{QString(), b}, 0, "\"T\" \"A\" \"\"[]"},
+        {{e, QString(), b}, 1, "\"T\" \"A\" \"\"[\"\xC3\xA9\" ]"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.members.join(QLatin1Char(',')).toStdString());
+        TeamEntry team{QStringLiteral("T"), QStringLiteral("A"), QStringLiteral("None"),
+                       QStringLiteral("None"), c.members};
+        EXPECT_EQ(team.memberCount(), c.count);
+        EXPECT_EQ(team.members(), c.members.first(c.count));
+        EXPECT_EQ(teamLine(team), c.written);
+        EXPECT_EQ(writeTeamsSection({team}, QString()),
+                  "[teams]\r\n" + c.written + "\r\n[view weapons]\r\n\r\n");
+    }
+}
+
+TEST(BotsFileReader, AByteOrderMarkAtTheStartIsReadAsIfItWereAbsent)
+{
+    const Parsed p = parse("\xEF\xBB\xBF[bots]\r\n"
+                           "\"Alpha\" \"male/grunt\" 3 4 2 7 0 1 100\r\n"
+                           "[teams]\r\n"
+                           "\"Red\" \"RD\" \"male/grunt\"[\"Alpha\" \"Bravo\" ]\r\n"
+                           "[view weapons]\r\n");
+    ASSERT_FALSE(p.error);
+    EXPECT_EQ(p.bots, QList<BotEntry>{alpha()});
+    EXPECT_EQ(p.teams, QList<TeamEntry>{red()});
+    EXPECT_EQ(serialiseBotsCfg(p.bots, p.teams, p.vwep),
+              "[bots]\r\n" + zoned({"\"Alpha\"", "\"male/grunt\"", "3", "4", "2", "7", "0", "1", "100"}) +
+                  "\r\n[teams]\r\n\"Red\" \"RD\" \"male/grunt\"[\"Alpha\" \"Bravo\" ]\r\n"
+                  "[view weapons]\r\n\r\n");
 }
 
 QByteArray botLines(int count)

@@ -431,6 +431,25 @@ TEST_F(TeamEditor, DeleteAsksWithNoAsTheDefaultAndBlanksWhenNoneIsLeft)
     EXPECT_EQ(c.numberOfTeams->text(), QStringLiteral("Total Teams: 0"));
 }
 
+TEST_F(TeamEditor, MembersEndAtTheFirstEmptySlot)
+{
+    load();
+    // A table filled by code may hold names after an empty slot; they are
+    // not members, whichever walk looks.
+    m_store.TeamTable()[0].Members = {QStringLiteral("Alpha"), QString(), QStringLiteral("Bravo")};
+    auto d = open();
+    const Controls c = controls(*d);
+    EXPECT_EQ(items(c.playersList), QStringList{QStringLiteral("Alpha")});
+    EXPECT_EQ(c.numberOfPlayers->text(), QStringLiteral("Total Bots on Team: 1"));
+    c.teamEdit->click();
+    EXPECT_EQ(ticked(c.playersCheck), QStringList{QStringLiteral("Alpha")});
+    EXPECT_EQ(c.numberOfPlayers->text(), QStringLiteral("Total Bots on Team: 1"));
+    // Cancel gives back the members the team showed.
+    c.cancel->click();
+    EXPECT_EQ(m_store.TeamTable()[0].Members, QStringList{QStringLiteral("Alpha")});
+    EXPECT_EQ(items(c.playersList), QStringList{QStringLiteral("Alpha")});
+}
+
 TEST_F(TeamEditor, AnEditedTeamIsWrittenToBotsCfgByteForByte)
 {
     load(QByteArrayLiteral("[bots]\r\n"

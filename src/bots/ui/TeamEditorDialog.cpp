@@ -230,10 +230,7 @@ void TeamEditorDialog::ShowTeam()
     m_playersCheck->hide();
     m_playersList->clear();
     m_playersList->show();
-    for (const QString &member : team.Members) {
-        if (!member.isEmpty())
-            m_playersList->addItem(member);
-    }
+    m_playersList->addItems(team.members());
 
     m_preventSaveEnable = false;
     m_skinUpdate = true;
@@ -256,13 +253,7 @@ void TeamEditorDialog::SaveTeamSnapshot()
     m_old.abbrev = team.TeamAbbrev;
     m_old.model = team.TeamModel;
     m_old.skin = team.TeamSkin;
-    m_old.members.clear();
-    for (const QString &member : team.Members) {
-        if (m_old.members.size() >= MaxMembers)
-            break;
-        if (!member.isEmpty())
-            m_old.members.append(member);
-    }
+    m_old.members = team.members();
 }
 
 void TeamEditorDialog::RestoreTeamSnapshot()
@@ -294,7 +285,7 @@ void TeamEditorDialog::FillTeamEditLists()
     onModelChosen();
 
     m_preventSaveEnable = true;
-    const QStringList members = hasCurrentTeam() ? m_store.TeamTable()[m_current].Members : QStringList();
+    const QStringList members = hasCurrentTeam() ? m_store.TeamTable()[m_current].members() : QStringList();
     {
         const QSignalBlocker blocker(m_playersCheck);
         m_playersCheck->clear();
