@@ -1218,10 +1218,14 @@ std::optional<QList<ModelEntry>> buildModelTable(const QString &playersDirectory
     // without being looked up again.
     const QString players = resolveForRead(playersDirectory, flavour);
     const QStringList folders = listEntriesAsSpelled(players, QStringLiteral("*"), EntryKind::VisibleDirectory);
+    // The limits count what the folder holds; the table offers only the
+    // names bots.cfg can hold, so no editor can pick one that would make the
+    // file unreadable.
+    if (folders.size() > MaxModelFolders)
+        return std::nullopt;
     for (const QString &name : folders) {
-        if (models.size() >= MaxModelFolders)
-            return std::nullopt;
-        models.append(ModelEntry{name, {}});
+        if (fitsBotsCfg(name, BotsCfgField::Model))
+            models.append(ModelEntry{name, {}});
     }
     for (ModelEntry &model : models) {
         // Each name cut at its suffix as the listing makes it: the skins of a
@@ -1230,6 +1234,7 @@ std::optional<QList<ModelEntry>> buildModelTable(const QString &playersDirectory
                                            EntryKind::Any, indexOfSkinSuffix);
         if (model.Skins.size() > MaxSkins)
             return std::nullopt;
+        model.Skins.removeIf([](const QString &skin) { return !fitsBotsCfg(skin, BotsCfgField::Skin); });
     }
     models.append(ModelEntry{noneText(), {}});
     return models;

@@ -153,8 +153,10 @@ QByteArray writeTeamsSection(const QList<TeamEntry> &teams, const QString &vwep)
 QByteArray serialiseBotsCfg(const QList<BotEntry> &bots, const QList<TeamEntry> &teams, const QString &vwep);
 
 // Lists the model folders of a players directory (folders only, listing
-// order) and their skins ("*_i.pcx"), then appends "None". nullopt when there
-// are more than MaxModelFolders folders or more than MaxSkins skins in one.
+// order) and their skins ("*_i.pcx"), then appends "None". A folder or skin
+// whose name bots.cfg cannot hold (BotsCfgNames) is left out, so it is never
+// offered. nullopt when there are more than MaxModelFolders folders or more
+// than MaxSkins skins in one, whatever their names.
 std::optional<QList<ModelEntry>> buildModelTable(const QString &playersDirectory,
                                                  const PlatformFlavour &flavour);
 

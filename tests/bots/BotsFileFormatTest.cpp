@@ -526,6 +526,37 @@ TEST(BotsFileTeamLines, MembersAreWalkedUpToTheFirstEmptySlotWhoeverFilledThem)
     }
 }
 
+TEST(BotsFileTeamLines, TextTheNameRulesRefuseIsStillReadAsItStands)
+{
+    // What the file would hold had the editors let such names through: a
+    // file that holds it is read as the text says, neither mended nor refused.
+    const LineCase bots[] = {
+        {"a bot name with \"/\" is a bot line like any other", "\"A/B\" \"male/grunt\" 1 1 1 1 1 1 0",
+         "\"A/B\"" + blanks(9) + "\"male/grunt\"" + blanks(2) + settingZones("111111", "0")},
+        {"\"[\" in a bot's model", "\"Bot\" \"[x]/grunt\" 1 1 1 1 1 1 0",
+         "\"Bot\"" + blanks(9) + "\"[x]/grunt\"" + blanks(3) + settingZones("111111", "0")},
+        {"\"#\" in a model cuts the line", "\"Bot\" \"my#model/grunt\" 1 1 1 1 1 1 0", "parse error"},
+        {"\"*\" in a model cuts the line", "\"Bot\" \"st*r/grunt\" 1 1 1 1 1 1 0", "parse error"},
+        {"\"#\" in a skin cuts the line", "\"Bot\" \"male/x#y\" 1 1 1 1 1 1 0", "parse error"},
+    };
+    for (const LineCase &c : bots)
+        EXPECT_EQ(writtenBotLine(c.in), c.out) << c.what;
+
+    const LineCase teams[] = {
+        {"a member with \"/\" in a team without a model gives it one, which grows at every write",
+         "\"Blue\" \"\" \"\"[\"A/B\" ]", "\"Blue\" \"\" \"\"[\"A/B\"[\"A/B\" ]"},
+        {"the same line once more", "\"Blue\" \"\" \"\"[\"A/B\"[\"A/B\" ]",
+         "\"Blue\" \"\" \"\"[\"A/B\"[\"A/B\" \"A/B\" ]"},
+        {"a member with \"/\" in a team with a model stands", "\"Blue\" \"\" \"male/grunt\"[\"A/B\" ]",
+         "\"Blue\" \"\" \"male/grunt\"[\"A/B\" ]"},
+        {"\"[\" in a team's model starts the members there", "\"T\" \"A\" \"[x]/grunt\"[\"a\" ]",
+         "parse error"},
+        {"\"#\" in a team's skin cuts the line", "\"T\" \"A\" \"male/x#y\"[\"a\" ]", "parse error"},
+    };
+    for (const LineCase &c : teams)
+        EXPECT_EQ(writtenTeamLine(c.in), c.out) << c.what;
+}
+
 TEST(BotsFileReader, AByteOrderMarkAtTheStartIsReadAsIfItWereAbsent)
 {
     const Parsed p = parse("\xEF\xBB\xBF[bots]\r\n"

@@ -218,7 +218,9 @@ TEST_F(BotEditor, EmptyOrCancelledOrUnsafeNamesMakeNoBot)
     c.botNew->click();
     m_seam.answerText(QString());
     c.botNew->click();
-    for (const char *name : {"Bad\"Name", "Hash#Bot", "Back\\Slash", "Star*"}) {
+    // A "/" too: as the member of a team without a model it would be taken
+    // for the team's model and skin.
+    for (const char *name : {"Bad\"Name", "Hash#Bot", "Back\\Slash", "Star*", "Sl/ash"}) {
         m_seam.answerText(QString::fromLatin1(name));
         c.botNew->click();
     }
@@ -228,12 +230,48 @@ TEST_F(BotEditor, EmptyOrCancelledOrUnsafeNamesMakeNoBot)
     int refusals = 0;
     for (const ScriptedUserSeam::Box &box : m_seam.boxes()) {
         inputs += box.kind == ScriptedUserSeam::Kind::Input;
-        refusals +=
-            box.kind == ScriptedUserSeam::Kind::Message && box.title == QStringLiteral("New Bot Name");
+        if (box.kind == ScriptedUserSeam::Kind::Message && box.title == QStringLiteral("New Bot Name")) {
+            ++refusals;
+            EXPECT_EQ(box.text, QStringLiteral("A bot name cannot hold a tab, a line break or any of the "
+                                               "characters \" # \\ * /, because the bots.cfg file could not "
+                                               "be read back."));
+        }
     }
-    EXPECT_EQ(inputs, 6);
-    EXPECT_EQ(refusals, 4);
+    EXPECT_EQ(inputs, 7);
+    EXPECT_EQ(refusals, 5);
     expectBrowsing(c);
+}
+
+TEST_F(BotEditor, ModelsAndSkinsBotsCfgCannotHoldAreNotOffered)
+{
+    for (const char *folder : {"my#model", "st*r", "[x]", "ta\tb"})
+        m_tree.addSkin(QString::fromLatin1(folder), QStringLiteral("grunt"));
+    m_tree.addSkin(QStringLiteral("male"), QStringLiteral("x#y"))
+        .addSkin(QStringLiteral("male"), QStringLiteral("a[b"));
+    load();
+    auto d = open();
+    const Controls c = controls(*d);
+    c.botEdit->click();
+    QStringList models = items(c.playerModel);
+    models.sort();
+    EXPECT_EQ(models,
+              (QStringList{QStringLiteral("None"), QStringLiteral("female"), QStringLiteral("male")}));
+    choose(c.playerModel, QStringLiteral("male"));
+    QStringList skins = items(c.playerSkin);
+    skins.sort();
+    EXPECT_EQ(skins, (QStringList{QStringLiteral("grunt"), QStringLiteral("major")}));
+    choose(c.playerSkin, QStringLiteral("major"));
+    c.save->click();
+
+    // What can be picked reads back at the next start.
+    const QByteArray saved = savedBotsCfg();
+    QList<BotEntry> bots;
+    QList<TeamEntry> teams;
+    QString vwep;
+    EXPECT_FALSE(parseBotsCfg(saved, bots, teams, vwep));
+    ASSERT_EQ(bots.size(), 2);
+    EXPECT_EQ(bots[0].Model, QStringLiteral("male"));
+    EXPECT_EQ(bots[0].Skin, QStringLiteral("major"));
 }
 
 TEST_F(BotEditor, NewSaveEditCancelKeepsTheBot)

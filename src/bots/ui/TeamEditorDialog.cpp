@@ -452,6 +452,20 @@ void TeamEditorDialog::saveTeam()
                        UserSeam::Icon::Warning);
         return;
     }
+    QStringList unfit;
+    for (const QString &member : members)
+        if (!fitsBotsCfg(member, BotsCfgField::BotName))
+            unfit.append(member);
+    if (!unfit.isEmpty()) {
+        // Read from a file, such a bot's line stands; as a member it would
+        // not read back (a "/" would be taken for the team's model).
+        m_user.message(QStringLiteral("Team Configuration"),
+                       botsCfgRefusedNameText(BotsCfgField::BotName) +
+                           QStringLiteral("\r\nUntick these bots, then save again:\r\n") +
+                           unfit.join(QStringLiteral("\r\n")),
+                       UserSeam::Icon::Warning);
+        return;
+    }
     if (members.size() > MaxMembers) {
         m_user.message(QStringLiteral("Too many bots on team"),
                        QStringLiteral("A team can hold at most %1 bots, and %2 are ticked. "
