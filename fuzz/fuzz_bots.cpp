@@ -1,12 +1,70 @@
 // The bots file reader takes files edited by hand and files the bot factory
 // wrote from the editing box: any bytes must read without a crash, within the
 // table limits, and bots that were read must come back the same after a write.
+#include "bots/BotsCfgNames.h"
 #include "bots/BotsStore.h"
 
 #include <QByteArray>
 
 #include <cstdint>
 #include <cstdlib>
+
+namespace {
+
+// The reader counts characters, never halves of one: a text it hands out
+// holds no surrogate without its partner, which no encoding could write.
+void checkWhole(const QString &text)
+{
+    if (!text.isValidUtf16())
+        std::abort();
+}
+
+void checkWhole(const kzm::BotEntry &bot)
+{
+    for (const QString *text : {&bot.BotName, &bot.Model, &bot.Skin})
+        checkWhole(*text);
+    for (const kzm::BotSetting *s : {&bot.FiringAccuracy, &bot.Aggressiveness, &bot.CombatSkills,
+                                     &bot.FavoriteWeapon, &bot.QuadFreak, &bot.Camper, &bot.AveragePing})
+        checkWhole(s->text());
+}
+
+void checkWhole(const kzm::TeamEntry &team)
+{
+    for (const QString *text : {&team.TeamName, &team.TeamAbbrev, &team.TeamModel, &team.TeamSkin})
+        checkWhole(*text);
+    for (const QString &member : team.Members)
+        checkWhole(member);
+}
+
+// A team whose texts all pass the name rules: what those rules guarantee
+// is that its line reads back as written.
+bool fitsTheRules(const kzm::TeamEntry &team)
+{
+    using kzm::BotsCfgField;
+    if (!kzm::fitsBotsCfg(team.TeamName, BotsCfgField::TeamName) ||
+        !kzm::fitsBotsCfg(team.TeamAbbrev, BotsCfgField::TeamAbbrev) ||
+        !kzm::fitsBotsCfg(team.TeamModel, BotsCfgField::Model) ||
+        !kzm::fitsBotsCfg(team.TeamSkin, BotsCfgField::Skin))
+        return false;
+    for (const QString &member : team.Members)
+        if (!kzm::fitsBotsCfg(member, BotsCfgField::BotName))
+            return false;
+    return true;
+}
+
+// The team as the writer's line gives it back: a model and skin both "None"
+// in any case are two quotes, read as "None".
+kzm::TeamEntry asReadBack(kzm::TeamEntry team)
+{
+    const auto none = [](const QString &text) {
+        return text.compare(QLatin1String("NONE"), Qt::CaseInsensitive) == 0;
+    };
+    if (none(team.TeamModel) && none(team.TeamSkin))
+        team.TeamModel = team.TeamSkin = QStringLiteral("None");
+    return team;
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -17,9 +75,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     kzm::parseBotsCfg(bytes, bots, teams, vwep);
     if (bots.size() > kzm::MaxBots || teams.size() > kzm::MaxTeams)
         std::abort();
+    // The first empty slot ends a team's members: nothing after it is kept.
     for (const kzm::TeamEntry &team : teams)
-        if (team.Members.size() > kzm::MaxMembers)
+        if (team.Members.size() > kzm::MaxMembers || team.memberCount() != team.Members.size())
             std::abort();
+    for (const kzm::BotEntry &bot : bots)
+        checkWhole(bot);
+    for (const kzm::TeamEntry &team : teams)
+        checkWhole(team);
+    checkWhole(vwep);
 
     const QByteArray written = kzm::serialiseBotsCfg(bots, teams, vwep);
     // The section writers take a fast way for ASCII lines: they must give
@@ -39,6 +103,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     kzm::parseBotsCfg(written, botsAgain, teamsAgain, vwepAgain);
     // Bot lines as written always read back to the same entries.
     if (botsAgain != bots)
+        std::abort();
+    // A team line as written gives back one team or ends the read there; one
+    // whose texts pass the name rules gives back the team as written.
+    if (teamsAgain.size() > teams.size())
+        std::abort();
+    for (qsizetype i = 0; i < teamsAgain.size(); ++i)
+        if (fitsTheRules(teams[i]) && teamsAgain[i] != asReadBack(teams[i]))
+            std::abort();
+    if (teamsAgain.size() < teams.size() && fitsTheRules(teams[teamsAgain.size()]))
         std::abort();
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "bots/BotFactory.h"
 
+#include "bots/BotsCfgNames.h"
 #include "platform/FileSystem.h"
 #include "platform/PlatformFlavour.h"
 
@@ -162,14 +163,21 @@ GenerateResult GenerateBotsFromEntries(const QStringList &entries, const QString
     if (progress.started)
         progress.started(result.entries);
     const int every = std::max(1, result.entries / kProgressSteps);
+    const bool folderFits = fitsBotsCfg(folder, BotsCfgField::Model);
     int sinceStep = 0;
     for (const QString &entry : entries) {
         if (entry == QLatin1String(".") || entry == QLatin1String(".."))
             continue;
         if (options.noCtfSkins && isSkippedCtfSkin(entry))
             continue;
+        const QString skin = skinOfEntry(entry);
+        if (!folderFits || !fitsBotsCfg(skin, BotsCfgField::Skin) ||
+            !fitsBotsCfg(skin, BotsCfgField::BotName)) {
+            ++result.leftOut;
+            continue;
+        }
         const BotSettings settings = RandNumb(random, options);
-        appendGeneratedBotLine(result.text, folder, skinOfEntry(entry), settings);
+        appendGeneratedBotLine(result.text, folder, skin, settings);
         if (++sinceStep == every) {
             sinceStep = 0;
             if (progress.step)
@@ -203,6 +211,21 @@ QString TempBotsFileText(const QString &newBots, const QString &vwepModels)
 QString TempBotsFilePath(const QString &programDirectory, const PlatformFlavour &flavour)
 {
     return resolveForWrite(programDirectory + flavour.separator + QStringLiteral("kzmbots.tmp"), flavour);
+}
+
+QString SkinsLeftOutTitle()
+{
+    return QStringLiteral("Skins left out");
+}
+
+QString SkinsLeftOutText(int count, const QString &folder)
+{
+    return QStringLiteral(
+               "%1 of the skins in the model folder %2 were left out: the bots.cfg file cannot hold a "
+               "model, skin or bot name with a tab, a line break or any of the characters "
+               "\" # \\ * [ /.")
+        .arg(count)
+        .arg(folder);
 }
 
 QString BotLineFormatHint()

@@ -98,11 +98,14 @@ struct GenerateResult
 {
     int entries = 0;   // skin picture entries found in the folder
     int generated = 0; // bot lines made
+    int leftOut = 0;   // skins whose bot bots.cfg could not hold
     QString text;      // the lines, each ended by CR LF
 };
 
 // One bot for every "*_i.pcx" entry of the folder, in listing order, named
-// after its skin and using the folder as its model.
+// after its skin and using the folder as its model. A skin is left out (and
+// counted) when the folder's name as a model, or the skin's as a skin or as
+// the bot's name, is one bots.cfg cannot hold: its line would not read back.
 GenerateResult GenerateBots(const QString &gameDirectory, const QString &folder,
                             const FactoryOptions &options, BotRandom &random, const PlatformFlavour &flavour,
                             const GenerateProgress &progress = {});
@@ -118,6 +121,10 @@ QString TempBotsFileText(const QString &newBots, const QString &vwepModels);
 
 // "<program dir>/kzmbots.tmp", the existing entry of any case when there is one.
 QString TempBotsFilePath(const QString &programDirectory, const PlatformFlavour &flavour);
+
+// The box telling how many skins a Generate run left out.
+QString SkinsLeftOutTitle();
+QString SkinsLeftOutText(int count, const QString &folder);
 
 // The tool tip of the editing box: the format of a bot line.
 QString BotLineFormatHint();

@@ -2,7 +2,21 @@
 
 namespace kzm {
 
-bool fitsBotsCfg(const QString &name, BotsCfgField field)
+namespace {
+
+bool refusesBracket(BotsCfgField field)
+{
+    return field != BotsCfgField::BotName && field != BotsCfgField::VWepModel;
+}
+
+bool refusesSlash(BotsCfgField field)
+{
+    return field == BotsCfgField::BotName || field == BotsCfgField::Model;
+}
+
+} // namespace
+
+bool fitsBotsCfg(QStringView name, BotsCfgField field)
 {
     for (const QChar c : name) {
         switch (c.unicode()) {
@@ -15,7 +29,11 @@ bool fitsBotsCfg(const QString &name, BotsCfgField field)
         case u'\n':
             return false;
         case u'[':
-            if (field != BotsCfgField::BotName)
+            if (refusesBracket(field))
+                return false;
+            break;
+        case u'/':
+            if (refusesSlash(field))
                 return false;
             break;
         default:
@@ -27,12 +45,33 @@ bool fitsBotsCfg(const QString &name, BotsCfgField field)
 
 QString botsCfgRefusedNameText(BotsCfgField field)
 {
-    const QString what = field == BotsCfgField::BotName    ? QStringLiteral("A bot name")
-                         : field == BotsCfgField::TeamName ? QStringLiteral("A team name")
-                                                           : QStringLiteral("A team abbreviation");
-    const QString characters =
-        field == BotsCfgField::BotName ? QStringLiteral("\" # \\ *") : QStringLiteral("\" # \\ * [");
-    return what + QStringLiteral(" cannot hold a tab or any of the characters ") + characters +
+    QString what;
+    switch (field) {
+    case BotsCfgField::BotName:
+        what = QStringLiteral("A bot name");
+        break;
+    case BotsCfgField::TeamName:
+        what = QStringLiteral("A team name");
+        break;
+    case BotsCfgField::TeamAbbrev:
+        what = QStringLiteral("A team abbreviation");
+        break;
+    case BotsCfgField::Model:
+        what = QStringLiteral("A model name");
+        break;
+    case BotsCfgField::Skin:
+        what = QStringLiteral("A skin name");
+        break;
+    case BotsCfgField::VWepModel:
+        what = QStringLiteral("A view-weapons model name");
+        break;
+    }
+    QString characters = QStringLiteral("\" # \\ *");
+    if (refusesBracket(field))
+        characters += QStringLiteral(" [");
+    if (refusesSlash(field))
+        characters += QStringLiteral(" /");
+    return what + QStringLiteral(" cannot hold a tab, a line break or any of the characters ") + characters +
            QStringLiteral(", because the bots.cfg file could not be read back.");
 }
 

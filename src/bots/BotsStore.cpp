@@ -1,5 +1,6 @@
 #include "bots/BotsStore.h"
 
+#include "bots/BotsCfgNames.h"
 #include "platform/FileSystem.h"
 #include "platform/PlatformFlavour.h"
 #include "platform/TextCodec.h"
@@ -376,9 +377,10 @@ std::optional<BotSetting> settingFromText(QStringView text, TextPool *pool)
 void padToNextZone(QString &out, qsizetype lineStart)
 {
     // At least one blank, so an item that fills its zone is still set apart.
-    const qsizetype column = out.size() - lineStart;
+    // Columns are characters: a character outside the BMP fills one.
+    const qsizetype column = characterCount(QStringView(out).sliced(lineStart));
     const qsizetype next = (column / PrintZone + 1) * PrintZone;
-    out.resize(lineStart + next, QLatin1Char(' '));
+    out.resize(out.size() + (next - column), QLatin1Char(' '));
 }
 
 const QString &noneText()
@@ -480,10 +482,25 @@ struct BotLineParts
     QStringView ping;
 };
 
+// 1-based position of a line's second character: the first one is skipped
+// whatever it is, and a character outside the BMP takes two units.
+int secondCharacter(QStringView line)
+{
+    return line.size() >= 2 && line[0].isHighSurrogate() && line[1].isLowSurrogate() ? 3 : 2;
+}
+
+// 0-based index where a line's last character starts.
+qsizetype lastCharacter(QStringView line)
+{
+    const qsizetype n = line.size();
+    return n >= 2 && line[n - 1].isLowSurrogate() && line[n - 2].isHighSurrogate() ? n - 2 : n - 1;
+}
+
 bool splitBotLine(QStringView line, BotLineParts &parts, QString &pingStorage)
 {
     const QChar quote = QLatin1Char('"');
-    const int q1 = instr(line, 2, quote);
+    const int first = secondCharacter(line);
+    const int q1 = instr(line, first, quote);
     if (q1 == 0)
         return false;
     const int q2 = instr(line, q1 + 1, quote);
@@ -494,20 +511,25 @@ bool splitBotLine(QStringView line, BotLineParts &parts, QString &pingStorage)
     const int q3 = instr(line, s, quote);
     if (sl == 0 || q3 == 0)
         return false;
-    const int nameCount = q1 - 2;
+    const int nameCount = q1 - first;
     const int modelCount = sl - q2 - 1;
     const int skinCount = q3 - sl - 1;
     if (nameCount < 0 || modelCount < 0 || skinCount < 0)
         return false;
 
     // The rest after the closing quote, trimmed, without its spaces: six
-    // characters, one per setting, then the ping.
+    // characters, one per setting, then the ping. A character outside the
+    // BMP is one setting (no digit, so 0), never two.
     const QStringView rest = line.mid(q3).trimmed();
     int taken = 0;
     qsizetype i = 0;
-    for (; i < rest.size() && taken < 6; ++i)
-        if (rest[i] != u' ')
-            parts.chars[taken++] = rest[i];
+    for (; i < rest.size() && taken < 6; ++i) {
+        if (rest[i] == u' ')
+            continue;
+        parts.chars[taken++] = rest[i];
+        if (rest[i].isHighSurrogate() && i + 1 < rest.size() && rest[i + 1].isLowSurrogate())
+            ++i;
+    }
     if (taken < 6)
         return false;
     // The spaces before the ping go without a copy.
@@ -520,7 +542,7 @@ bool splitBotLine(QStringView line, BotLineParts &parts, QString &pingStorage)
         pingStorage.remove(QLatin1Char(' '));
         parts.ping = pingStorage;
     }
-    parts.name = mid(line, 2, nameCount);
+    parts.name = mid(line, first, nameCount);
     parts.model = mid(line, s, modelCount);
     parts.skin = mid(line, sl + 1, skinCount);
     return true;
@@ -580,7 +602,8 @@ std::optional<TeamEntry> parseTeamView(QStringView line, TextPool *pool, BotName
                                        TextSlices *slices)
 {
     const QChar quote = QLatin1Char('"');
-    const int p1 = instr(line, 2, quote);
+    const int first = secondCharacter(line);
+    const int p1 = instr(line, first, quote);
     if (p1 == 0)
         return std::nullopt;
     const int p2 = instr(line, p1 + 1, quote);
@@ -589,14 +612,14 @@ std::optional<TeamEntry> parseTeamView(QStringView line, TextPool *pool, BotName
     const int p3 = instr(line, p2 + 1, quote);
     if (p3 == 0)
         return std::nullopt;
-    const int p4 = instr(line, p3 + 1, quote);
-    if (p4 == 0)
-        return std::nullopt;
 
     TeamEntry team;
-    team.TeamName = stored(mid(line, 2, p1 - 2), pool);
+    team.TeamName = stored(mid(line, first, p1 - first), pool);
     team.TeamAbbrev = stored(mid(line, p2 + 1, p3 - p2 - 1), pool);
-    const int c = instr(line, p4 + 1, QLatin1Char('/'));
+    // Without a fourth quote there is no "/" after it, so no model: a team
+    // written as its name, its abbreviation and "[]" alone has none.
+    const int p4 = instr(line, p3 + 1, quote);
+    const int c = p4 == 0 ? 0 : instr(line, p4 + 1, QLatin1Char('/'));
     if (c != 0) {
         const int d = instr(line, c + 1, quote);
         if (d == 0)
@@ -606,14 +629,17 @@ std::optional<TeamEntry> parseTeamView(QStringView line, TextPool *pool, BotName
     }
 
     // Between the first "[" and the last character of the line.
+    const qsizetype last = lastCharacter(line);
     const qsizetype bracket = line.indexOf(QLatin1Char('['));
-    const QStringView members = bracket >= 0
-                                    ? line.mid(bracket + 1, qMax<qsizetype>(0, line.size() - bracket - 2))
-                                    : line.left(line.size() - 1);
+    const QStringView members =
+        bracket >= 0 ? line.mid(bracket + 1, qMax<qsizetype>(0, last - bracket - 1)) : line.left(last);
     // The names between pairs of quotes, found first so the list is
-    // allocated once.
+    // allocated once. Every pair fills a slot and counts towards the limit,
+    // but the first empty slot ends the list: the names after it are never
+    // walked, so they are not kept.
     std::array<QStringView, MaxMembers> found;
     qsizetype count = 0;
+    qsizetype kept = -1;
     const char16_t *const end = members.utf16() + members.size();
     for (const char16_t *p = members.utf16();;) {
         const char16_t *const a = findChar(p, end, u'"');
@@ -622,11 +648,15 @@ std::optional<TeamEntry> parseTeamView(QStringView line, TextPool *pool, BotName
         const char16_t *const b = findChar(a + 1, end, u'"');
         if (b == end || count >= MaxMembers)
             return std::nullopt;
+        if (b == a + 1 && kept < 0)
+            kept = count;
         found[size_t(count++)] = QStringView(a + 1, b);
         p = b + 1;
     }
-    team.Members.reserve(count);
-    for (qsizetype i = 0; i < count; ++i)
+    if (kept < 0)
+        kept = count;
+    team.Members.reserve(kept);
+    for (qsizetype i = 0; i < kept; ++i)
         team.Members.append(names ? names->member(found[size_t(i)], slices) : sliced(found[size_t(i)], slices));
     return team;
 }
@@ -864,7 +894,7 @@ void appendTeamLine(QString &out, const TeamEntry &team)
         out += QLatin1Char('"');
     }
     out += QLatin1Char('[');
-    const qsizetype members = qMin<qsizetype>(team.Members.size(), MaxMembers);
+    const qsizetype members = team.memberCount();
     for (qsizetype i = 0; i < members; ++i) {
         out += QLatin1Char('"');
         out += team.Members[i];
@@ -987,7 +1017,7 @@ qsizetype asciiTeamLineBound(const TeamEntry &team)
 {
     qsizetype bound = team.TeamName.size() + team.TeamAbbrev.size() + team.TeamModel.size() +
                       team.TeamSkin.size() + 16;
-    const qsizetype members = qMin<qsizetype>(team.Members.size(), MaxMembers);
+    const qsizetype members = team.memberCount();
     for (qsizetype i = 0; i < members; ++i)
         bound += team.Members[i].size() + 3;
     return bound;
@@ -1019,7 +1049,7 @@ bool putAsciiTeamLine(char *&p, const TeamEntry &team)
         *p++ = '"';
     }
     *p++ = '[';
-    const qsizetype members = qMin<qsizetype>(team.Members.size(), MaxMembers);
+    const qsizetype members = team.memberCount();
     for (qsizetype i = 0; i < members; ++i) {
         *p++ = '"';
         if (!putAscii(p, team.Members[i]))
@@ -1221,10 +1251,14 @@ std::optional<QList<ModelEntry>> buildModelTable(const QString &playersDirectory
     // without being looked up again.
     const QString players = resolveForRead(playersDirectory, flavour);
     const QStringList folders = listEntriesAsSpelled(players, QStringLiteral("*"), EntryKind::VisibleDirectory);
+    // The limits count what the folder holds; the table offers only the
+    // names bots.cfg can hold, so no editor can pick one that would make the
+    // file unreadable.
+    if (folders.size() > MaxModelFolders)
+        return std::nullopt;
     for (const QString &name : folders) {
-        if (models.size() >= MaxModelFolders)
-            return std::nullopt;
-        models.append(ModelEntry{name, {}});
+        if (fitsBotsCfg(name, BotsCfgField::Model))
+            models.append(ModelEntry{name, {}});
     }
     for (ModelEntry &model : models) {
         // Each name cut at its suffix as the listing makes it: the skins of a
@@ -1233,6 +1267,7 @@ std::optional<QList<ModelEntry>> buildModelTable(const QString &playersDirectory
                                            EntryKind::Any, indexOfSkinSuffix);
         if (model.Skins.size() > MaxSkins)
             return std::nullopt;
+        model.Skins.removeIf([](const QString &skin) { return !fitsBotsCfg(skin, BotsCfgField::Skin); });
     }
     models.append(ModelEntry{noneText(), {}});
     return models;

@@ -84,6 +84,19 @@ struct TeamEntry
     QString TeamSkin = QStringLiteral("None");
     QStringList Members; // at most MaxMembers, no empty gaps
 
+    // The members in use: from slot 0 up to the first empty slot, at most
+    // MaxMembers. Every walk of a team's members (the writer, the team
+    // editor, the spawn counts and lines) goes this far and no further.
+    qsizetype memberCount() const
+    {
+        const qsizetype filled = qMin<qsizetype>(Members.size(), MaxMembers);
+        for (qsizetype i = 0; i < filled; ++i)
+            if (Members[i].isEmpty())
+                return i;
+        return filled;
+    }
+    QStringList members() const { return Members.first(memberCount()); }
+
     bool operator==(const TeamEntry &other) const = default;
 };
 
@@ -149,8 +162,10 @@ QByteArray serialiseBotsCfg(const QList<BotEntry> &bots, const QList<TeamEntry> 
                             TextEncoding encoding = newFileEncoding());
 
 // Lists the model folders of a players directory (folders only, listing
-// order) and their skins ("*_i.pcx"), then appends "None". nullopt when there
-// are more than MaxModelFolders folders or more than MaxSkins skins in one.
+// order) and their skins ("*_i.pcx"), then appends "None". A folder or skin
+// whose name bots.cfg cannot hold (BotsCfgNames) is left out, so it is never
+// offered. nullopt when there are more than MaxModelFolders folders or more
+// than MaxSkins skins in one, whatever their names.
 std::optional<QList<ModelEntry>> buildModelTable(const QString &playersDirectory,
                                                  const PlatformFlavour &flavour);
 

@@ -1,6 +1,7 @@
 #include "bots/VWepFinder.h"
 
 #include "bots/BotFactory.h"
+#include "bots/BotsCfgNames.h"
 #include "platform/FileSystem.h"
 #include "platform/PlatformFlavour.h"
 
@@ -40,7 +41,9 @@ VWepFindResult FindVWepModels(const QString &gameDirectory, const PlatformFlavou
                     break;
                 }
             }
-            if (complete)
+            if (complete && !fitsBotsCfg(entry, BotsCfgField::VWepModel))
+                result.leftOut.append(entry);
+            else if (complete)
                 result.text += QLatin1Char('"') + entry + QStringLiteral("\"\r\n");
         }
         for (const char *standard : {"male", "female", "cyborg"}) {
@@ -71,6 +74,18 @@ QString LargeVWepPakText(const QString &pakPath)
                "You version of VWep may have the models for male, female, and cyborg stored in\r\n") +
            pakPath + QStringLiteral("  You may need\r\n") +
            QStringLiteral("to add male, female, and cyborg to the list if they are not already on it.");
+}
+
+QString VWepModelsLeftOutTitle()
+{
+    return QStringLiteral("Models left out");
+}
+
+QString VWepModelsLeftOutText(const QStringList &folders)
+{
+    return QStringLiteral("These model folders hold every view-weapon file but were left out of the list.") +
+           QStringLiteral("\r\n") + botsCfgRefusedNameText(BotsCfgField::VWepModel) + QStringLiteral("\r\n") +
+           folders.join(QStringLiteral("\r\n"));
 }
 
 QString VWepLineExample()

@@ -21,6 +21,9 @@ struct VWepFindResult
     // One line per complete folder, each a quoted name ended by CR LF; when
     // no folder is complete, the three standard models without a final line end.
     QString text;
+    // Complete folders whose names bots.cfg cannot hold as a view-weapons
+    // model (BotsCfgNames): left out of the text, for the user to be told.
+    QStringList leftOut;
     // Entries named male, female or cyborg, whatever their letter case.
     int standardModels = 0;
     // The large pak is there while the three standard folders are not all.
@@ -36,6 +39,10 @@ VWepFindResult FindVWepModels(const QString &gameDirectory, const PlatformFlavou
 // The warning box of a large pak.
 QString LargeVWepPakTitle();
 QString LargeVWepPakText(const QString &pakPath);
+
+// The box naming the complete folders that were left out.
+QString VWepModelsLeftOutTitle();
+QString VWepModelsLeftOutText(const QStringList &folders);
 
 // The tool tip of the list box: an example line.
 QString VWepLineExample();

@@ -1,4 +1,5 @@
 #include "bots/BotFactory.h"
+#include "bots/BotsStore.h"
 #include "platform/PlatformFlavour.h"
 
 #include <QDir>
@@ -216,6 +217,51 @@ TEST(BotFactoryGenerate, CtfSkinsAreSkippedOnlyWhenAsked)
         EXPECT_EQ(skins, row.skins);
         EXPECT_TRUE(result.text.endsWith(QStringLiteral(" \r\n")));
     }
+}
+
+TEST(BotFactoryGenerate, SkinsWhoseBotsCfgCannotHoldAreLeftOutAndCounted)
+{
+    const QStringList entries{QStringLiteral("grunt_i.pcx"), QStringLiteral("x#y_i.pcx"),
+                              QStringLiteral("a[b_i.pcx"),   QStringLiteral("ta\tb_i.pcx"),
+                              QStringLiteral("x]y_i.pcx"),   QStringLiteral("ctf_b_i.pcx")};
+    struct Row
+    {
+        QString folder;
+        QStringList bots; // named after their skins
+        int leftOut;
+    };
+    const Row rows[] = {
+        {QStringLiteral("male"), {QStringLiteral("grunt"), QStringLiteral("x]y")}, 3},
+        {QStringLiteral("my#model"), {}, 5},
+        {QStringLiteral("st*r"), {}, 5},
+        {QStringLiteral("[x]"), {}, 5},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.folder.toStdString());
+        BotRandom random(5u);
+        const GenerateResult result = GenerateBotsFromEntries(entries, row.folder, FactoryOptions{}, random);
+        EXPECT_EQ(result.entries, entries.size());
+        EXPECT_EQ(result.generated, row.bots.size());
+        // The CTF skin is skipped as asked, not counted as left out.
+        EXPECT_EQ(result.leftOut, row.leftOut);
+        // What was made reads back as made.
+        QList<BotEntry> bots;
+        QList<TeamEntry> teams;
+        QString vwep;
+        EXPECT_FALSE(parseBotsCfg(TempBotsFileText(result.text, QString()).toUtf8(), bots, teams, vwep));
+        QStringList names;
+        for (const BotEntry &bot : bots) {
+            names.append(bot.BotName);
+            EXPECT_EQ(bot.Model, row.folder);
+            EXPECT_EQ(bot.Skin, bot.BotName);
+        }
+        EXPECT_EQ(names, row.bots);
+    }
+    EXPECT_EQ(
+        SkinsLeftOutText(3, QStringLiteral("male")),
+        QStringLiteral("3 of the skins in the model folder male were left out: the bots.cfg file cannot "
+                       "hold a model, skin or bot name with a tab, a line break or any of the characters "
+                       "\" # \\ * [ /."));
 }
 
 TEST(BotFactoryGenerate, FolderWithoutSkinsGeneratesNothingAndReportsNoProgress)

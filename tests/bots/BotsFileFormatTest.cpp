@@ -334,7 +334,7 @@ TEST(BotsFileReader, MalformedLinesAreParseErrorsNamingTheirLine)
     }
     const char *badTeamLines[] = {
         "\"Red\" \"RD\" [\"Alpha\" \"Bravo]", // a member without its closing quote
-        "\"Red\" \"RD\" []",                  // fewer than four quotes
+        "\"Red\" \"RD []",                    // fewer than three quotes after the first character
         "\"Red\" \"RD\" \"male/grunt",        // no quote after the skin
         "Red",
     };
@@ -353,9 +353,224 @@ TEST(BotsFileReader, TeamMembersComeFromTheBracketsUpToTheLastCharacter)
                            "\"Blue\" \"BL\" \"\"[]\r\n");
     ASSERT_FALSE(p.error);
     ASSERT_EQ(p.teams.size(), 2);
-    EXPECT_EQ(p.teams[0].Members, (QStringList{QStringLiteral("Sir Bot"), QString(), QStringLiteral("B")}));
+    // The first empty slot ends the list.
+    EXPECT_EQ(p.teams[0].Members, QStringList{QStringLiteral("Sir Bot")});
     EXPECT_TRUE(p.teams[1].Members.isEmpty());
     EXPECT_EQ(p.teams[1].TeamModel, QStringLiteral("None"));
+}
+
+// ---------------------------------------------------------------------------
+// Lines through a read and a write: the bytes of one line in, the bytes the
+// writer gives for what was read.
+
+QByteArray writtenBotLine(const QByteArray &line)
+{
+    const Parsed p = parse("[bots]\r\n" + line + "\r\n");
+    if (p.error)
+        return "parse error";
+    if (p.bots.size() != 1)
+        return QByteArray::number(p.bots.size()) + " bots";
+    const QByteArray file = serialiseBotsCfg(p.bots, {}, QString());
+    return file.mid(8, file.indexOf("\r\n[teams]") - 8);
+}
+
+QByteArray writtenTeamLine(const QByteArray &line)
+{
+    const Parsed p = parse("[bots]\r\n[teams]\r\n" + line + "\r\n");
+    if (p.error)
+        return "parse error";
+    if (p.teams.size() != 1)
+        return QByteArray::number(p.teams.size()) + " teams";
+    const QByteArray file = serialiseBotsCfg({}, p.teams, QString());
+    return file.mid(17, file.indexOf("\r\n[view weapons]") - 17);
+}
+
+struct LineCase
+{
+    const char *what;
+    QByteArray in;
+    QByteArray out;
+};
+
+// U+1F600 and U+FE4C7, each four bytes in UTF-8 and a surrogate pair in a QString.
+const QByteArray Smile = "\xF0\x9F\x98\x80";
+const QByteArray Plane15 = "\xF3\xBE\x93\x87";
+
+QByteArray blanks(int count)
+{
+    return QByteArray(count, ' ');
+}
+
+// The seven settings from column 29 on: one character each, then the ping.
+QByteArray settingZones(const char *six, const char *ping)
+{
+    QByteArray out;
+    for (int i = 0; i < 6; ++i)
+        out += six[i] + blanks(13);
+    return out + ping;
+}
+
+TEST(BotsFileCharacters, ACharacterOutsideTheBmpCountsAsOneInEveryStepThatCounts)
+{
+    const QByteArray settings = " 3 4 2 7 0 1 100";
+    const QByteArray alpha = "\"Alpha\"" + blanks(7);
+    const QByteArray maleGrunt = "\"male/grunt\"" + blanks(2);
+    const LineCase bots[] = {
+        {"the fuzzer's line: the skipped first character is the whole pair",
+         "\xF0\xBE\x93\x87\"\"/\"apr\"\"]",
+         "\"\"" + blanks(12) + "\"/\"" + blanks(11) + settingZones("000000", "0")},
+        {"a pair skipped before the name", Smile + "Alpha\" \"male/grunt\"" + settings,
+         alpha + maleGrunt + settingZones("342701", "100")},
+        {"a pair in the name fills one column", "\"A" + Smile + "\" \"male/grunt\"" + settings,
+         "\"A" + Smile + "\"" + blanks(10) + maleGrunt + settingZones("342701", "100")},
+        {"pairs in model and skin fill one column each",
+         "\"Alpha\" \"m" + Plane15 + "/s" + Smile + "\"" + settings,
+         alpha + "\"m" + Plane15 + "/s" + Smile + "\"" + blanks(7) + settingZones("342701", "100")},
+        {"a character of the BMP fills one column too", "\"\xC3\x89mile\" \"male/grunt\"" + settings,
+         "\"\xC3\x89mile\"" + blanks(7) + maleGrunt + settingZones("342701", "100")},
+        {"a pair as a setting is one setting, no digit",
+         "\"Alpha\" \"male/grunt\" " + Smile + " 4 2 7 0 1 100",
+         alpha + maleGrunt + settingZones("042701", "100")},
+        {"a pair as the sixth setting leaves the ping whole",
+         "\"Alpha\" \"male/grunt\" 3 4 2 7 0 " + Smile + " 50",
+         alpha + maleGrunt + settingZones("342700", "50")},
+    };
+    for (const LineCase &c : bots)
+        EXPECT_EQ(writtenBotLine(c.in), c.out) << c.what;
+
+    const LineCase teams[] = {
+        {"a pair skipped before the team's name", Smile + "Red\" \"RD\" \"male/grunt\"[\"Alpha\" ]",
+         "\"Red\" \"RD\" \"male/grunt\"[\"Alpha\" ]"},
+        {"pairs in every text of a team line",
+         "\"R" + Smile + "\" \"" + Plane15 + "\" \"m" + Smile + "/s" + Smile + "\"[\"" + Smile + "\" ]",
+         "\"R" + Smile + "\" \"" + Plane15 + "\" \"m" + Smile + "/s" + Smile + "\"[\"" + Smile + "\" ]"},
+    };
+    for (const LineCase &c : teams)
+        EXPECT_EQ(writtenTeamLine(c.in), c.out) << c.what;
+}
+
+TEST(BotsFileTeamLines, EveryFormTheReadingAcceptsIsReadAndWrittenByTheWritersRules)
+{
+    const LineCase cases[] = {
+        {"three quotes after the first character and no model: no members", "\"Solo\" \"S\" []",
+         "\"Solo\" \"S\" \"\"[]"},
+        {"no blank before the brackets either", "\"Solo\" \"S\"[]", "\"Solo\" \"S\" \"\"[]"},
+        {"without a fourth quote a \"/\" in the name is no model", "\"So/lo\" \"S\" []",
+         "\"So/lo\" \"S\" \"\"[]"},
+        {"the fourth quote opens a member: no \"/\" after it, no model", "\"Solo\" \"S\" [\"a\" \"b\"]",
+         "\"Solo\" \"S\" \"\"[\"a\" \"b\" ]"},
+        {"a \"/\" after the fourth quote is model and skin, even in a member", "\"Solo\" \"S\" [\"a/b\"]",
+         "\"Solo\" \"S\" \"a/b\"[\"a/b\" ]"},
+        {"two quotes for the model", "\"T\" \"A\" \"\" []", "\"T\" \"A\" \"\"[]"},
+        {"a model without \"/\" is no model", "\"T\" \"A\" \"male\" [\"a\"]", "\"T\" \"A\" \"\"[\"a\" ]"},
+        {"None in any case is written as two quotes", "\"T\" \"A\" \"none/NONE\"[\"a\"]",
+         "\"T\" \"A\" \"\"[\"a\" ]"},
+        {"the first empty slot ends the members", "\"T\" \"A\" \"male/grunt\" [\"a\" \"\" \"b\"]",
+         "\"T\" \"A\" \"male/grunt\"[\"a\" ]"},
+        {"an empty first slot leaves no member", "\"T\" \"A\" \"male/grunt\" [\"\" \"b\"]",
+         "\"T\" \"A\" \"male/grunt\"[]"},
+        {"without \"[\" the members are the line but its last character", "\"T\" \"A\" \"male/grunt\"]",
+         "\"T\" \"A\" \"male/grunt\"[\"T\" \"A\" \"male/grunt\" ]"},
+        {"the last character is a whole character outside the BMP", "\"T\" \"A\" \"\"[\"a\"" + Smile,
+         "\"T\" \"A\" \"\"[\"a\" ]"},
+        {"fewer than three quotes after the first character", "\"Solo\" \"S []", "parse error"},
+        {"a model without the quote after its skin", "\"T\" \"A\" \"male/grunt", "parse error"},
+        {"a member without its partner quote", "\"T\" \"A\" [\"a]", "parse error"},
+    };
+    for (const LineCase &c : cases)
+        EXPECT_EQ(writtenTeamLine(c.in), c.out) << c.what;
+
+    // What the writer gives reads back the same, and is written the same again.
+    for (const LineCase &c : cases) {
+        if (c.out == "parse error")
+            continue;
+        EXPECT_EQ(writtenTeamLine(c.out), c.out) << c.what;
+    }
+}
+
+TEST(BotsFileTeamLines, SlotsAfterTheFirstEmptyOneStillCountTowardsTheLimit)
+{
+    QByteArray line = "\"Big\" \"BG\" \"\"[\"a\" \"\" ";
+    for (int i = 2; i < MaxMembers; ++i)
+        line += "\"m" + QByteArray::number(i) + "\" ";
+    EXPECT_EQ(writtenTeamLine(line + "]"), "\"Big\" \"BG\" \"\"[\"a\" ]");
+    EXPECT_EQ(writtenTeamLine(line + "\"one more\" ]"), "parse error");
+}
+
+TEST(BotsFileTeamLines, MembersAreWalkedUpToTheFirstEmptySlotWhoeverFilledThem)
+{
+    struct Case
+    {
+        QStringList members;
+        qsizetype count;
+        QByteArray written;
+    };
+    const QString a = QStringLiteral("a");
+    const QString b = QStringLiteral("b");
+    const QString e = QString::fromUtf8("\xC3\xA9"); // not ASCII: the general writer
+    const Case cases[] = {
+        {{a, b}, 2, "\"T\" \"A\" \"\"[\"a\" \"b\" ]"},
+        {{a, QString(), b}, 1, "\"T\" \"A\" \"\"[\"a\" ]"},
+        {{QString(), b}, 0, "\"T\" \"A\" \"\"[]"},
+        {{e, QString(), b}, 1, "\"T\" \"A\" \"\"[\"\xC3\xA9\" ]"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.members.join(QLatin1Char(',')).toStdString());
+        TeamEntry team{QStringLiteral("T"), QStringLiteral("A"), QStringLiteral("None"),
+                       QStringLiteral("None"), c.members};
+        EXPECT_EQ(team.memberCount(), c.count);
+        EXPECT_EQ(team.members(), c.members.first(c.count));
+        EXPECT_EQ(teamLine(team), c.written);
+        EXPECT_EQ(writeTeamsSection({team}, QString()),
+                  "[teams]\r\n" + c.written + "\r\n[view weapons]\r\n\r\n");
+    }
+}
+
+TEST(BotsFileTeamLines, TextTheNameRulesRefuseIsStillReadAsItStands)
+{
+    // What the file would hold had the editors let such names through: a
+    // file that holds it is read as the text says, neither mended nor refused.
+    const LineCase bots[] = {
+        {"a bot name with \"/\" is a bot line like any other", "\"A/B\" \"male/grunt\" 1 1 1 1 1 1 0",
+         "\"A/B\"" + blanks(9) + "\"male/grunt\"" + blanks(2) + settingZones("111111", "0")},
+        {"\"[\" in a bot's model", "\"Bot\" \"[x]/grunt\" 1 1 1 1 1 1 0",
+         "\"Bot\"" + blanks(9) + "\"[x]/grunt\"" + blanks(3) + settingZones("111111", "0")},
+        {"\"#\" in a model cuts the line", "\"Bot\" \"my#model/grunt\" 1 1 1 1 1 1 0", "parse error"},
+        {"\"*\" in a model cuts the line", "\"Bot\" \"st*r/grunt\" 1 1 1 1 1 1 0", "parse error"},
+        {"\"#\" in a skin cuts the line", "\"Bot\" \"male/x#y\" 1 1 1 1 1 1 0", "parse error"},
+    };
+    for (const LineCase &c : bots)
+        EXPECT_EQ(writtenBotLine(c.in), c.out) << c.what;
+
+    const LineCase teams[] = {
+        {"a member with \"/\" in a team without a model gives it one, which grows at every write",
+         "\"Blue\" \"\" \"\"[\"A/B\" ]", "\"Blue\" \"\" \"\"[\"A/B\"[\"A/B\" ]"},
+        {"the same line once more", "\"Blue\" \"\" \"\"[\"A/B\"[\"A/B\" ]",
+         "\"Blue\" \"\" \"\"[\"A/B\"[\"A/B\" \"A/B\" ]"},
+        {"a member with \"/\" in a team with a model stands", "\"Blue\" \"\" \"male/grunt\"[\"A/B\" ]",
+         "\"Blue\" \"\" \"male/grunt\"[\"A/B\" ]"},
+        {"\"[\" in a team's model starts the members there", "\"T\" \"A\" \"[x]/grunt\"[\"a\" ]",
+         "parse error"},
+        {"\"#\" in a team's skin cuts the line", "\"T\" \"A\" \"male/x#y\"[\"a\" ]", "parse error"},
+    };
+    for (const LineCase &c : teams)
+        EXPECT_EQ(writtenTeamLine(c.in), c.out) << c.what;
+}
+
+TEST(BotsFileReader, AByteOrderMarkAtTheStartIsReadAsIfItWereAbsent)
+{
+    const Parsed p = parse("\xEF\xBB\xBF[bots]\r\n"
+                           "\"Alpha\" \"male/grunt\" 3 4 2 7 0 1 100\r\n"
+                           "[teams]\r\n"
+                           "\"Red\" \"RD\" \"male/grunt\"[\"Alpha\" \"Bravo\" ]\r\n"
+                           "[view weapons]\r\n");
+    ASSERT_FALSE(p.error);
+    EXPECT_EQ(p.bots, QList<BotEntry>{alpha()});
+    EXPECT_EQ(p.teams, QList<TeamEntry>{red()});
+    EXPECT_EQ(serialiseBotsCfg(p.bots, p.teams, p.vwep),
+              "[bots]\r\n" + zoned({"\"Alpha\"", "\"male/grunt\"", "3", "4", "2", "7", "0", "1", "100"}) +
+                  "\r\n[teams]\r\n\"Red\" \"RD\" \"male/grunt\"[\"Alpha\" \"Bravo\" ]\r\n"
+                  "[view weapons]\r\n\r\n");
 }
 
 QByteArray botLines(int count)

@@ -253,6 +253,46 @@ TEST_F(BotsStoreTest, ModelTableTakesFoldersOnlyAndEndsWithNone)
     }
 }
 
+TEST_F(BotsStoreTest, ModelTableOffersOnlyTheFoldersAndSkinsBotsCfgCanHold)
+{
+    const QStringList fit{QStringLiteral("male"), QStringLiteral("x]y"), QStringLiteral("Sm ile;$")};
+    const QStringList unfit{QStringLiteral("my#model"),    QStringLiteral("st*r"),
+                            QStringLiteral("[x]"),         QStringLiteral("qu\"ote"),
+                            QStringLiteral("back\\sl"),    QStringLiteral("ta\tb"),
+                            QStringLiteral("line\nbreak"), QStringLiteral("cr\rx")};
+    for (const QString &folder : fit + unfit)
+        addModel(folder, {QStringLiteral("grunt_i.pcx")});
+    addModel(QStringLiteral("male"),
+             {QStringLiteral("x#y_i.pcx"), QStringLiteral("a[b_i.pcx"), QStringLiteral("st*r_i.pcx"),
+              QStringLiteral("ta\tb_i.pcx"), QStringLiteral("x]y_i.pcx")});
+    ASSERT_TRUE(store.RebuildModelTable());
+    QStringList folders;
+    for (const ModelEntry &m : store.ModelTable())
+        folders << m.Folder;
+    EXPECT_EQ(folders.takeLast(), QStringLiteral("None"));
+    folders.sort();
+    QStringList expected = fit;
+    expected.sort();
+    EXPECT_EQ(folders, expected);
+    for (const ModelEntry &m : store.ModelTable()) {
+        QStringList skins = m.Skins;
+        skins.sort();
+        if (m.Folder == QLatin1String("male")) {
+            EXPECT_EQ(skins, (QStringList{QStringLiteral("grunt"), QStringLiteral("x]y")}));
+        } else if (m.Folder != QLatin1String("None")) {
+            EXPECT_EQ(skins, QStringList{QStringLiteral("grunt")}) << m.Folder.toStdString();
+        }
+    }
+
+    // The limit counts every folder, whatever its name: the table holds fewer.
+    for (int i = int(fit.size() + unfit.size()); i < MaxModelFolders; ++i)
+        addModel(QStringLiteral("m%1").arg(i), {});
+    ASSERT_TRUE(store.RebuildModelTable());
+    EXPECT_EQ(store.ModelCount(), MaxModels - unfit.size());
+    addModel(QStringLiteral("one_more"), {});
+    EXPECT_FALSE(store.RebuildModelTable());
+}
+
 TEST_F(BotsStoreTest, ExactlyTwoHundredFiftyModelFoldersAreAcceptedAndOneMoreEndsTheProgram)
 {
     writeFile(game + QStringLiteral("/tarvex/BOTS.CFG"), ExampleFile);

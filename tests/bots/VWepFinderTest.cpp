@@ -61,6 +61,35 @@ TEST(VWepFind, EveryFileIsNeededIncludingTheFirst)
     }
 }
 
+TEST(VWepFind, CompleteFoldersWhoseNamesBotsCfgCannotHoldAreLeftOutAndNamed)
+{
+    QTemporaryDir game;
+    modelWithVWeps(game, QStringLiteral("[x]"));
+    for (const char *name : {"my#model", "st*r", "qu\"ote", "ta\tb"})
+        modelWithVWeps(game, QString::fromLatin1(name));
+    modelWithVWeps(game, QStringLiteral("half#way"), {QStringLiteral("w_bfg.md2")});
+    const VWepFindResult result = FindVWepModels(game.path(), fs());
+    // "[" stands in a view-weapons line as in any text.
+    EXPECT_EQ(result.text, QStringLiteral("\"[x]\"\r\n"));
+    QStringList leftOut = result.leftOut;
+    leftOut.sort();
+    EXPECT_EQ(leftOut, (QStringList{QStringLiteral("my#model"), QStringLiteral("qu\"ote"),
+                                    QStringLiteral("st*r"), QStringLiteral("ta\tb")}));
+
+    // Only such folders complete: the three standard models stand in for them.
+    QTemporaryDir other;
+    modelWithVWeps(other, QStringLiteral("my#model"));
+    const VWepFindResult only = FindVWepModels(other.path(), fs());
+    EXPECT_EQ(only.text, DefaultVWepModels());
+    EXPECT_EQ(only.leftOut, QStringList{QStringLiteral("my#model")});
+    EXPECT_EQ(
+        VWepModelsLeftOutText(only.leftOut),
+        QStringLiteral("These model folders hold every view-weapon file but were left out of the list.\r\n"
+                       "A view-weapons model name cannot hold a tab, a line break or any of the characters "
+                       "\" # \\ *, because the bots.cfg file could not be read back.\r\n"
+                       "my#model"));
+}
+
 TEST(VWepFind, CompleteFoldersAreListedEachWithALineEnd)
 {
     QTemporaryDir game;

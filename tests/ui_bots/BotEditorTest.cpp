@@ -218,7 +218,9 @@ TEST_F(BotEditor, EmptyOrCancelledOrUnsafeNamesMakeNoBot)
     c.botNew->click();
     m_seam.answerText(QString());
     c.botNew->click();
-    for (const char *name : {"Bad\"Name", "Hash#Bot", "Back\\Slash", "Star*"}) {
+    // A "/" too: as the member of a team without a model it would be taken
+    // for the team's model and skin.
+    for (const char *name : {"Bad\"Name", "Hash#Bot", "Back\\Slash", "Star*", "Sl/ash"}) {
         m_seam.answerText(QString::fromLatin1(name));
         c.botNew->click();
     }
@@ -228,12 +230,48 @@ TEST_F(BotEditor, EmptyOrCancelledOrUnsafeNamesMakeNoBot)
     int refusals = 0;
     for (const ScriptedUserSeam::Box &box : m_seam.boxes()) {
         inputs += box.kind == ScriptedUserSeam::Kind::Input;
-        refusals +=
-            box.kind == ScriptedUserSeam::Kind::Message && box.title == QStringLiteral("New Bot Name");
+        if (box.kind == ScriptedUserSeam::Kind::Message && box.title == QStringLiteral("New Bot Name")) {
+            ++refusals;
+            EXPECT_EQ(box.text, QStringLiteral("A bot name cannot hold a tab, a line break or any of the "
+                                               "characters \" # \\ * /, because the bots.cfg file could not "
+                                               "be read back."));
+        }
     }
-    EXPECT_EQ(inputs, 6);
-    EXPECT_EQ(refusals, 4);
+    EXPECT_EQ(inputs, 7);
+    EXPECT_EQ(refusals, 5);
     expectBrowsing(c);
+}
+
+TEST_F(BotEditor, ModelsAndSkinsBotsCfgCannotHoldAreNotOffered)
+{
+    for (const char *folder : {"my#model", "st*r", "[x]", "ta\tb"})
+        m_tree.addSkin(QString::fromLatin1(folder), QStringLiteral("grunt"));
+    m_tree.addSkin(QStringLiteral("male"), QStringLiteral("x#y"))
+        .addSkin(QStringLiteral("male"), QStringLiteral("a[b"));
+    load();
+    auto d = open();
+    const Controls c = controls(*d);
+    c.botEdit->click();
+    QStringList models = items(c.playerModel);
+    models.sort();
+    EXPECT_EQ(models,
+              (QStringList{QStringLiteral("None"), QStringLiteral("female"), QStringLiteral("male")}));
+    choose(c.playerModel, QStringLiteral("male"));
+    QStringList skins = items(c.playerSkin);
+    skins.sort();
+    EXPECT_EQ(skins, (QStringList{QStringLiteral("grunt"), QStringLiteral("major")}));
+    choose(c.playerSkin, QStringLiteral("major"));
+    c.save->click();
+
+    // What can be picked reads back at the next start.
+    const QByteArray saved = savedBotsCfg();
+    QList<BotEntry> bots;
+    QList<TeamEntry> teams;
+    QString vwep;
+    EXPECT_FALSE(parseBotsCfg(saved, bots, teams, vwep));
+    ASSERT_EQ(bots.size(), 2);
+    EXPECT_EQ(bots[0].Model, QStringLiteral("male"));
+    EXPECT_EQ(bots[0].Skin, QStringLiteral("major"));
 }
 
 TEST_F(BotEditor, NewSaveEditCancelKeepsTheBot)
@@ -424,6 +462,68 @@ TEST_F(BotEditor, PingBoxIsStoredAsTypedOrAsIntegerZeroWhenEmpty)
     }
     // The writer prints the integer with a blank on either side.
     EXPECT_TRUE(botLine(m_store.BotTable()[0]).endsWith(QByteArrayLiteral("  0 ")));
+}
+
+TEST_F(BotEditor, PingBoxTakesThreeCharactersAndACharacterOutsideTheBmpIsOne)
+{
+    const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80");
+    struct Case
+    {
+        QString held;   // in the box before
+        QString put;    // typed or pasted at the end
+        QString result; // in the box after
+    };
+    const Case cases[] = {
+        {QString(), QStringLiteral("1234"), QStringLiteral("123")},
+        {QString(), QStringLiteral("12") + smile, QStringLiteral("12") + smile},
+        {QStringLiteral("12"), smile, QStringLiteral("12") + smile},
+        {QStringLiteral("12") + smile, QStringLiteral("9"), QStringLiteral("12") + smile},
+        {QString(), smile + smile + smile + smile, smile + smile + smile},
+        {QString(), QStringLiteral("1") + smile + smile + QStringLiteral("x"),
+         QStringLiteral("1") + smile + smile},
+        {QStringLiteral("123"), smile, QStringLiteral("123")},
+    };
+    load();
+    auto d = open();
+    const Controls c = controls(*d);
+    c.botEdit->click();
+    for (const Case &k : cases) {
+        SCOPED_TRACE((k.held + QLatin1Char('|') + k.put).toStdString());
+        c.averagePing->setText(k.held);
+        c.averagePing->end(false);
+        // What a paste or a typed key does: the text goes in at the cursor.
+        c.averagePing->insert(k.put);
+        EXPECT_EQ(c.averagePing->text(), k.result);
+        EXPECT_TRUE(c.averagePing->text().isValidUtf16());
+    }
+    // Typing into the middle of a full box changes nothing.
+    c.averagePing->setText(QStringLiteral("1") + smile + QStringLiteral("2"));
+    c.averagePing->setCursorPosition(1);
+    c.averagePing->insert(QStringLiteral("x"));
+    EXPECT_EQ(c.averagePing->text(), QStringLiteral("1") + smile + QStringLiteral("2"));
+
+    // Saved as typed, the character comes out whole.
+    c.averagePing->setText(QStringLiteral("12") + smile);
+    QTest::mouseClick(c.averagePing, Qt::LeftButton);
+    c.save->click();
+    EXPECT_EQ(m_store.BotTable()[0].AveragePing, BotSetting::fromText(QStringLiteral("12") + smile));
+    EXPECT_TRUE(botLine(m_store.BotTable()[0]).endsWith(QByteArrayLiteral("12\xF0\x9F\x98\x80")));
+}
+
+TEST_F(BotEditor, APingReadLongerThanTheBoxIsShownWhole)
+{
+    const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80");
+    BotEntry b =
+        bot(QStringLiteral("Alpha"), QStringLiteral("male"), QStringLiteral("grunt"), {3, 4, 2, 7, 0, 1, 0});
+    b.AveragePing = BotSetting::fromText(smile + QStringLiteral("12345"));
+    onlyBot(b);
+    auto d = open();
+    const Controls c = controls(*d);
+    EXPECT_EQ(c.averagePing->text(), smile + QStringLiteral("12345"));
+    c.botEdit->click();
+    c.averagePing->end(false);
+    c.averagePing->insert(QStringLiteral("6"));
+    EXPECT_EQ(c.averagePing->text(), smile + QStringLiteral("12345"));
 }
 
 TEST_F(BotEditor, DeleteAsksWithNoAsTheDefault)

@@ -263,6 +263,33 @@ TEST_F(FactoryFixture, CtfSkinsAreLeftOutOnlyWhileTheBoxIsTicked)
     EXPECT_EQ(names, QStringList({"ctf_b", "ctf_r", "grunt"}));
 }
 
+TEST_F(FactoryFixture, SkinsBotsCfgCannotHoldAreLeftOutAndCounted)
+{
+    skins(QStringLiteral("male"), {"grunt_i.pcx", "x#y_i.pcx", "a[b_i.pcx"});
+    skins(QStringLiteral("my#model"), {"grunt_i.pcx"});
+    selectFolder(QStringLiteral("male"));
+    click("cmdGenerate");
+    ASSERT_EQ(botsInBox().size(), 1);
+    EXPECT_EQ(botsInBox()[0].BotName, QStringLiteral("grunt"));
+    ASSERT_EQ(m_seam.boxes().size(), 1);
+    EXPECT_EQ(m_seam.boxes()[0].title, QStringLiteral("Skins left out"));
+    EXPECT_EQ(m_seam.boxes()[0].text, SkinsLeftOutText(2, QStringLiteral("male")));
+    EXPECT_EQ(m_seam.boxes()[0].icon, UserSeam::Icon::Information);
+
+    // A folder bots.cfg cannot name loses every skin, and says so.
+    selectFolder(QStringLiteral("my#model"));
+    click("cmdGenerate");
+    EXPECT_EQ(botsInBox().size(), 1);
+    ASSERT_EQ(m_seam.boxes().size(), 2);
+    EXPECT_EQ(m_seam.boxes()[1].text, SkinsLeftOutText(1, QStringLiteral("my#model")));
+    EXPECT_TRUE(child<QPushButton>("cmdGenerate")->isEnabled());
+
+    click("cmdAddBots");
+    ASSERT_EQ(m_store->BotCount(), 1);
+    EXPECT_EQ(m_store->BotTable()[0].Model, QStringLiteral("male"));
+    EXPECT_EQ(m_seam.boxes().size(), 2);
+}
+
 TEST_F(FactoryFixture, FolderWithoutSkinsGeneratesNothingAndLeavesAddBotsDisabled)
 {
     skins(QStringLiteral("empty"), {QStringLiteral("tris.md2")});

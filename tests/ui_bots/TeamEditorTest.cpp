@@ -431,6 +431,79 @@ TEST_F(TeamEditor, DeleteAsksWithNoAsTheDefaultAndBlanksWhenNoneIsLeft)
     EXPECT_EQ(c.numberOfTeams->text(), QStringLiteral("Total Teams: 0"));
 }
 
+TEST_F(TeamEditor, ModelsAndSkinsBotsCfgCannotHoldAreNotOffered)
+{
+    for (const char *folder : {"my#model", "st*r", "[x]", "qu\"ote"})
+        m_tree.addSkin(QString::fromLatin1(folder), QStringLiteral("grunt"));
+    m_tree.addSkin(QStringLiteral("female"), QStringLiteral("x#y"))
+        .addSkin(QStringLiteral("female"), QStringLiteral("a[b"));
+    load();
+    auto d = open();
+    const Controls c = controls(*d);
+    c.teamEdit->click();
+    QStringList models = items(c.teamModel);
+    models.sort();
+    EXPECT_EQ(models,
+              (QStringList{QStringLiteral("None"), QStringLiteral("female"), QStringLiteral("male")}));
+    choose(c.teamModel, QStringLiteral("female"));
+    QStringList skins = items(c.teamSkin);
+    skins.sort();
+    EXPECT_EQ(skins, (QStringList{QStringLiteral("athena"), QStringLiteral("venus")}));
+}
+
+TEST_F(TeamEditor, ABotWhoseNameBotsCfgCannotHoldAsAMemberIsRefusedAtSaveByName)
+{
+    // Read from the file, the bot's own line stands; as a member of a team
+    // without a model its "/" would be taken for the team's model.
+    load(QByteArrayLiteral("[bots]\r\n"
+                           "\"Alpha\" \"male/grunt\" 3 4 2 7 0 1 100\r\n"
+                           "\"A/B\" \"male/grunt\" 3 4 2 7 0 1 100\r\n"
+                           "[teams]\r\n"
+                           "\"Blue\" \"BL\" \"\"[\"Alpha\" ]\r\n"
+                           "[view weapons]\r\n"));
+    auto d = open();
+    const Controls c = controls(*d);
+    c.teamEdit->click();
+    tick(c.playersCheck, QStringLiteral("A/B"), true);
+    ASSERT_TRUE(c.save->isEnabled());
+    c.save->click();
+    ASSERT_EQ(m_seam.boxes().size(), 1);
+    EXPECT_EQ(m_seam.boxes()[0].title, QStringLiteral("Team Configuration"));
+    EXPECT_EQ(
+        m_seam.boxes()[0].text,
+        QStringLiteral("A bot name cannot hold a tab, a line break or any of the characters \" # \\ * /, "
+                       "because the bots.cfg file could not be read back.\r\n"
+                       "Untick these bots, then save again:\r\nA/B"));
+    EXPECT_EQ(m_seam.boxes()[0].icon, UserSeam::Icon::Warning);
+    // Still editing, nothing changed.
+    expectEditing(c);
+    EXPECT_EQ(m_store.TeamTable()[0].Members, QStringList{QStringLiteral("Alpha")});
+
+    tick(c.playersCheck, QStringLiteral("A/B"), false);
+    c.save->click();
+    expectBrowsing(c);
+    EXPECT_TRUE(savedBotsCfg().contains("\"Blue\" \"BL\" \"\"[\"Alpha\" ]\r\n"));
+}
+
+TEST_F(TeamEditor, MembersEndAtTheFirstEmptySlot)
+{
+    load();
+    // A table filled by code may hold names after an empty slot; they are
+    // not members, whichever walk looks.
+    m_store.TeamTable()[0].Members = {QStringLiteral("Alpha"), QString(), QStringLiteral("Bravo")};
+    auto d = open();
+    const Controls c = controls(*d);
+    EXPECT_EQ(items(c.playersList), QStringList{QStringLiteral("Alpha")});
+    EXPECT_EQ(c.numberOfPlayers->text(), QStringLiteral("Total Bots on Team: 1"));
+    c.teamEdit->click();
+    EXPECT_EQ(ticked(c.playersCheck), QStringList{QStringLiteral("Alpha")});
+    EXPECT_EQ(c.numberOfPlayers->text(), QStringLiteral("Total Bots on Team: 1"));
+    // Cancel gives back the members the team showed.
+    c.cancel->click();
+    EXPECT_EQ(m_store.TeamTable()[0].Members, QStringList{QStringLiteral("Alpha")});
+    EXPECT_EQ(items(c.playersList), QStringList{QStringLiteral("Alpha")});
+}
+
 TEST_F(TeamEditor, AnEditedTeamIsWrittenToBotsCfgByteForByte)
 {
     load(QByteArrayLiteral("[bots]\r\n"

@@ -130,6 +130,20 @@ TEST_F(VWepFixture, FindListsTheCompleteFoldersOnly)
     EXPECT_TRUE(m_seam.boxes().isEmpty());
 }
 
+TEST_F(VWepFixture, CompleteFoldersBotsCfgCannotHoldAreLeftOutAndNamed)
+{
+    for (const char *model : {"complete", "my#model", "st*r"})
+        for (const QString &f : VWepRequiredFiles())
+            touch(players() + QLatin1String(model) + QLatin1Char('/') + f);
+    click("cmdFind");
+    EXPECT_EQ(child<QPlainTextEdit>("txtVWepModels")->toPlainText(), QStringLiteral("\"complete\"\n"));
+    ASSERT_EQ(m_seam.boxes().size(), 1);
+    EXPECT_EQ(m_seam.boxes()[0].title, QStringLiteral("Models left out"));
+    EXPECT_TRUE(m_seam.boxes()[0].text.contains(QStringLiteral("\r\nmy#model")));
+    EXPECT_TRUE(m_seam.boxes()[0].text.contains(QStringLiteral("\r\nst*r")));
+    EXPECT_EQ(m_seam.boxes()[0].icon, UserSeam::Icon::Information);
+}
+
 TEST_F(VWepFixture, LargePakWarnsWhenTheStandardFoldersAreMissing)
 {
     QDir().mkpath(players() + QStringLiteral("male"));

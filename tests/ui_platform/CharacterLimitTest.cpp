@@ -21,7 +21,7 @@ TEST(CharacterLimit, CountsWhatTheUserSeesAndNeverKeepsHalfACharacter)
 {
     const QString emoji = QString::fromUtf8("\U0001F600");
     QLineEdit box;
-    limitCharacters(&box, 3);
+    box.setValidator(new CharacterLimit(3, &box));
     type(box, QStringLiteral("a"));
     type(box, emoji);
     type(box, emoji);

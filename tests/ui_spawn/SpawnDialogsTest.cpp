@@ -285,6 +285,39 @@ TEST_F(SpawnDialogsTest, CaptureTheFlagTeamsPutTheirMembersTenToALine)
             "sv redbots a1 a2 a3 a4 a5 a6 a7 a8 a9 a10\r\nsv redbots a11 a12\r\nsv bluebots b1 b2\r\n"));
 }
 
+TEST_F(SpawnDialogsTest, MembersEndAtTheFirstEmptySlotInCountsAndLines)
+{
+    // A team read from a file keeps no slot after an empty one; a table
+    // filled by code may, and the dialogs walk it no further.
+    QList<BotEntry> bots;
+    QList<TeamEntry> teams;
+    QString vwep;
+    ASSERT_FALSE(parseBotsCfg("[bots]\r\n[teams]\r\n\"T\" \"A\" \"male/grunt\" [\"a\" \"\" \"b\"]\r\n", bots,
+                              teams, vwep));
+    teams.append(team(QStringLiteral("U"), {QStringLiteral("c"), QString(), QStringLiteral("d")}));
+    teams.append(team(QStringLiteral("V"), {QString(), QStringLiteral("e")}));
+    store.setTables({}, teams, QString());
+
+    QDialog *d = open(false);
+    pickYourTeam(d, QStringLiteral("T"));
+    EXPECT_EQ(labelText(d, "lblYSelBotTotal"), QStringLiteral("1 bots"));
+    mark(d, "TeamList", 1);
+    mark(d, "TeamList", 2);
+    EXPECT_EQ(labelText(d, "lblSelBotTotal"), QStringLiteral("1 bots"));
+
+    d = open(true);
+    mark(d, "TeamList", 0);
+    mark(d, "TeamList", 2);
+    mark(d, "TeamList2", 1);
+    EXPECT_EQ(labelText(d, "lblRedSelBotTotal"), QStringLiteral("1 bots"));
+    EXPECT_EQ(labelText(d, "lblBlueSelBotTotal"), QStringLiteral("1 bots"));
+    clickClose(d);
+    EXPECT_EQ(selection.CTFSpawnCommand(), QStringLiteral("sv redbots a\r\nsv bluebots c"));
+    settings.setChoice(FieldId::optCTF, true);
+    ASSERT_TRUE(selection.WriteLauncherCfg());
+    EXPECT_EQ(launcherCfg(), QByteArray("sv redbots a\r\nsv bluebots c\r\n"));
+}
+
 TEST_F(SpawnDialogsTest, CaptureTheFlagOneRedBotGivesAnEmptyBlueLine)
 {
     QDialog *d = open(true);

@@ -2,9 +2,10 @@
 
 #include "bots/BotsCfgNames.h"
 #include "bots/BotsStore.h"
-#include "bots/ui/SkinThumbnail.h"
 #include "bots/ui/EditorWidgets.h"
+#include "bots/ui/SkinThumbnail.h"
 #include "platform/UserSeam.h"
+#include "platform/ui/CharacterLimit.h"
 #include "profile/GameLocation.h"
 
 #include <QCheckBox>
@@ -102,7 +103,8 @@ BotEditorDialog::BotEditorDialog(BotsStore &store, UserSeam &user, GameLocation 
     m_averagePing = new QLineEdit(this);
     m_averagePing->setObjectName(QStringLiteral("AveragePing"));
     m_averagePing->setToolTip(QStringLiteral("Average Ping"));
-    m_averagePing->setMaxLength(3);
+    m_pingLimit = new CharacterLimit(PingCharacters, m_averagePing);
+    m_averagePing->setValidator(m_pingLimit);
     m_quadFreak = new QCheckBox(QStringLiteral("Quad Freak"), this);
     m_quadFreak->setObjectName(QStringLiteral("QuadFreak"));
     m_quadFreak->setToolTip(QStringLiteral("Quad Freak"));
@@ -286,7 +288,7 @@ void BotEditorDialog::ShowBot()
     showFlag(m_camper, bot.Camper.value());
     // A longer ping read from the file is shown whole; typing stays limited.
     const QString ping = bot.AveragePing.text();
-    m_averagePing->setMaxLength(std::max<int>(3, int(ping.size())));
+    m_pingLimit->setLimit(std::max<qsizetype>(PingCharacters, characterCount(ping)));
     m_averagePing->setText(ping);
 
     m_preventSaveEnable = false;

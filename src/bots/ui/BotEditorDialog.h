@@ -14,6 +14,7 @@ class QPushButton;
 namespace kzm {
 
 class BotsStore;
+class CharacterLimit;
 class GameLocation;
 class UserSeam;
 
@@ -29,6 +30,8 @@ class BotEditorDialog final : public QDialog
 
 public:
     static constexpr int ThumbnailSide = 93;
+    // The ping box takes at most this many characters.
+    static constexpr int PingCharacters = 3;
 
     // discardSpawnDialogs runs when a bot is created, so the spawn dialogs
     // are built afresh from the store when next opened.
@@ -109,6 +112,7 @@ private:
     QComboBox *m_combatSkill;
     QComboBox *m_favoriteWeapon;
     QLineEdit *m_averagePing;
+    CharacterLimit *m_pingLimit;
     QCheckBox *m_quadFreak;
     QCheckBox *m_camper;
     QLabel *m_thumbnail;

@@ -231,6 +231,9 @@ void BotFactoryDialog::generate()
     m_generate->setEnabled(true);
     m_clear->setEnabled(true);
     m_close->setEnabled(true);
+    if (result.leftOut > 0)
+        m_user.message(SkinsLeftOutTitle(), SkinsLeftOutText(result.leftOut, folder),
+                       UserSeam::Icon::Information);
 }
 
 void BotFactoryDialog::addBots()

@@ -230,10 +230,7 @@ void TeamEditorDialog::ShowTeam()
     m_playersCheck->hide();
     m_playersList->clear();
     m_playersList->show();
-    for (const QString &member : team.Members) {
-        if (!member.isEmpty())
-            m_playersList->addItem(member);
-    }
+    m_playersList->addItems(team.members());
 
     m_preventSaveEnable = false;
     m_skinUpdate = true;
@@ -256,13 +253,7 @@ void TeamEditorDialog::SaveTeamSnapshot()
     m_old.abbrev = team.TeamAbbrev;
     m_old.model = team.TeamModel;
     m_old.skin = team.TeamSkin;
-    m_old.members.clear();
-    for (const QString &member : team.Members) {
-        if (m_old.members.size() >= MaxMembers)
-            break;
-        if (!member.isEmpty())
-            m_old.members.append(member);
-    }
+    m_old.members = team.members();
 }
 
 void TeamEditorDialog::RestoreTeamSnapshot()
@@ -294,7 +285,7 @@ void TeamEditorDialog::FillTeamEditLists()
     onModelChosen();
 
     m_preventSaveEnable = true;
-    const QStringList members = hasCurrentTeam() ? m_store.TeamTable()[m_current].Members : QStringList();
+    const QStringList members = hasCurrentTeam() ? m_store.TeamTable()[m_current].members() : QStringList();
     {
         const QSignalBlocker blocker(m_playersCheck);
         m_playersCheck->clear();
@@ -467,6 +458,20 @@ void TeamEditorDialog::saveTeam()
     }
     if (!m_store.canHold(abbrevText)) {
         m_user.message(QStringLiteral("Team Configuration"), m_store.unheldTextMessage(abbrevText),
+                       UserSeam::Icon::Warning);
+        return;
+    }
+    QStringList unfit;
+    for (const QString &member : members)
+        if (!fitsBotsCfg(member, BotsCfgField::BotName))
+            unfit.append(member);
+    if (!unfit.isEmpty()) {
+        // Read from a file, such a bot's line stands; as a member it would
+        // not read back (a "/" would be taken for the team's model).
+        m_user.message(QStringLiteral("Team Configuration"),
+                       botsCfgRefusedNameText(BotsCfgField::BotName) +
+                           QStringLiteral("\r\nUntick these bots, then save again:\r\n") +
+                           unfit.join(QStringLiteral("\r\n")),
                        UserSeam::Icon::Warning);
         return;
     }

@@ -79,6 +79,9 @@ void VWepEditorDialog::find()
     const VWepFindResult result = FindVWepModels(m_location.directory(), m_location.flavour());
     if (result.pakWarning)
         m_user.message(LargeVWepPakTitle(), LargeVWepPakText(result.pakPath), UserSeam::Icon::Warning);
+    if (!result.leftOut.isEmpty())
+        m_user.message(VWepModelsLeftOutTitle(), VWepModelsLeftOutText(result.leftOut),
+                       UserSeam::Icon::Information);
     setEditorText(m_models, result.text);
     m_save->setFocus();
 }

@@ -63,7 +63,7 @@ SavedSetsDialog::SavedSetsDialog(SavedSets &sets, UserSeam &user, const QStringL
     nameLabel->setFont(bold);
     m_name = new QLineEdit(QStringLiteral("DeathMatch"), this);
     m_name->setObjectName(QStringLiteral("txtSaveAsName"));
-    limitCharacters(m_name, 26);
+    m_name->setValidator(new CharacterLimit(26, m_name));
     m_name->installEventFilter(new FileNameKeys(m_name));
     auto *listLabel = new QLabel(QStringLiteral("Current Saved Game Files"), this);
     listLabel->setObjectName(QStringLiteral("lblCurrentSaves"));

@@ -87,12 +87,13 @@ QStringList teamNames(const BotsStore &store)
     return names;
 }
 
-// The members of the team in a list row; the rows are the store's order.
+// The members of the team in a list row, up to its first empty slot; the
+// rows are the store's order.
 QStringList membersOfRow(const BotsStore &store, int row)
 {
     if (row < 0 || row >= store.TeamCount())
         return {};
-    return store.TeamTable()[row].Members;
+    return store.TeamTable()[row].members();
 }
 
 qsizetype botsOfRows(const BotsStore &store, const QList<int> &rows)
@@ -285,7 +286,7 @@ void LaunchDialog::yourTeamPicked(int index)
     qsizetype bots = 0;
     for (const TeamEntry &team : m_store.TeamTable())
         if (team.TeamName == picked)
-            bots += team.Members.size();
+            bots += team.memberCount();
     m_ySelBotTotal->setText(botsText(bots));
 }
 
