@@ -1,11 +1,14 @@
 // The bots file reader takes files edited by hand and files the bot factory
 // wrote from the editing box: any bytes must read without a crash, within the
 // table limits, and bots that were read must come back the same after a write.
+// Files are as often not UTF-8 as they are (made on Windows): a file read and
+// written back unchanged keeps its names byte for byte.
 #include "bots/BotsCfgNames.h"
 #include "bots/BotsStore.h"
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -72,6 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QList<kzm::BotEntry> bots;
     QList<kzm::TeamEntry> teams;
     QString vwep;
+    const kzm::TextEncoding encoding = kzm::botsCfgEncoding(bytes);
     kzm::parseBotsCfg(bytes, bots, teams, vwep);
     if (bots.size() > kzm::MaxBots || teams.size() > kzm::MaxTeams)
         std::abort();
@@ -84,23 +88,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (const kzm::TeamEntry &team : teams)
         checkWhole(team);
     checkWhole(vwep);
+    // What was read from a file, its own encoding can write back.
+    for (const kzm::BotEntry &bot : bots)
+        for (const QString *text : {&bot.BotName, &bot.Model, &bot.Skin})
+            if (!kzm::canHold(*text, encoding))
+                std::abort();
+    for (const kzm::TeamEntry &team : teams)
+        for (const QString *text : {&team.TeamName, &team.TeamAbbrev, &team.TeamModel, &team.TeamSkin})
+            if (!kzm::canHold(*text, encoding))
+                std::abort();
+    if (!kzm::canHold(vwep, encoding))
+        std::abort();
 
-    const QByteArray written = kzm::serialiseBotsCfg(bots, teams, vwep);
+    const QByteArray written = kzm::serialiseBotsCfg(bots, teams, vwep, encoding);
     // The section writers take a fast way for ASCII lines: they must give
     // the bytes of the line writers, which always put the line together as text.
     QByteArray expected = "[bots]\r\n";
     for (const kzm::BotEntry &bot : bots)
-        expected += kzm::botLine(bot) + "\r\n";
+        expected += kzm::botLine(bot, encoding) + "\r\n";
     expected += "[teams]\r\n";
     for (const kzm::TeamEntry &team : teams)
-        expected += kzm::teamLine(team) + "\r\n";
-    expected += "[view weapons]\r\n" + vwep.toLocal8Bit() + "\r\n";
+        expected += kzm::teamLine(team, encoding) + "\r\n";
+    expected += "[view weapons]\r\n" + kzm::encodeText(vwep, encoding) + "\r\n";
     if (written != expected)
         std::abort();
     QList<kzm::BotEntry> botsAgain;
     QList<kzm::TeamEntry> teamsAgain;
     QString vwepAgain;
-    kzm::parseBotsCfg(written, botsAgain, teamsAgain, vwepAgain);
+    kzm::parseBotsCfg(written, botsAgain, teamsAgain, vwepAgain, encoding);
     // Bot lines as written always read back to the same entries.
     if (botsAgain != bots)
         std::abort();
@@ -112,6 +127,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (fitsTheRules(teams[i]) && teamsAgain[i] != asReadBack(teams[i]))
             std::abort();
     if (teamsAgain.size() < teams.size() && fitsTheRules(teams[teamsAgain.size()]))
+        std::abort();
+    // Read, then written back unchanged: the same bytes (for teams the
+    // name rules hold for; the others may read back as other teams).
+    if (std::all_of(teams.begin(), teams.end(), fitsTheRules) &&
+        kzm::serialiseBotsCfg(botsAgain, teamsAgain, vwepAgain, encoding) != written)
         std::abort();
     return 0;
 }

@@ -163,7 +163,7 @@ GenerateResult GenerateBotsFromEntries(const QStringList &entries, const QString
     if (progress.started)
         progress.started(result.entries);
     const int every = std::max(1, result.entries / kProgressSteps);
-    const bool folderFits = fitsBotsCfg(folder, BotsCfgField::Model);
+    const bool folderFits = fitsBotsCfg(folder, BotsCfgField::Model, options.encoding);
     int sinceStep = 0;
     for (const QString &entry : entries) {
         if (entry == QLatin1String(".") || entry == QLatin1String(".."))
@@ -171,8 +171,8 @@ GenerateResult GenerateBotsFromEntries(const QStringList &entries, const QString
         if (options.noCtfSkins && isSkippedCtfSkin(entry))
             continue;
         const QString skin = skinOfEntry(entry);
-        if (!folderFits || !fitsBotsCfg(skin, BotsCfgField::Skin) ||
-            !fitsBotsCfg(skin, BotsCfgField::BotName)) {
+        if (!folderFits || !fitsBotsCfg(skin, BotsCfgField::Skin, options.encoding) ||
+            !fitsBotsCfg(skin, BotsCfgField::BotName, options.encoding)) {
             ++result.leftOut;
             continue;
         }

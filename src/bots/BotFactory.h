@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/TextCodec.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -22,6 +24,8 @@ struct FactoryOptions
     bool noQuadFreaks = false;
     bool noCampers = false;
     bool noCtfSkins = true;
+    // The bots file's: a skin or folder it cannot hold makes no bot.
+    TextEncoding encoding = newFileEncoding();
 };
 
 // The seven settings of one bot, in the order of a bot line.

@@ -43,6 +43,11 @@ bool fitsBotsCfg(QStringView name, BotsCfgField field)
     return true;
 }
 
+bool fitsBotsCfg(QStringView name, BotsCfgField field, TextEncoding encoding)
+{
+    return fitsBotsCfg(name, field) && canHold(name, encoding);
+}
+
 QString botsCfgRefusedNameText(BotsCfgField field)
 {
     QString what;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/TextCodec.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -19,6 +21,8 @@ enum class BotsCfgField { BotName, TeamName, TeamAbbrev, Model, Skin, VWepModel 
 // Such a name would make the file unreadable at the next start, or read back
 // as another name, so it is refused or not offered.
 bool fitsBotsCfg(QStringView name, BotsCfgField field);
+// As above, and the encoding the file is written in holds the name too.
+bool fitsBotsCfg(QStringView name, BotsCfgField field, TextEncoding encoding);
 
 // The message that refuses such a name.
 QString botsCfgRefusedNameText(BotsCfgField field);

@@ -1454,12 +1454,12 @@ ParseOutcome BotsStore::ParseBotsCfg()
     }
 
     m_vwep = vwep;
+    if (m_reading == BotsFile::Bots)
+        m_encoding = encoding; // before the models: it decides which are offered
     if (!RebuildModelTable())
         return ParseOutcome::Fatal;
-    if (m_reading == BotsFile::Bots) {
+    if (m_reading == BotsFile::Bots)
         m_loaded = true;
-        m_encoding = encoding;
-    }
     return ParseOutcome::Read;
 }
 
@@ -1609,6 +1609,13 @@ bool BotsStore::RebuildModelTable()
         return false;
     }
     m_models = std::move(*models);
+    // A folder or skin the file's encoding has no bytes for is not offered
+    // either (the "None" entry is ASCII). UTF-8 holds every name a listing gives.
+    if (m_encoding != TextEncoding::Utf8) {
+        m_models.removeIf([this](const ModelEntry &model) { return !canHold(model.Folder); });
+        for (ModelEntry &model : m_models)
+            model.Skins.removeIf([this](const QString &skin) { return !canHold(skin); });
+    }
     emit modelsChanged();
     return true;
 }

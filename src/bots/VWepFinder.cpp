@@ -27,7 +27,7 @@ QString DefaultVWepModels()
     return QStringLiteral("\"male\"\r\n\"female\"\r\n\"cyborg\"");
 }
 
-VWepFindResult FindVWepModels(const QString &gameDirectory, const PlatformFlavour &flavour)
+VWepFindResult FindVWepModels(const QString &gameDirectory, const PlatformFlavour &flavour, TextEncoding encoding)
 {
     VWepFindResult result;
     const QString players = playersDirectory(gameDirectory, flavour);
@@ -41,7 +41,7 @@ VWepFindResult FindVWepModels(const QString &gameDirectory, const PlatformFlavou
                     break;
                 }
             }
-            if (complete && !fitsBotsCfg(entry, BotsCfgField::VWepModel))
+            if (complete && !fitsBotsCfg(entry, BotsCfgField::VWepModel, encoding))
                 result.leftOut.append(entry);
             else if (complete)
                 result.text += QLatin1Char('"') + entry + QStringLiteral("\"\r\n");

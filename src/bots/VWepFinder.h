@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/TextCodec.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -34,7 +36,9 @@ struct VWepFindResult
 // The list used when no folder holds all the files.
 QString DefaultVWepModels();
 
-VWepFindResult FindVWepModels(const QString &gameDirectory, const PlatformFlavour &flavour);
+// Folders whose names the bots file cannot hold (in its encoding too) are left out.
+VWepFindResult FindVWepModels(const QString &gameDirectory, const PlatformFlavour &flavour,
+                              TextEncoding encoding = newFileEncoding());
 
 // The warning box of a large pak.
 QString LargeVWepPakTitle();

@@ -293,6 +293,56 @@ TEST_F(BotsStoreTest, ModelTableOffersOnlyTheFoldersAndSkinsBotsCfgCanHold)
     EXPECT_FALSE(store.RebuildModelTable());
 }
 
+TEST_F(BotsStoreTest, AFileMadeOnWindowsKeepsItsBytesAndOffersOnlyNamesItsEncodingHolds)
+{
+    const QString model = QString::fromUtf8("mod\u00e8le");
+    const QString han = QString::fromUtf8("\u6a21\u578b");
+    addModel(model, {QString::fromUtf8("\u00e7a_i.pcx"), QString::fromUtf8("\u20ac_i.pcx")});
+    addModel(han, {QStringLiteral("grunt_i.pcx")});
+    const struct
+    {
+        QByteArray file;
+        TextEncoding encoding;
+        QStringList folders;
+        QStringList skins; // of the accented model
+    } cases[] = {
+        {"[bots]\r\n\"Ren\xe9\" \"male/grunt\" 3 4 2 7 0 1 100\r\n[teams]\r\n[view weapons]\r\n",
+         TextEncoding::Latin1, {model, "None"}, {QString::fromUtf8("\u00e7a")}},
+        {"[bots]\r\n\"Ren\xc3\xa9\" \"male/grunt\" 3 4 2 7 0 1 100\r\n[teams]\r\n[view weapons]\r\n",
+         TextEncoding::Utf8, {model, han, "None"}, {QString::fromUtf8("\u00e7a"), QString::fromUtf8("\u20ac")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        BotsStore fresh{seam, PlatformFlavour::posix()};
+        fresh.setPaths(BotsPaths{game, QStringLiteral("tarvex"), program});
+        writeFile(game + QStringLiteral("/tarvex/bots.cfg"), c.file);
+        ASSERT_TRUE(fresh.OpenBotsCfgRead(BotsFile::Bots));
+        ASSERT_EQ(fresh.ParseBotsCfg(), ParseOutcome::Read);
+        fresh.CloseBotsCfg();
+        EXPECT_EQ(fresh.encoding(), c.encoding);
+        EXPECT_EQ(fresh.BotTable().at(0).BotName, QString::fromUtf8("Ren\u00e9"));
+        QStringList folders;
+        for (const ModelEntry &m : fresh.ModelTable()) {
+            folders << m.Folder;
+            if (m.Folder == model) {
+                QStringList skins = m.Skins;
+                skins.sort();
+                EXPECT_EQ(skins, c.skins);
+            }
+        }
+        QStringList expected = c.folders;
+        EXPECT_EQ(folders.takeLast(), expected.takeLast());
+        folders.sort();
+        expected.sort();
+        EXPECT_EQ(folders, expected);
+        // Written back, the name keeps the bytes it was read with.
+        ASSERT_TRUE(fresh.SaveBotsCfg().ok());
+        const QByteArray written = readFile(game + QStringLiteral("/tarvex/bots.cfg"));
+        EXPECT_TRUE(written.startsWith("[bots]\r\n" + c.file.mid(8, c.file.indexOf(' ') - 8)))
+            << written.toStdString();
+    }
+}
+
 TEST_F(BotsStoreTest, ExactlyTwoHundredFiftyModelFoldersAreAcceptedAndOneMoreEndsTheProgram)
 {
     writeFile(game + QStringLiteral("/tarvex/BOTS.CFG"), ExampleFile);

@@ -174,6 +174,7 @@ FactoryOptions BotFactoryDialog::options() const
     o.noQuadFreaks = m_noQuadFreaks->isChecked();
     o.noCampers = m_noCampers->isChecked();
     o.noCtfSkins = m_noCtfSkins->isChecked();
+    o.encoding = m_store.encoding();
     return o;
 }
 

@@ -76,7 +76,7 @@ QString VWepEditorDialog::listText() const
 void VWepEditorDialog::find()
 {
     m_models->clear();
-    const VWepFindResult result = FindVWepModels(m_location.directory(), m_location.flavour());
+    const VWepFindResult result = FindVWepModels(m_location.directory(), m_location.flavour(), m_store.encoding());
     if (result.pakWarning)
         m_user.message(LargeVWepPakTitle(), LargeVWepPakText(result.pakPath), UserSeam::Icon::Warning);
     if (!result.leftOut.isEmpty())
