@@ -299,3 +299,42 @@ TEST(MapInfoLabels, TheLabelsShowTheSelectedMap)
     QTest::mouseClick(names, Qt::LeftButton);
     EXPECT_EQ(names->text(), "The Edge");
 }
+
+// Taking the keyboard focus, a list makes its first row current without
+// highlighting it, as a list given focus by Tab does: no button may act on it.
+TEST(MapDialogs, ARowMadeCurrentWithoutAHighlightIsNotSelected)
+{
+    MapsTestWorld world;
+    world.touch("tarvex/MAPS.TXT", "a1\r\nb2\r\nc3\r\n");
+    world.ini("MapList", "Map1", "aaa");
+    MapsWindow window(world);
+    window.dialogs.DirMaps();
+
+    window.dialogs.showMapsList();
+    RotationListDialog *rotation = window.dialogs.mapsListDialog();
+    ASSERT_NE(rotation, nullptr);
+    auto *current = child<QListWidget>(rotation, "lstCurrentMapsList");
+    auto *total = child<QListWidget>(rotation, "lstTotalMaps");
+    current->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+    total->setCurrentItem(total->findItems("base1", Qt::MatchExactly).first());
+    auto *remove = child<QPushButton>(rotation, "cmdRemMap");
+    mouseMove(remove);
+    EXPECT_EQ(remove->toolTip(), "Remove  map from the maps list.");
+    QTest::mouseClick(remove, Qt::LeftButton);
+    EXPECT_EQ(items(current), QStringList({"a1", "b2", "c3"}));
+    auto *add = child<QPushButton>(rotation, "cmdAddMap");
+    mouseMove(add);
+    EXPECT_EQ(add->toolTip(), "Add base1 map to maps list.");
+    QTest::mouseClick(add, Qt::LeftButton);
+    EXPECT_EQ(items(current), QStringList({"a1", "b2", "c3", "base1"})) << "appended: nothing was selected";
+    QTest::mouseClick(child<QPushButton>(rotation, "cmdCancel"), Qt::LeftButton);
+
+    window.dialogs.showAddMap();
+    MapListDialog *maps = window.dialogs.addMapDialog();
+    ASSERT_NE(maps, nullptr);
+    auto *userMaps = child<QListWidget>(maps, "lstUserMaps");
+    userMaps->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+    QTest::mouseClick(child<QPushButton>(maps, "cmdRemMapList"), Qt::LeftButton);
+    EXPECT_EQ(world.user.titles().last(), "Select a map");
+    EXPECT_EQ(world.iniValue("MapList", "Map1"), "aaa");
+}

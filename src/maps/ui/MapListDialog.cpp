@@ -1,6 +1,7 @@
 #include "maps/ui/MapListDialog.h"
 
 #include "maps/MapListState.h"
+#include "platform/ui/ListSelection.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -91,7 +92,7 @@ MapListDialog::MapListDialog(MapListState *state, QWidget *parent) : QDialog(par
     connect(m_state, &MapListState::mapNameFocusRequested, this, [this] { m_mapName->setFocus(); });
     connect(m_addMap, &QPushButton::clicked, m_state, &MapListState::addMapClicked);
     connect(m_removeMap, &QPushButton::clicked, m_state, &MapListState::removeMapClicked);
-    connect(m_userMaps, &QListWidget::currentRowChanged, m_state, &MapListState::selectUserMap);
+    onSelectedRowChanged(m_userMaps, m_state, [this](int row) { m_state->selectUserMap(row); });
     connect(m_userMaps, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem *item) { m_state->copyUserMap(m_userMaps->row(item)); });
     connect(m_state, &MapListState::userMapsChanged, this, &MapListDialog::showUserMaps);
@@ -110,7 +111,7 @@ void MapListDialog::showUserMaps()
     const QSignalBlocker blocker(m_userMaps);
     m_userMaps->clear();
     m_userMaps->addItems(m_state->userMaps());
-    m_userMaps->setCurrentRow(m_state->selectedUserMap());
+    showSelectedRow(m_userMaps, m_state->selectedUserMap());
 }
 
 } // namespace kzm

@@ -2,6 +2,7 @@
 
 #include "maps/RotationList.h"
 #include "platform/UserSeam.h"
+#include "platform/ui/ListSelection.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -75,8 +76,8 @@ RotationListDialog::RotationListDialog(LaunchSettings &settings, GameLocation &l
     buttons->addWidget(m_cancel);
     grid->addLayout(buttons, 2, 0, 1, 3);
 
-    connect(m_current, &QListWidget::currentRowChanged, m_editor, &RotationListEditor::selectCurrent);
-    connect(m_total, &QListWidget::currentRowChanged, m_editor, &RotationListEditor::selectTotal);
+    onSelectedRowChanged(m_current, m_editor, [this](int row) { m_editor->selectCurrent(row); });
+    onSelectedRowChanged(m_total, m_editor, [this](int row) { m_editor->selectTotal(row); });
     connect(m_editor, &RotationListEditor::listsChanged, this, &RotationListDialog::showLists);
     connect(m_add, &QPushButton::clicked, m_editor, &RotationListEditor::add);
     connect(m_remove, &QPushButton::clicked, m_editor, &RotationListEditor::remove);
@@ -94,7 +95,7 @@ void RotationListDialog::showLists()
         const QSignalBlocker blocker(m_current);
         m_current->clear();
         m_current->addItems(m_editor->currentMaps());
-        m_current->setCurrentRow(m_editor->currentSelection());
+        showSelectedRow(m_current, m_editor->currentSelection());
     }
     const QSignalBlocker blocker(m_total);
     // The catalogue does not change while the dialog is open; only the selection moves.
@@ -102,7 +103,7 @@ void RotationListDialog::showLists()
         m_total->clear();
         m_total->addItems(m_editor->totalMaps());
     }
-    m_total->setCurrentRow(m_editor->totalSelection());
+    showSelectedRow(m_total, m_editor->totalSelection());
     if (m_editor->totalSelection() >= 0)
         m_total->scrollToItem(m_total->currentItem());
 }

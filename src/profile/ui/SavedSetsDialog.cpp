@@ -3,6 +3,7 @@
 #include "platform/KeyFilters.h"
 #include "platform/UserSeam.h"
 #include "platform/ui/CharacterLimit.h"
+#include "platform/ui/ListSelection.h"
 #include "profile/SavedSets.h"
 
 #include <QEvent>
@@ -106,10 +107,7 @@ void SavedSetsDialog::showNames()
     m_list->clear();
     m_list->addItems(m_names);
     const auto found = m_list->findItems(selected, Qt::MatchExactly);
-    if (!selected.isEmpty() && !found.isEmpty())
-        m_list->setCurrentItem(found.first());
-    else
-        m_list->setCurrentRow(-1);
+    showSelectedRow(m_list, !selected.isEmpty() && !found.isEmpty() ? m_list->row(found.first()) : -1);
 }
 
 QString SavedSetsDialog::selectedName() const
@@ -151,7 +149,7 @@ void SavedSetsDialog::deleteSettings()
                        QStringLiteral("Select a save file from the list before removing."), UserSeam::Icon::Critical);
         return;
     }
-    const int row = m_list->currentRow();
+    const int row = selectedRow(m_list);
     const QString name = selectedName();
     if (!m_sets.remove(name))
         return;
