@@ -5,7 +5,7 @@
 #include "profile/ProfileFile.h"
 #include "profile/SavedSets.h"
 #include "profile/SettingsLocation.h"
-#include "support/ScriptedUserSeam.h"
+#include "profile/SavedSetsWorld.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,37 +15,11 @@
 
 using namespace kzm;
 
-namespace {
-
-struct Fixture
-{
-    QTemporaryDir program;
-    SettingsLocation where{program.path(), QLatin1Char('/')};
-    GameLocation location{where, PlatformFlavour::posix()};
-    LaunchSettings settings;
-    test::ScriptedUserSeam user;
-    SavedSets sets{settings, location, where, user};
-
-    Fixture()
-    {
-        settings.setOffered(FieldId::cmbMap, {QStringLiteral("base1"), QStringLiteral("q2dm2")});
-        WriteProfileValue(where.profileFilePath(), QStringLiteral("Path"), QStringLiteral("pth"),
-                          QStringLiteral("/games/q2"));
-        WriteProfileValue(where.profileFilePath(), QStringLiteral("Path"), QStringLiteral("exec"),
-                          QStringLiteral("quake2"));
-    }
-    void touch(const QString &name)
-    {
-        QFile f(QDir(program.path()).filePath(name));
-        f.open(QIODevice::WriteOnly);
-    }
-};
-
-} // namespace
+using kzm::test::SavedSetsWorld;
 
 TEST(SavedSets, FindSavesCutsAtTheFirstKzmIgnoringCaseAndSortsIgnoringCase)
 {
-    Fixture fx;
+    SavedSetsWorld fx;
     fx.touch(QStringLiteral("zeta.kzm"));
     fx.touch(QStringLiteral("DeathMatch.KZM"));
     fx.touch(QStringLiteral(".kzm"));
@@ -57,7 +31,7 @@ TEST(SavedSets, FindSavesCutsAtTheFirstKzmIgnoringCaseAndSortsIgnoringCase)
 
 TEST(SavedSets, SavingAddsNoSecondEntryForANameThatDiffersOnlyInCase)
 {
-    Fixture fx;
+    SavedSetsWorld fx;
     QStringList list{QStringLiteral("DeathMatch")};
     fx.sets.save(QStringLiteral("deathmatch"), list);
     EXPECT_EQ(list, QStringList{QStringLiteral("DeathMatch")});
@@ -75,7 +49,7 @@ TEST(SavedSets, UnusableNamesAreRefusedWhenSaving)
 {
     for (const QString &name : {QStringLiteral("a/b"), QStringLiteral("x:y"), QStringLiteral("."),
                                 QStringLiteral(".."), QStringLiteral("q\"")}) {
-        Fixture fx;
+        SavedSetsWorld fx;
         QStringList list;
         fx.sets.save(name, list);
         EXPECT_TRUE(list.isEmpty()) << name.toStdString();
@@ -87,7 +61,7 @@ TEST(SavedSets, UnusableNamesAreRefusedWhenSaving)
 
 TEST(SavedSets, AModAddedAfterSavingASetLandsInTheProfile)
 {
-    Fixture fx;
+    SavedSetsWorld fx;
     QStringList list;
     fx.sets.save(QStringLiteral("Duel"), list);
     ModDirectories mods(fx.settings, fx.location, fx.where, fx.user);
@@ -104,7 +78,7 @@ TEST(SavedSets, AModAddedAfterSavingASetLandsInTheProfile)
 
 TEST(SavedSets, MenuLoadTakesTheSetsGameLocationWhileDialogLoadKeepsTheCurrentOne)
 {
-    Fixture fx;
+    SavedSetsWorld fx;
     const QString set = fx.where.setFilePath(QStringLiteral("Other"));
     WriteProfileValue(set, QStringLiteral("Path"), QStringLiteral("pth"), QStringLiteral("/elsewhere"));
     WriteProfileValue(set, QStringLiteral("Path"), QStringLiteral("exec"), QStringLiteral("q2pro"));
@@ -128,7 +102,7 @@ TEST(SavedSets, MenuLoadTakesTheSetsGameLocationWhileDialogLoadKeepsTheCurrentOn
 
 TEST(SavedSets, RemoveDeletesTheFile)
 {
-    Fixture fx;
+    SavedSetsWorld fx;
     fx.touch(QStringLiteral("Gone.kzm"));
     EXPECT_TRUE(fx.sets.remove(QStringLiteral("Gone")));
     EXPECT_FALSE(QFile::exists(fx.where.setFilePath(QStringLiteral("Gone"))));
