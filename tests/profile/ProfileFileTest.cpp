@@ -74,6 +74,8 @@ TEST(ProfileRead, FindsValuesTheWayHandEditedFilesHoldThem)
 {
     const QString sixty = QString(QByteArray(60, 'm'));
     const QString hundredTwenty = QString(QByteArray(120, 'x'));
+    // Kept for the whole test: the table holds a pointer into it.
+    const QByteArray longDefault = repeated('d', 60);
     const std::vector<ReadCase> cases = {
         {"missing section gives the default", "[Other]\r\nmap=q2dm1\r\n", "Save", "map", "base1", 49,
          "base1"},
@@ -88,7 +90,7 @@ TEST(ProfileRead, FindsValuesTheWayHandEditedFilesHoldThem)
          99, hundredTwenty.left(99)},
         {"value of exactly the limit kept", "[Save]\r\nmap=" + repeated('m', 49) + "\r\n", "Save", "map", "",
          49, sixty.left(49)},
-        {"long default cut too", "", "Save", "map", repeated('d', 60).constData(), 49,
+        {"long default cut too", "", "Save", "map", longDefault.constData(), 49,
          QString(repeated('d', 49))},
         {"section and key ignore case", "[sAVE]\r\nMAP=q2dm1\r\n", "Save", "map", "", 49, "q2dm1"},
         {"first of two same-named sections wins", "[Save]\r\nmap=first\r\n[SAVE]\r\nmap=second\r\n", "Save",
