@@ -74,12 +74,15 @@ bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *
 
 namespace {
 
-// An existing entry, followed through symbolic links or not: a dangling link
-// still names an entry that a write would go through.
-bool entryExists(const QString &path)
+// Whether a path names an entry for a read or for a write. A read follows
+// links, so a dangling link is nothing to read; a write goes through a link
+// even when its target does not exist yet, so for a write it is the entry.
+enum class Access { Read, Write };
+
+bool entryExists(const QString &path, Access access)
 {
     const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
+    return info.exists() || (access == Access::Write && info.isSymLink());
 }
 
 #ifdef Q_OS_UNIX
@@ -205,13 +208,17 @@ private:
 // several do (a case-sensitive file system may hold both "Maps" and "maps"),
 // the smallest by exact comparison wins, so the choice does not depend on the
 // order the file system lists them in.
-QString matchIgnoringCase(const QString &directory, const QString &name)
+QString matchIgnoringCase(const QString &directory, const QString &name, Access access)
 {
     const QString where = directory.isEmpty() ? QStringLiteral(".") : directory;
     QString best;
     const auto consider = [&](const QString &entry) {
-        if (entry.compare(name, Qt::CaseInsensitive) == 0 && (best.isNull() || entry < best))
-            best = entry;
+        if (entry.compare(name, Qt::CaseInsensitive) != 0 || (!best.isNull() && entry >= best))
+            return;
+        // Only names that match are looked at, so this costs a stat for few.
+        if (access == Access::Read && !entryExists(where + QLatin1Char('/') + entry, access))
+            return;
+        best = entry;
     };
 #ifdef Q_OS_UNIX
     // A name that cannot be decoded faithfully matches no name the program holds.
@@ -231,9 +238,9 @@ QString matchIgnoringCase(const QString &directory, const QString &name)
 // Walks the path component by component. A component missing with its exact
 // spelling is replaced by an entry of another case when there is one; from the
 // first component that matches nothing on, the rest is kept as spelled.
-QString resolveIgnoringCase(const QString &path)
+QString resolveIgnoringCase(const QString &path, Access access)
 {
-    if (path.isEmpty() || entryExists(path))
+    if (path.isEmpty() || entryExists(path, access))
         return path;
 
     const QStringList parts = path.split(QLatin1Char('/'));
@@ -246,13 +253,13 @@ QString resolveIgnoringCase(const QString &path)
             continue;
         }
         const QString exact = prefix + part;
-        if (entryExists(exact)) {
+        if (entryExists(exact, access)) {
             built = exact;
             continue;
         }
         // The directory to search: "" is the current one, "/" the root.
         const QString parent = i == 0 ? QString() : (built.isEmpty() ? QStringLiteral("/") : built);
-        const QString match = matchIgnoringCase(parent, part);
+        const QString match = matchIgnoringCase(parent, part, access);
         if (match.isNull()) {
             // Nothing further can exist below a missing entry.
             return prefix + parts.mid(i).join(QLatin1Char('/'));
@@ -268,7 +275,7 @@ QString resolveForRead(const QString &path, const PlatformFlavour &flavour)
 {
     if (flavour.caseInsensitiveFileSystem)
         return path;
-    return resolveIgnoringCase(path);
+    return resolveIgnoringCase(path, Access::Read);
 }
 
 QString resolveForWrite(const QString &path, const PlatformFlavour &flavour)
@@ -277,7 +284,7 @@ QString resolveForWrite(const QString &path, const PlatformFlavour &flavour)
     // name that matches nothing keeps the caller's spelling.
     if (flavour.caseInsensitiveFileSystem)
         return path;
-    return resolveIgnoringCase(path);
+    return resolveIgnoringCase(path, Access::Write);
 }
 
 bool wildcardMatches(QStringView wildcard, QStringView name)

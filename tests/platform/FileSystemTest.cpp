@@ -2,6 +2,7 @@
 #include "platform/PlatformFlavour.h"
 #include "platform/UnreadableNames.h"
 
+#include "support/EntryKinds.h"
 #include "support/GameTreeBuilder.h"
 
 #include <QDir>
@@ -14,7 +15,13 @@
 #include <algorithm>
 #include <cstdio>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 using namespace kzm;
+using kzm::test::EntryCase;
 using kzm::test::GameTreeBuilder;
 
 namespace {
@@ -296,6 +303,62 @@ TEST(FileExists, IsTrueOnlyForAnExistingEntryThatIsNotADirectory)
     EXPECT_FALSE(FileExists(tree.path(QStringLiteral("tarvex/missing.cfg"))));
     EXPECT_FALSE(FileExists(tree.path(QStringLiteral("missing/bots.cfg"))));
     EXPECT_FALSE(FileExists(QString()));
+}
+
+// Every kind of entry at tarvex/routes/q2dm1.rtz, asked with that spelling.
+class EntryExistence : public ::testing::TestWithParam<EntryCase>
+{
+protected:
+    QString asked() const { return m_tree.path(QStringLiteral("tarvex/routes/q2dm1.rtz")); }
+    void SetUp() override
+    {
+        m_made = test::makeEntry(m_tree, QStringLiteral("tarvex/routes/q2dm1.rtz"), GetParam());
+    }
+
+    GameTreeBuilder m_tree;
+    test::MadeEntry m_made;
+};
+
+TEST_P(EntryExistence, FileExistsFollowsLinksAndTakesTheNameAsSpelled)
+{
+    EXPECT_EQ(FileExists(asked()), GetParam().isFile() && !GetParam().otherCase);
+    EXPECT_EQ(FileExists(m_made.path), GetParam().isFile());
+}
+
+TEST_P(EntryExistence, AReadFindsAFileOfAnyCaseAndNoDanglingLink)
+{
+    const QString found = resolveForRead(asked(), posix);
+    EXPECT_EQ(FileExists(found), GetParam().isFile());
+    // What is found is the entry itself, or, for nothing to read, the name as asked.
+    EXPECT_EQ(found, GetParam().kind == test::EntryKind::DanglingLink ? asked() : m_made.path);
+}
+
+TEST_P(EntryExistence, AWriteGoesToTheEntryOfAnyCaseEvenADanglingLink)
+{
+    EXPECT_EQ(resolveForWrite(asked(), posix), m_made.path);
+}
+
+TEST_P(EntryExistence, AListingHoldsFilesAndDirectoriesButNoDanglingLink)
+{
+    const QStringList listed =
+        listEntries(m_tree.path(QStringLiteral("tarvex/routes")), QStringLiteral("*.rtz"), posix);
+    EXPECT_EQ(listed.contains(QFileInfo(m_made.path).fileName()),
+              GetParam().kind != test::EntryKind::DanglingLink);
+    EXPECT_EQ(listed.size(), GetParam().kind != test::EntryKind::DanglingLink ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, EntryExistence, ::testing::ValuesIn(test::entryCases()),
+                         test::entryCaseName);
+
+TEST(ResolveForRead, PassesOverADanglingLinkForAFileOfAnotherCase)
+{
+    GameTreeBuilder tree;
+    tree.addFile(QStringLiteral("tarvex/routes/Q2DM1.RTZ"), "route");
+    const QString dangling = tree.path(QStringLiteral("tarvex/routes/q2dm1.rtz"));
+    ASSERT_TRUE(QFile::link(tree.path(QStringLiteral("gone")), dangling));
+    EXPECT_EQ(resolveForRead(dangling, posix), tree.path(QStringLiteral("tarvex/routes/Q2DM1.RTZ")));
+    // A write still goes through the link it was asked for.
+    EXPECT_EQ(resolveForWrite(dangling, posix), dangling);
 }
 
 TEST(WriteFileAtomically, ReplacesTheWholeContent)

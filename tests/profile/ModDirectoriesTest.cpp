@@ -1,9 +1,11 @@
+#include "profile/ModDirectories.h"
 #include "launch/LaunchSettings.h"
 #include "platform/PlatformFlavour.h"
 #include "profile/GameLocation.h"
-#include "profile/ModDirectories.h"
 #include "profile/ProfileFile.h"
 #include "profile/SettingsLocation.h"
+#include "support/EntryKinds.h"
+#include "support/GameTreeBuilder.h"
 #include "support/ScriptedUserSeam.h"
 
 #include <QDir>
@@ -127,6 +129,33 @@ TEST(ModDirectories, PickingAModChecksItsGameLibrary)
     fx.settings.pickText(FieldId::cmbGameDir, QStringLiteral("tarvex"));
     EXPECT_EQ(fx.user.boxes()[0].text, QStringLiteral("KZM will now read all the files from the tarvex directory."));
 }
+
+class ModLibraryEntry : public ::testing::TestWithParam<test::EntryCase>
+{
+};
+
+// The library must be a file named exactly as the game loads it; a link to
+// it is that file.
+TEST_P(ModLibraryEntry, MarksTheModInstalledOnlyWhenItIsAFileOfTheExactName)
+{
+    for (const char *library : {"gamex86.dll", "game.so"}) {
+        SCOPED_TRACE(library);
+        test::GameTreeBuilder tree;
+        test::makeEntry(tree, QStringLiteral("ctf/") + QLatin1String(library), GetParam(), "MZ");
+        QTemporaryDir program;
+        SettingsLocation where{program.path(), QLatin1Char('/')};
+        WriteProfileValue(where.profileFilePath(), QStringLiteral("Path"), QStringLiteral("pth"),
+                          tree.gameDirectory());
+        GameLocation location{where, PlatformFlavour::posix()};
+        LaunchSettings settings;
+        test::ScriptedUserSeam user;
+        ModDirectories mods{settings, location, where, user};
+        EXPECT_EQ(mods.isModInstalled(QStringLiteral("ctf")), GetParam().isFile() && !GetParam().otherCase);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, ModLibraryEntry, ::testing::ValuesIn(test::entryCases()),
+                         test::entryCaseName);
 
 TEST(ModDirectories, AddingAModFollowsItsChecksInOrder)
 {
