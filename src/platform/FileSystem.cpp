@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +20,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace kzm {
@@ -41,6 +44,22 @@ bool holdsExactly(const QString &path, const QByteArray &bytes)
     return existing.readAll() == bytes;
 }
 
+#ifdef Q_OS_UNIX
+// Gives the new file the replaced one's permission bits and, where this user
+// may, its owner and group. QSaveFile copies the permissions through
+// QFileInfo, which reports this user's own rights as the owner's: as root a
+// 0444 file would come back 0644.
+bool keepModeAndOwner(int fd, const struct stat &replaced)
+{
+    // Owner first, as a change of owner clears the set-id bits. Another
+    // user's file stays that user's only for root; a group of one's own is
+    // kept for anyone.
+    if (::fchown(fd, replaced.st_uid, replaced.st_gid) != 0)
+        (void)::fchown(fd, uid_t(-1), replaced.st_gid);
+    return ::fchmod(fd, replaced.st_mode & 07777) == 0;
+}
+#endif
+
 } // namespace
 
 bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *error)
@@ -50,6 +69,12 @@ bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *
     const QFileInfo target(path);
     if (target.isFile() && target.isWritable() && holdsExactly(path, bytes))
         return true;
+#ifdef Q_OS_UNIX
+    // The file replaced, through a link as QSaveFile follows it.
+    struct stat replaced;
+    const bool replacing =
+        ::stat(QFile::encodeName(path).constData(), &replaced) == 0 && S_ISREG(replaced.st_mode);
+#endif
     QSaveFile file(path);
     // Unbuffered, so a short write (a full disk, a file size limit) shows in
     // write()'s count: commit() does not report a failed final flush.
@@ -58,6 +83,14 @@ bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *
             *error = file.errorString();
         return false;
     }
+#ifdef Q_OS_UNIX
+    if (replacing && !keepModeAndOwner(file.handle(), replaced)) {
+        if (error)
+            *error = QString::fromLocal8Bit(std::strerror(errno));
+        file.cancelWriting();
+        return false;
+    }
+#endif
     if (file.write(bytes) != bytes.size()) {
         if (error)
             *error = file.errorString();

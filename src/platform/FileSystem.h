@@ -50,8 +50,9 @@ QStringList listEntriesAsSpelled(const QString &directory, const QString &wildca
 bool wildcardMatches(QStringView wildcard, QStringView name);
 
 // Replaces a file atomically with the given bytes: an interrupted or failed
-// write leaves the old file whole. On failure returns false and puts the
-// reason into *error when given.
+// write leaves the old file whole. A replaced file keeps its permission bits
+// and, where this user may set them, its owner and group. On failure returns
+// false and puts the reason into *error when given.
 bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *error = nullptr);
 
 } // namespace kzm

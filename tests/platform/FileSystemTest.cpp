@@ -402,4 +402,72 @@ TEST(WriteFileAtomically, FailsOntoADirectoryAndLeavesItAlone)
     EXPECT_EQ(readAll(tree.path(QStringLiteral("tarvex/kzm.cfg/inner.txt"))), QByteArray("keep"));
 }
 
+#ifdef Q_OS_UNIX
+mode_t modeOf(const QString &path)
+{
+    struct stat info;
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : mode_t(-1);
+}
+
+class KeptMode : public ::testing::TestWithParam<mode_t>
+{
+};
+
+TEST_P(KeptMode, AReplacedFileKeepsItsPermissionBits)
+{
+    GameTreeBuilder tree;
+    tree.addFile(QStringLiteral("tarvex/MAPS.TXT"), "q2dm1\r\n");
+    const QString path = tree.path(QStringLiteral("tarvex/MAPS.TXT"));
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), GetParam()), 0);
+    QString error;
+    ASSERT_TRUE(writeFileAtomically(path, "q2dm2\r\n", &error)) << error.toStdString();
+    EXPECT_EQ(readAll(path), QByteArray("q2dm2\r\n"));
+    EXPECT_EQ(modeOf(path), GetParam()) << std::oct << modeOf(path);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, KeptMode,
+                         ::testing::Values(0644, 0444, 0400, 0600, 0640, 0664, 0755, 0700, 0604),
+                         [](const ::testing::TestParamInfo<mode_t> &info) {
+                             char name[16];
+                             std::snprintf(name, sizeof name, "Mode%04o", unsigned(info.param));
+                             return std::string(name);
+                         });
+
+TEST(WriteFileAtomically, ANewFileTakesTheUsualModeAndALinkedFileKeepsItsLinkAndMode)
+{
+    GameTreeBuilder tree;
+    const QString fresh = tree.path(QStringLiteral("kzm.cfg"));
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    ASSERT_TRUE(writeFileAtomically(fresh, "echo\r\n"));
+    EXPECT_EQ(modeOf(fresh), 0666 & ~mask);
+
+    tree.addFile(QStringLiteral("shared/maps.txt"), "old");
+    const QString target = tree.path(QStringLiteral("shared/maps.txt"));
+    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0440), 0);
+    const QString link = tree.path(QStringLiteral("MAPS.TXT"));
+    ASSERT_TRUE(QFile::link(target, link));
+    ASSERT_TRUE(writeFileAtomically(link, "new"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(readAll(target), QByteArray("new"));
+    EXPECT_EQ(modeOf(target), mode_t(0440));
+}
+
+TEST(WriteFileAtomically, AReplacedFileKeepsItsOwnerWhereThisUserMaySetIt)
+{
+    GameTreeBuilder tree;
+    tree.addFile(QStringLiteral("kzm.ini"), "[Save]\r\n");
+    const QByteArray path = QFile::encodeName(tree.path(QStringLiteral("kzm.ini")));
+    // Root may give the file to anyone; another user keeps files of its own.
+    const uid_t owner = ::geteuid() == 0 ? 65534 : ::geteuid();
+    const gid_t group = ::geteuid() == 0 ? 65534 : ::getegid();
+    ASSERT_EQ(::chown(path.constData(), owner, group), 0);
+    ASSERT_TRUE(writeFileAtomically(QFile::decodeName(path), "[Save]\r\nmap=q2dm1\r\n"));
+    struct stat info;
+    ASSERT_EQ(::stat(path.constData(), &info), 0);
+    EXPECT_EQ(info.st_uid, owner);
+    EXPECT_EQ(info.st_gid, group);
+}
+#endif
+
 } // namespace
