@@ -50,7 +50,9 @@ QString LaunchRunner::configFileText(const QString &configText) const
 
 QString LaunchRunner::batchFileText(const QString &launchCommand)
 {
-    return m_flavour.launchBatchText(m_location.directory(), launchCommand);
+    // The user batch as it stands on disk, where MakeBatch found or made it.
+    return m_flavour.launchBatchText(resolveForRead(userBatchFilePath(), m_flavour), launchCommand,
+                                     m_processes.findProgram(QStringLiteral("wine")));
 }
 
 bool LaunchRunner::writeText(const QString &path, const QString &text)

@@ -1,10 +1,14 @@
 #include "launch/LaunchRunner.h"
+#include "launch/CommandComposer.h"
 #include "launch/LaunchSettings.h"
 #include "platform/PlatformFlavour.h"
 #include "platform/ProcessLauncher.h"
+#include "platform/SystemProcessLauncher.h"
 #include "profile/GameLocation.h"
 #include "profile/ProfileFile.h"
 #include "profile/SettingsLocation.h"
+#include "support/FakeGameLog.h"
+#include "support/GameTreeBuilder.h"
 #include "support/ScriptedUserSeam.h"
 
 #include <QDir>
@@ -105,7 +109,10 @@ TEST(LaunchRunner, RunBatchWritesTheTwoLineScriptInTarvexEvenForAnotherMod)
     EXPECT_EQ(fx.runner.launch(kCommand, kLines), LaunchRunner::Outcome::Started);
     EXPECT_TRUE(QFile::exists(fx.game.filePath(QStringLiteral("ctf/kzm.cfg"))));
     const QString batch = fx.game.filePath(QStringLiteral("tarvex/kzm.sh"));
-    EXPECT_EQ(readAll(batch), (". \"" + fx.game.path() + "/tarvex/kzm3dfx.sh\"\n" + kCommand + "\n").toUtf8());
+    EXPECT_EQ(readAll(batch), (". '" + fx.game.path() +
+                               "/tarvex/kzm3dfx.sh'\n'/g/quake2' '+set' 'game' 'tarvex' "
+                               "'+exec' 'kzm.cfg'\n")
+                                  .toUtf8());
     EXPECT_EQ(fx.processes.batches, QStringList{batch});
     EXPECT_TRUE(fx.processes.commandLines.isEmpty());
 }
@@ -180,6 +187,68 @@ TEST(LaunchRunner, WindowsFlavourWritesTheCallLine)
 {
     Fixture fx;
     const PlatformFlavour &w = PlatformFlavour::windows();
-    EXPECT_EQ(w.launchBatchText(QStringLiteral("C:\\Quake2"), QStringLiteral("\"C:\\Quake2\\quake2.exe\" +x")),
-              QStringLiteral("CALL \"C:\\Quake2\\tarvex\\kzm3dfx.bat\"\r\n\"C:\\Quake2\\quake2.exe\" +x\r\n"));
+    EXPECT_EQ(
+        w.launchBatchText(QStringLiteral("C:\\Quake2\\tarvex\\kzm3dfx.bat"),
+                          QStringLiteral("\"C:\\Quake2\\quake2.exe\" +x")),
+        QStringLiteral("CALL \"C:\\Quake2\\tarvex\\kzm3dfx.bat\"\r\n\"C:\\Quake2\\quake2.exe\" +x\r\n"));
 }
+
+#ifndef Q_OS_WIN
+namespace {
+
+// Game folders whose names the shell would take as code outside single
+// quotes. The launch runs for real, through /bin/sh for the script, and the
+// stand-in game must start in its folder with every argument whole; had a
+// name run as code, "ran" would exist.
+class ShellNames : public ::testing::TestWithParam<std::tuple<const char *, bool>>
+{
+};
+
+TEST_P(ShellNames, TheGameStartsInAFolderOfThatNameAndNothingElseRuns)
+{
+    const auto [name, batch] = GetParam();
+    test::GameTreeBuilder tree(QString::fromUtf8(name));
+    tree.addGameExecutable().addMod(QStringLiteral("tarvex"));
+    QTemporaryDir program;
+    SettingsLocation where{program.path(), QLatin1Char('/')};
+    const PlatformFlavour &posix = PlatformFlavour::posix();
+    GameLocation location{where, posix};
+    location.setFields(tree.path(QStringLiteral("quake2")), QStringLiteral("quake2"), tree.gameDirectory());
+    LaunchSettings settings;
+    settings.setText(FieldId::cmbGameDir, QStringLiteral("tarvex"));
+    settings.setCheck(FieldId::chkClose, 0);
+    settings.setCheck(FieldId::chkAddBatch, batch ? 1 : 0);
+    test::ScriptedUserSeam user;
+    SystemProcessLauncher processes;
+    LaunchRunner runner{settings, location, where, user, processes, posix, LaunchRunner::Hooks{}};
+    ASSERT_TRUE(runner.makeBatch());
+
+    const CommandTexts texts =
+        composeCommand(settings, commandInputs(0, location.directory(), location.executable(), posix));
+    ASSERT_EQ(runner.launch(texts.commander, texts.configLine), LaunchRunner::Outcome::Started)
+        << user.titles().join(QStringLiteral(", ")).toStdString();
+
+    const QList<test::FakeGameRun> runs =
+        test::FakeGameLog::waitForRuns(test::FakeGameLog::defaultPath(tree.gameDirectory()));
+    ASSERT_EQ(runs.size(), 1);
+    EXPECT_EQ(QFileInfo(runs[0].workingDirectory).canonicalFilePath(),
+              QFileInfo(tree.gameDirectory()).canonicalFilePath());
+    EXPECT_EQ(runs[0].arguments.mid(0, 4), (QStringList{"+set", "game", "tarvex", "+exec"}));
+    EXPECT_TRUE(runs[0].config.has_value());
+    EXPECT_FALSE(QFileInfo::exists(tree.path(QStringLiteral("ran"))));
+    EXPECT_TRUE(user.boxes().isEmpty()) << user.titles().join(QStringLiteral(", ")).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, ShellNames,
+                         ::testing::Combine(::testing::Values("Games $HOME `touch ran`", "Games $(touch ran)",
+                                                              "Quake \"II\"", "it's Quake", "back\\slash\\",
+                                                              "semi;colon; touch ran", "  blanks   around  ",
+                                                              "all $x `touch ran` \"y\" 'z' \\w ;touch ran"),
+                                            ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<ShellNames::ParamType> &info) {
+                             return "Folder" + std::to_string(info.index / 2) +
+                                    (std::get<1>(info.param) ? "_RunBatch" : "_Direct");
+                         });
+
+} // namespace
+#endif
