@@ -60,7 +60,7 @@ struct World
     {
         tree.addDirectory(QStringLiteral("tarvex"))
             .addDirectory(QStringLiteral("ctf"))
-            .addFile(QStringLiteral("quake2"), "exe")
+            .addGameExecutable()
             .addBotsCfg(OldBotsCfg)
             .addPlayerModel(QStringLiteral("male"));
         WriteProfileValue(where.profileFilePath(), QStringLiteral("Path"), QStringLiteral("pth"),
@@ -76,6 +76,12 @@ struct World
         settings.setCheck(FieldId::chkAddBatch, 0);
         store.setPaths(BotsPaths{tree.gameDirectory(), QStringLiteral("tarvex"), program});
         selection.setGameDirectory([this] { return tree.gameDirectory(); });
+    }
+
+    // The launch command as composed for the game's executable.
+    QString launchCommand() const
+    {
+        return QLatin1Char('"') + tree.path(QStringLiteral("quake2")) + QStringLiteral("\" +exec kzm.cfg");
     }
 
     // Start-up's read of the bots file, without which the store writes nothing.
@@ -191,8 +197,7 @@ const WriterCase Writers[] = {
      [](World &w) { return w.runner.configFilePath(); },
      {},
      [](World &w) {
-         const auto outcome =
-             w.runner.launch(QStringLiteral("quake2 +exec kzm.cfg"), QStringLiteral("map q2dm1"));
+         const auto outcome = w.runner.launch(w.launchCommand(), QStringLiteral("map q2dm1"));
          return Attempt{outcome != LaunchRunner::Outcome::NotStarted, {}};
      },
      false,
@@ -206,8 +211,7 @@ const WriterCase Writers[] = {
      },
      {},
      [](World &w) {
-         const auto outcome =
-             w.runner.launch(QStringLiteral("quake2 +exec kzm.cfg"), QStringLiteral("map q2dm1"));
+         const auto outcome = w.runner.launch(w.launchCommand(), QStringLiteral("map q2dm1"));
          EXPECT_TRUE(FileExists(w.tree.path(QStringLiteral("ctf/kzm.cfg"))));
          return Attempt{outcome != LaunchRunner::Outcome::NotStarted, {}};
      },
