@@ -17,6 +17,7 @@
 #include "profile/SettingsStore.h"
 #include "spawn/SpawnSelection.h"
 #include "support/GameTreeBuilder.h"
+#include "support/ReadOnlyDirectory.h"
 #include "support/RecordingProcessLauncher.h"
 #include "support/ScriptedUserSeam.h"
 
@@ -28,6 +29,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace kzm {
 namespace {
@@ -249,19 +251,6 @@ const WriterCase Writers[] = {
 
 enum class Fault { ReadOnlyDirectory, DirectoryInPlace };
 
-// The directory's permissions come back when the test ends, however it ends,
-// so the temporary tree can be removed.
-struct PermissionsGuard
-{
-    QString path;
-    QFile::Permissions saved;
-    ~PermissionsGuard()
-    {
-        if (!path.isEmpty())
-            QFile::setPermissions(path, saved);
-    }
-};
-
 QStringList entriesOf(const QString &directory)
 {
     return QDir(directory).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
@@ -290,20 +279,15 @@ TEST_P(WriteFailure, LeavesTheOldContentWholeAndReportsTheFailure)
     if (::testing::Test::HasFatalFailure())
         return;
 
-    PermissionsGuard guard;
+    std::optional<test::ReadOnlyDirectory> readOnly;
     const QString keeper = target + QStringLiteral("/kept.txt");
     if (fault == Fault::ReadOnlyDirectory) {
-        guard.saved = QFile::permissions(directory);
-        guard.path = directory;
-        ASSERT_TRUE(QFile::setPermissions(directory, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
-                                                         QFile::ExeGroup | QFile::ReadOther |
-                                                         QFile::ExeOther));
-        QFile probe(directory + QStringLiteral("/probe.tmp"));
-        if (probe.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            probe.close();
-            probe.remove();
-            GTEST_SKIP() << "this user writes into read-only directories (root)";
-        }
+        // Real for root too; the output says how.
+        readOnly.emplace(directory);
+        if (!readOnly->holds())
+            GTEST_SKIP() << "the directory cannot be made read-only for this user: "
+                         << readOnly->how().toStdString();
+        test::tellHowReadOnly(*readOnly);
     } else {
         ASSERT_TRUE(QFile::remove(target));
         ASSERT_TRUE(QDir().mkpath(target));
