@@ -2,6 +2,7 @@
 // directory read-only, and a directory standing where the file should be.
 // The old content must stay whole, nothing half-written may be left beside it,
 // and the failure must reach the caller (and the user, where the program tells).
+// And every such file, replaced, keeps its permission bits and its owner.
 
 #include "bots/BotFactory.h"
 #include "bots/BotsStore.h"
@@ -30,6 +31,11 @@
 #include <functional>
 #include <memory>
 #include <optional>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace kzm {
 namespace {
@@ -331,6 +337,50 @@ std::vector<const WriterCase *> allWriters()
         out.push_back(&w);
     return out;
 }
+
+#ifdef Q_OS_UNIX
+class ReplacedFile : public ::testing::TestWithParam<const WriterCase *>
+{
+};
+
+TEST_P(ReplacedFile, KeepsItsPermissionBitsAndOwner)
+{
+    const WriterCase &writer = *GetParam();
+    World world;
+    const QString target = writer.target(world);
+    const QByteArray oldBytes = target == world.store.botsFileWritePath()
+                                    ? OldBotsCfg
+                                    : QByteArray("old content of ") + writer.name + "\r\nkept=1\r\n";
+    if (oldBytes != OldBotsCfg || !FileExists(target))
+        writeBytes(target, oldBytes);
+    if (writer.prepare)
+        writer.prepare(world);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    // Read-only for all but its owner's reading, and, where this user may
+    // give it away, another user's.
+    const QByteArray native = QFile::encodeName(target);
+    ASSERT_EQ(::chmod(native.constData(), 0440), 0);
+    const uid_t owner = ::geteuid() == 0 ? 65534 : ::geteuid();
+    const gid_t group = ::geteuid() == 0 ? 65534 : ::getegid();
+    ASSERT_EQ(::chown(native.constData(), owner, group), 0);
+
+    const Attempt attempt = writer.write(world);
+
+    EXPECT_TRUE(attempt.ok) << attempt.reason.toStdString();
+    EXPECT_NE(readBytes(target), oldBytes) << "the file was not replaced";
+    struct stat info;
+    ASSERT_EQ(::stat(native.constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0440u);
+    EXPECT_EQ(info.st_uid, owner);
+    EXPECT_EQ(info.st_gid, group);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWriter, ReplacedFile, ::testing::ValuesIn(allWriters()),
+                         [](const ::testing::TestParamInfo<const WriterCase *> &info) {
+                             return std::string(info.param->name);
+                         });
+#endif
 
 INSTANTIATE_TEST_SUITE_P(EveryWriter, WriteFailure,
                          ::testing::Combine(::testing::ValuesIn(allWriters()),
