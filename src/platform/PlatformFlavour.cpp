@@ -60,6 +60,7 @@ const PlatformFlavour &PlatformFlavour::windows()
         QStringLiteral("All Files"),
         QStringLiteral("*.*"),
         QStringLiteral("C:\\quake2"),
+        QStringLiteral("( c:\\quake2\\quake2.exe )"),
         32767, // with the long-path prefix
     };
     return f;
@@ -82,6 +83,7 @@ const PlatformFlavour &PlatformFlavour::posix()
         QStringLiteral("All Files"),
         QStringLiteral("*"),
         QStringLiteral("/usr/share/games/quake2"),
+        QStringLiteral("( ~/quake2/quake2 )"),
         4096, // PATH_MAX
     };
     return f;

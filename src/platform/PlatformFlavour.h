@@ -25,6 +25,7 @@ struct PlatformFlavour
     QString allFilesFilterName;
     QString allFilesFilterPattern;
     QString browseFallbackDirectory; // initial directory before a profile exists
+    QString gameLocationExample;     // the game location dialog's example executable
     int longestPath;                 // characters: a stored game location is read up to this
 
     bool isWindows() const { return kind == Kind::Windows; }

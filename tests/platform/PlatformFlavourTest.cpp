@@ -21,6 +21,7 @@ struct FlavourRow
     QString executablePatterns;
     QString allFilesPattern;
     QString browseFallback;
+    QString gameLocationExample;
 };
 
 class FlavourData : public ::testing::TestWithParam<FlavourRow>
@@ -43,6 +44,7 @@ TEST_P(FlavourData, HoldsItsPlatformsRow)
     EXPECT_EQ(f.allFilesFilterName, QStringLiteral("All Files"));
     EXPECT_EQ(f.allFilesFilterPattern, row.allFilesPattern);
     EXPECT_EQ(f.browseFallbackDirectory, row.browseFallback);
+    EXPECT_EQ(f.gameLocationExample, row.gameLocationExample);
 }
 
 TEST_P(FlavourData, JoinsPartsWithItsSeparator)
@@ -71,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  QStringLiteral("Quake II Executable (quake2.exe)"),
                                  QStringLiteral("*.exe"),
                                  QStringLiteral("*.*"),
-                                 QStringLiteral("C:\\quake2")},
+                                 QStringLiteral("C:\\quake2"),
+                                 QStringLiteral("( c:\\quake2\\quake2.exe )")},
                       FlavourRow{"Posix",
                                  &PlatformFlavour::posix(),
                                  QLatin1Char('/'),
@@ -86,7 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  QStringLiteral("Quake II Executable (quake2)"),
                                  QStringLiteral("quake2* q2pro* *.exe"),
                                  QStringLiteral("*"),
-                                 QStringLiteral("/usr/share/games/quake2")}),
+                                 QStringLiteral("/usr/share/games/quake2"),
+                                 QStringLiteral("( ~/quake2/quake2 )")}),
     [](const ::testing::TestParamInfo<FlavourRow> &info) { return std::string(info.param.label); });
 
 TEST(LaunchBatchText, WindowsCallsTheUserBatchThenRunsTheCommandWithCrLf)
