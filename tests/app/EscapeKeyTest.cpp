@@ -4,57 +4,34 @@
 // where the focus is, and checks what the dialog's own button would have left.
 // The about box, whose one button is also its cancel button, has its own test.
 
-#include "app/ui/KzmApplication.h"
-#include "app/ui/MainWindow.h"
+#include "ProgramInstall.h"
+
 #include "maps/ui/MapListDialog.h"
 #include "maps/ui/MapListDialogs.h"
 #include "maps/ui/RotationListDialog.h"
-#include "platform/PlatformFlavour.h"
-#include "profile/ProfileFile.h"
 #include "spawn/SpawnSelection.h"
 #include "spawn/ui/SpawnDialogs.h"
-#include "support/GameTreeBuilder.h"
-#include "support/RecordingProcessLauncher.h"
-#include "support/ScriptedUserSeam.h"
 
-#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 
 using namespace kzm;
 
 namespace {
 
-const QByteArray kBotsCfg = "[BOTS]\r\n"
-                            "\"Alpha\"  \"male/grunt\"  3 4 2 7 0 1 100\r\n"
-                            "\"Bravo\"  \"male/grunt\"  2 2 2 2 0 0 50\r\n"
-                            "[TEAMS]\r\n"
-                            "\"Red\" \"RD\" \"male/grunt\" [\"Alpha\" ]\r\n"
-                            "[VIEW WEAPONS]\r\n"
-                            "\"male\"\r\n";
-
-template <typename T> T *child(QObject *parent, const char *name)
-{
-    if (auto *window = qobject_cast<MainWindow *>(parent))
-        window->buildEveryTab();
-    T *found = parent ? parent->findChild<T *>(QLatin1String(name)) : nullptr;
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-}
+using Install = test::ProgramInstall;
+using test::child;
 
 // Escape as the user presses it: to the control with the focus, from which
 // an unused key goes up to the dialog.
@@ -66,71 +43,15 @@ void pressEscape(QWidget *dialog)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-struct Install
+// How many entries of the Map box carry that name.
+int entriesOf(Install &in, const QString &map)
 {
-    test::GameTreeBuilder tree;
-    QTemporaryDir program;
-    test::ScriptedUserSeam user;
-    test::RecordingProcessLauncher processes;
-    std::unique_ptr<KzmApplication> app;
-    // Acts on a dialog the program runs modally; it is rejected afterwards
-    // when still open, as leaving the modal loop would.
-    std::function<void(QDialog &)> onDialog;
-    QStringList dialogsRun;
-
-    Install()
-    {
-        tree.addMaps({QStringLiteral("q2dm1")});
-        tree.addMod(QStringLiteral("tarvex")).addGameExecutable().addBotsCfg(kBotsCfg);
-        tree.addSkin(QStringLiteral("male"), QStringLiteral("grunt"))
-            .addViewWeaponModels(QStringLiteral("male"));
-        tree.addFile(QStringLiteral("tarvex/MAPS.TXT"), "q2dm1\r\n");
-        const QString ini = QDir(program.path()).filePath(QStringLiteral("kzm.ini"));
-        WriteProfileValue(ini, QStringLiteral("Path"), QStringLiteral("pth"), tree.gameDirectory());
-        WriteProfileValue(ini, QStringLiteral("Path"), QStringLiteral("exec"), QStringLiteral("quake2"));
-        WriteProfileValue(ini, QStringLiteral("MapList"), QStringLiteral("Map1"), QStringLiteral("usermap"));
-        WriteProfileValue(ini, QStringLiteral("Maps"), QStringLiteral("arena"), QStringLiteral("1"));
-        app = std::make_unique<KzmApplication>(
-            KzmApplication::Services{user, processes, PlatformFlavour::posix(), program.path()});
-        app->setDialogRunner([this](QDialog &d) {
-            dialogsRun << d.objectName();
-            d.show();
-            if (onDialog)
-                std::exchange(onDialog, nullptr)(d);
-            if (d.isVisible())
-                d.reject();
-        });
-        EXPECT_TRUE(app->start());
-        app->window().show();
-    }
-
-    MainWindow &window() { return app->window(); }
-    QByteArray profileBytes() const
-    {
-        QFile f(QDir(program.path()).filePath(QStringLiteral("kzm.ini")));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-    int entriesOf(const QString &map)
-    {
-        auto *maps = child<QComboBox>(&window(), "cmbMap");
-        int n = 0;
-        for (int i = 0; i < maps->count(); ++i)
-            n += maps->itemText(i) == map;
-        return n;
-    }
-    // Runs act on the dialog a button or menu item of the main window runs modally.
-    void runModal(const char *trigger, bool isMenu, const char *expected, std::function<void(QDialog &)> act)
-    {
-        onDialog = std::move(act);
-        if (isMenu)
-            child<QAction>(&window(), trigger)->trigger();
-        else
-            QTest::mouseClick(child<QPushButton>(&window(), trigger), Qt::LeftButton);
-        ASSERT_EQ(dialogsRun.size(), 1) << trigger;
-        EXPECT_EQ(dialogsRun.front(), QLatin1String(expected));
-        EXPECT_EQ(onDialog, nullptr) << "the dialog was not run";
-    }
-};
+    auto *maps = child<QComboBox>(&in.window(), "cmbMap");
+    int n = 0;
+    for (int i = 0; i < maps->count(); ++i)
+        n += maps->itemText(i) == map;
+    return n;
+}
 
 struct EscapeRow
 {
@@ -163,10 +84,10 @@ const EscapeRow kRows[] = {
          EXPECT_EQ(dialog->result(), QDialog::Accepted);
          QTest::mouseClick(child<QPushButton>(&in.window(), "cmdAddRemMaps"), Qt::LeftButton);
          EXPECT_EQ(in.app->maps().addMapDialog(), dialog.data());
-         EXPECT_EQ(in.entriesOf(QStringLiteral("usermap")), 1);
+         EXPECT_EQ(entriesOf(in, QStringLiteral("usermap")), 1);
          EXPECT_EQ(child<QListWidget>(dialog, "lstUserMaps")->count(), 1);
          EXPECT_TRUE(child<QCheckBox>(dialog, "chkArenaCTFMaps")->isChecked());
-         EXPECT_EQ(in.entriesOf(QStringLiteral("brenik01")), 1);
+         EXPECT_EQ(entriesOf(in, QStringLiteral("brenik01")), 1);
          // The frame still discards it.
          dialog->close();
          QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
