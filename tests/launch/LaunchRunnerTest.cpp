@@ -432,3 +432,37 @@ INSTANTIATE_TEST_SUITE_P(Folders, ShellNames,
 
 } // namespace
 #endif
+
+namespace {
+
+class UserBatchEntry : public ::testing::TestWithParam<test::EntryCase>
+{
+};
+
+// The user's batch is left as it is when it is a file of any case; a folder in
+// its place is told; a dangling link is written through, which makes its target.
+TEST_P(UserBatchEntry, MakeBatchKeepsAFileAndMakesOneOnlyWhereNoneIs)
+{
+    const test::EntryCase entry = GetParam();
+    Fixture fx;
+    test::GameTreeBuilder tree;
+    tree.addDirectory(QStringLiteral("tarvex"));
+    const test::MadeEntry made =
+        test::makeEntry(tree, QStringLiteral("tarvex/kzm3dfx.sh"), entry, "export X=1\n");
+    fx.location.setFields(tree.path(QStringLiteral("quake2")), QStringLiteral("quake2"),
+                          tree.gameDirectory());
+
+    EXPECT_EQ(fx.runner.makeBatch(), !entry.isDirectory());
+    EXPECT_EQ(fx.user.boxes().size(), entry.isDirectory() ? 1 : 0);
+    if (entry.isFile()) {
+        EXPECT_EQ(readAll(made.fileBehind), QByteArray("export X=1\n"));
+    } else if (entry.kind == test::EntryKind::DanglingLink) {
+        EXPECT_TRUE(QFileInfo(made.path).isSymLink());
+        EXPECT_TRUE(QFileInfo(made.path).isFile()) << "the link's target was made";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, UserBatchEntry, ::testing::ValuesIn(test::entryCases()),
+                         test::entryCaseName);
+
+} // namespace
