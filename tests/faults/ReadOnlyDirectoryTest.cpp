@@ -1,16 +1,25 @@
 // The read-only directory the fault tests rely on, each way of making it on
 // its own: while it lives no file can be created or replaced in it, by this
-// user whoever it is, and once it is gone the directory is as it was.
+// user whoever it is, and once it is gone the directory is as it was. The
+// permission bits alone are checked as an unprivileged user when this is root.
 
 #include "support/ReadOnlyDirectory.h"
 #include "platform/FileSystem.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <iostream>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 namespace kzm {
 namespace {
@@ -21,8 +30,52 @@ class ReadOnlyDirectoryBy : public ::testing::TestWithParam<Mechanism>
 {
 };
 
+#ifdef Q_OS_UNIX
+// Root passes over permission bits: the row that relies on them alone runs
+// again as an unprivileged user, as it runs for anyone but root.
+bool isRootAndNotRerun()
+{
+    return ::geteuid() == 0 && !qEnvironmentVariableIsSet("KZM_UNPRIVILEGED_RERUN");
+}
+
+void rerunAsUnprivilegedUser()
+{
+    const ::testing::TestInfo *test = ::testing::UnitTest::GetInstance()->current_test_info();
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("KZM_UNPRIVILEGED_RERUN"), QStringLiteral("1"));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QStringLiteral("setpriv"),
+                {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups"),
+                 QCoreApplication::applicationFilePath(),
+                 QStringLiteral("--gtest_filter=") + QString::fromUtf8(test->test_suite_name()) +
+                     QLatin1Char('.') + QString::fromUtf8(test->name())});
+    if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit) {
+        ADD_FAILURE() << "the unprivileged run did not finish";
+        return;
+    }
+    const QString output = QString::fromUtf8(child.readAll());
+    if (!output.contains(QLatin1String("[ RUN      ]"))) {
+        // setpriv missing, or this test program out of reach of that user.
+        GTEST_SKIP() << "cannot run as an unprivileged user here: " << output.trimmed().toStdString();
+    }
+    std::cout << "[ READ-ONLY] run as uid 65534 through setpriv" << std::endl;
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QLatin1String("[ READ-ONLY] by ") + test::ReadOnlyDirectory::name(Mechanism::Permissions)))
+        << output.toStdString();
+    EXPECT_TRUE(output.contains(QLatin1String("[  PASSED  ] 1 test"))) << output.toStdString();
+}
+#endif
+
 TEST_P(ReadOnlyDirectoryBy, RefusesEveryWriteWhileItLivesAndLeavesTheDirectoryAsItWas)
 {
+#ifdef Q_OS_UNIX
+    if (GetParam() == Mechanism::Permissions && isRootAndNotRerun()) {
+        rerunAsUnprivilegedUser();
+        return;
+    }
+#endif
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString folder = dir.filePath(QStringLiteral("tarvex"));

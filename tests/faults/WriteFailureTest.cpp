@@ -357,10 +357,12 @@ TEST_P(ReplacedFile, KeepsItsPermissionBitsAndOwner)
         writer.prepare(world);
     if (::testing::Test::HasFatalFailure())
         return;
-    // Read-only for all but its owner's reading, and, where this user may
-    // give it away, another user's.
+    // Readable by its owner and group only, without the owner's write bit for
+    // root, who writes it all the same; and, where this user may give it
+    // away, another user's.
     const QByteArray native = QFile::encodeName(target);
-    ASSERT_EQ(::chmod(native.constData(), 0440), 0);
+    const mode_t mode = ::geteuid() == 0 ? 0440 : 0640;
+    ASSERT_EQ(::chmod(native.constData(), mode), 0);
     const uid_t owner = ::geteuid() == 0 ? 65534 : ::geteuid();
     const gid_t group = ::geteuid() == 0 ? 65534 : ::getegid();
     ASSERT_EQ(::chown(native.constData(), owner, group), 0);
@@ -371,7 +373,7 @@ TEST_P(ReplacedFile, KeepsItsPermissionBitsAndOwner)
     EXPECT_NE(readBytes(target), oldBytes) << "the file was not replaced";
     struct stat info;
     ASSERT_EQ(::stat(native.constData(), &info), 0);
-    EXPECT_EQ(info.st_mode & 07777, 0440u);
+    EXPECT_EQ(info.st_mode & 07777, mode);
     EXPECT_EQ(info.st_uid, owner);
     EXPECT_EQ(info.st_gid, group);
 }

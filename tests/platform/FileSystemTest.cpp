@@ -413,15 +413,18 @@ class KeptMode : public ::testing::TestWithParam<mode_t>
 {
 };
 
+// A file this user may write is replaced and keeps its bits; one it may not
+// (read-only, and this user is not root) is refused and left as it was.
 TEST_P(KeptMode, AReplacedFileKeepsItsPermissionBits)
 {
     GameTreeBuilder tree;
     tree.addFile(QStringLiteral("tarvex/MAPS.TXT"), "q2dm1\r\n");
     const QString path = tree.path(QStringLiteral("tarvex/MAPS.TXT"));
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), GetParam()), 0);
+    const bool writable = ::access(QFile::encodeName(path).constData(), W_OK) == 0;
     QString error;
-    ASSERT_TRUE(writeFileAtomically(path, "q2dm2\r\n", &error)) << error.toStdString();
-    EXPECT_EQ(readAll(path), QByteArray("q2dm2\r\n"));
+    EXPECT_EQ(writeFileAtomically(path, "q2dm2\r\n", &error), writable) << error.toStdString();
+    EXPECT_EQ(readAll(path), writable ? QByteArray("q2dm2\r\n") : QByteArray("q2dm1\r\n"));
     EXPECT_EQ(modeOf(path), GetParam()) << std::oct << modeOf(path);
 }
 
@@ -444,13 +447,15 @@ TEST(WriteFileAtomically, ANewFileTakesTheUsualModeAndALinkedFileKeepsItsLinkAnd
 
     tree.addFile(QStringLiteral("shared/maps.txt"), "old");
     const QString target = tree.path(QStringLiteral("shared/maps.txt"));
-    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0440), 0);
+    // Without the owner's write bit only for root, who writes it all the same.
+    const mode_t mode = ::geteuid() == 0 ? 0440 : 0640;
+    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), mode), 0);
     const QString link = tree.path(QStringLiteral("MAPS.TXT"));
     ASSERT_TRUE(QFile::link(target, link));
     ASSERT_TRUE(writeFileAtomically(link, "new"));
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(readAll(target), QByteArray("new"));
-    EXPECT_EQ(modeOf(target), mode_t(0440));
+    EXPECT_EQ(modeOf(target), mode);
 }
 
 TEST(WriteFileAtomically, AReplacedFileKeepsItsOwnerWhereThisUserMaySetIt)

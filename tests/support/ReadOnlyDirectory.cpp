@@ -57,7 +57,7 @@ QString ReadOnlyDirectory::name(Mechanism mechanism)
 {
     switch (mechanism) {
     case Mechanism::Permissions:
-        return QStringLiteral("its permission bits (this user does not override them)");
+        return QStringLiteral("its permission bits alone");
     case Mechanism::RootOverrideDropped:
         return QStringLiteral("its permission bits, with root's CAP_DAC_OVERRIDE dropped for the test");
     case Mechanism::Immutable:
@@ -81,7 +81,7 @@ ReadOnlyDirectory::ReadOnlyDirectory(const QString &path, std::optional<Mechanis
         undo();
         tried << name(m);
     }
-    m_how = QStringLiteral("none of these held: ") + tried.join(QStringLiteral("; "));
+    m_how = QStringLiteral("none of these held for this user: ") + tried.join(QStringLiteral("; "));
 }
 
 ReadOnlyDirectory::~ReadOnlyDirectory()
