@@ -47,8 +47,8 @@ void rerunAsUnprivilegedUser()
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QStringLiteral("setpriv"),
-                {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups"),
-                 QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                 QStringLiteral("--clear-groups"), QCoreApplication::applicationFilePath(),
                  QStringLiteral("--gtest_filter=") + QString::fromUtf8(test->test_suite_name()) +
                      QLatin1Char('.') + QString::fromUtf8(test->name())});
     if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit) {
@@ -62,7 +62,8 @@ void rerunAsUnprivilegedUser()
     }
     std::cout << "[ READ-ONLY] run as uid 65534 through setpriv" << std::endl;
     EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains(QLatin1String("[ READ-ONLY] by ") + test::ReadOnlyDirectory::name(Mechanism::Permissions)))
+    EXPECT_TRUE(output.contains(QLatin1String("[ READ-ONLY] by ") +
+                                test::ReadOnlyDirectory::name(Mechanism::Permissions)))
         << output.toStdString();
     EXPECT_TRUE(output.contains(QLatin1String("[  PASSED  ] 1 test"))) << output.toStdString();
 }
