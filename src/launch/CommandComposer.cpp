@@ -137,6 +137,18 @@ private:
     Writer m_config;
 };
 
+// A part of a double-quoted word, each double quote in it written as three.
+void putQuotedPart(Writer &out, QStringView part)
+{
+    qsizetype from = 0;
+    for (qsizetype at = part.indexOf(u'"'); at >= 0; at = part.indexOf(u'"', from)) {
+        out.put(part.mid(from, at - from));
+        out.put(u"\"\"\"");
+        from = at + 1;
+    }
+    out.put(part.mid(from));
+}
+
 qsizetype valueRoom(const LaunchSettings &s)
 {
     static constexpr FieldId kTexts[] = {
@@ -187,10 +199,12 @@ void composeCommandInto(CommandTexts &out, const LaunchSettings &s, const Comman
     shown.put(u" +set game ");
     shown.put(mod);
 
+    // The program in double quotes, as the launch splits it: a double quote in
+    // a folder's name is written as three, which the split reads as one.
     commander.put(u'"');
-    commander.put(in.gameDirectory);
+    putQuotedPart(commander, in.gameDirectory);
     commander.put(in.separator.unicode());
-    commander.put(in.executable);
+    putQuotedPart(commander, in.executable);
     commander.put(u'"');
     commander.put(u" +set game ");
     commander.put(mod);

@@ -250,7 +250,7 @@ void LaunchController::onPicked(Id id)
 {
     if (id == Id::cmbCaptureL)
         captureLimitPicked();
-    else
+    else if (id != Id::cmbGameDir) // the mod's own check asks for it once the mod is found installed
         command();
 }
 

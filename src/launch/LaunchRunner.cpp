@@ -4,6 +4,7 @@
 #include "platform/FileSystem.h"
 #include "platform/PlatformFlavour.h"
 #include "platform/ProcessLauncher.h"
+#include "platform/SystemProcessLauncher.h"
 #include "platform/TextCodec.h"
 #include "platform/UserSeam.h"
 #include "profile/GameLocation.h"
@@ -12,6 +13,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
+
+#include <algorithm>
 
 namespace kzm {
 
@@ -50,7 +54,34 @@ QString LaunchRunner::configFileText(const QString &configText) const
 
 QString LaunchRunner::batchFileText(const QString &launchCommand)
 {
-    return m_flavour.launchBatchText(m_location.directory(), launchCommand);
+    // The user batch as it stands on disk, where MakeBatch found or made it.
+    return m_flavour.launchBatchText(resolveForRead(userBatchFilePath(), m_flavour), launchCommand,
+                                     m_processes.findProgram(QStringLiteral("wine")));
+}
+
+std::optional<QString> LaunchRunner::startableCommand(const QString &launchCommand)
+{
+    const QStringList words = QProcess::splitCommand(launchCommand);
+    if (words.isEmpty() || words.front().isEmpty())
+        return std::nullopt;
+    const QString &program = words.front();
+    const bool bare =
+        !program.contains(QLatin1Char('/')) && !(m_flavour.isWindows() && program.contains(u'\\'));
+    QString found;
+    if (bare) {
+        found = m_processes.findProgram(program);
+    } else {
+        // A folder given relative to the game directory, which the game starts in.
+        const QString path = QDir::isAbsolutePath(program) ? program : m_location.pathUnderGame({program});
+        found = resolveForRead(path, m_flavour);
+    }
+    if (found.isEmpty() || !FileExists(found))
+        return std::nullopt;
+    if (!m_flavour.isWindows() && !QFileInfo(found).isExecutable() &&
+        !(found.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive) &&
+          !m_processes.findProgram(QStringLiteral("wine")).isEmpty()))
+        return std::nullopt;
+    return found == program ? launchCommand : replaceCommandProgram(launchCommand, found);
 }
 
 bool LaunchRunner::writeText(const QString &path, const QString &text)
@@ -69,11 +100,21 @@ bool LaunchRunner::writeText(const QString &path, const QString &text)
     return false;
 }
 
-void LaunchRunner::reportMissingExecutable()
+void LaunchRunner::reportMissingExecutable(const QString &launchCommand)
 {
+    QString file = m_location.executable();
+    QString directory = m_location.directory();
+    // An edited command line may start another program than the game's.
+    const QStringList words = QProcess::splitCommand(launchCommand);
+    if (!words.isEmpty() && !words.front().isEmpty() && words.front() != m_location.pathUnderGame({file})) {
+        const qsizetype cut = std::max(words.front().lastIndexOf(QLatin1Char('/')),
+                                       m_flavour.isWindows() ? words.front().lastIndexOf(u'\\') : -1);
+        file = words.front().mid(cut + 1);
+        directory = cut < 0 ? directory : words.front().left(cut);
+    }
     m_user.message(QStringLiteral("Error finding executable used to launch Quake 2"),
-                   QStringLiteral("The file ") + m_location.executable() + QStringLiteral(" is not located in your ") +
-                       m_location.directory() + QStringLiteral(" directory. Please select") + kCrLf +
+                   QStringLiteral("The file ") + file + QStringLiteral(" is not located in your ") +
+                       directory + QStringLiteral(" directory. Please select") + kCrLf +
                        QStringLiteral("a different file or locate the executable used to start Quake 2."),
                    UserSeam::Icon::Critical);
     if (m_hooks.closeEditor)
@@ -120,23 +161,25 @@ LaunchRunner::Outcome LaunchRunner::launch(const QString &launchCommand, const Q
         return Outcome::NotStarted;
 
     const QString workingDirectory = resolveForRead(gameDirectory, m_flavour);
+    // 5. and 6. Both ways start the program as it was found, and only after
+    // it was checked: a script naming a file that is not there, or cannot
+    // run, would fail where no one sees it.
+    const std::optional<QString> command = startableCommand(launchCommand);
+    if (!command) {
+        reportMissingExecutable(launchCommand);
+        return Outcome::NotStarted;
+    }
     if (m_settings.isSet(FieldId::chkAddBatch)) {
-        // 5. Through the batch: the executable is checked before the batch is written.
-        if (!FileExists(resolveForRead(m_location.pathUnderGame({m_location.executable()}), m_flavour))) {
-            reportMissingExecutable();
-            return Outcome::NotStarted;
-        }
         const QString batch = batchFilePath();
-        if (!writeText(batch, batchFileText(launchCommand)))
+        if (!writeText(batch, batchFileText(*command)))
             return Outcome::NotStarted;
         if (!m_processes.startBatch(resolveForRead(batch, m_flavour), workingDirectory)) {
-            reportMissingExecutable();
+            reportMissingExecutable(launchCommand);
             return Outcome::NotStarted;
         }
-    } else if (!m_processes.startCommandLine(launchCommand, workingDirectory,
+    } else if (!m_processes.startCommandLine(*command, workingDirectory,
                                              ProcessLauncher::WindowState::Maximized)) {
-        // 6. Directly: the start itself is the check.
-        reportMissingExecutable();
+        reportMissingExecutable(launchCommand);
         return Outcome::NotStarted;
     }
 

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace kzm {
 
@@ -53,6 +54,12 @@ public:
     QString configFileText(const QString &configText) const;
     QString batchFileText(const QString &launchCommand);
 
+    // The launch command with its program named as it was found on disk (a
+    // name of another case, a name found on the PATH), when that program can
+    // be started: a file, on POSIX with its run bit or an .exe with wine on the
+    // PATH. Nothing when it cannot; both ways of launching check it first.
+    std::optional<QString> startableCommand(const QString &launchCommand);
+
     QString configFilePath();
     QString batchFilePath();
     QString userBatchFilePath();
@@ -61,7 +68,9 @@ public:
     static QString creditName() { return QStringLiteral("the KZM developers"); }
 
 private:
-    void reportMissingExecutable();
+    // Names the program the launch command starts: the game location's
+    // executable and directory when it is that one.
+    void reportMissingExecutable(const QString &launchCommand);
     bool writeText(const QString &path, const QString &text);
 
     LaunchSettings &m_settings;

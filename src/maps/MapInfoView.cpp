@@ -40,8 +40,10 @@ bool RouteFileFinder::exists(const QString &gameDirectory, const QString &modDir
     const QDateTime modified = info.lastModified();
     if (listed != m_listedDirectory || modified != m_listedModified) {
         m_entries.clear();
-        const QStringList names =
-            QDir(listed).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted);
+        // Files as the links lead: without QDir::System, a dangling link
+        // (and a socket or pipe) is not listed, and a link to a directory is
+        // a directory.
+        const QStringList names = QDir(listed).entryList(QDir::Files | QDir::Hidden, QDir::Unsorted);
         for (const QString &name : names)
             m_entries[name.toCaseFolded()] << name;
         // A listing taken within a tick of the last change may miss it: use

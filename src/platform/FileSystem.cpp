@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +20,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace kzm {
@@ -41,6 +44,22 @@ bool holdsExactly(const QString &path, const QByteArray &bytes)
     return existing.readAll() == bytes;
 }
 
+#ifdef Q_OS_UNIX
+// Gives the new file the replaced one's permission bits and, where this user
+// may, its owner and group. QSaveFile copies the permissions through
+// QFileInfo, which reports this user's own rights as the owner's: as root a
+// 0444 file would come back 0644.
+bool keepModeAndOwner(int fd, const struct stat &replaced)
+{
+    // Owner first, as a change of owner clears the set-id bits. Another
+    // user's file stays that user's only for root; a group of one's own is
+    // kept for anyone.
+    if (::fchown(fd, replaced.st_uid, replaced.st_gid) != 0)
+        (void)::fchown(fd, uid_t(-1), replaced.st_gid);
+    return ::fchmod(fd, replaced.st_mode & 07777) == 0;
+}
+#endif
+
 } // namespace
 
 bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *error)
@@ -50,6 +69,12 @@ bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *
     const QFileInfo target(path);
     if (target.isFile() && target.isWritable() && holdsExactly(path, bytes))
         return true;
+#ifdef Q_OS_UNIX
+    // The file replaced, through a link as QSaveFile follows it.
+    struct stat replaced;
+    const bool replacing =
+        ::stat(QFile::encodeName(path).constData(), &replaced) == 0 && S_ISREG(replaced.st_mode);
+#endif
     QSaveFile file(path);
     // Unbuffered, so a short write (a full disk, a file size limit) shows in
     // write()'s count: commit() does not report a failed final flush.
@@ -58,6 +83,14 @@ bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *
             *error = file.errorString();
         return false;
     }
+#ifdef Q_OS_UNIX
+    if (replacing && !keepModeAndOwner(file.handle(), replaced)) {
+        if (error)
+            *error = QString::fromLocal8Bit(std::strerror(errno));
+        file.cancelWriting();
+        return false;
+    }
+#endif
     if (file.write(bytes) != bytes.size()) {
         if (error)
             *error = file.errorString();
@@ -74,12 +107,15 @@ bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *
 
 namespace {
 
-// An existing entry, followed through symbolic links or not: a dangling link
-// still names an entry that a write would go through.
-bool entryExists(const QString &path)
+// Whether a path names an entry for a read or for a write. A read follows
+// links, so a dangling link is nothing to read; a write goes through a link
+// even when its target does not exist yet, so for a write it is the entry.
+enum class Access { Read, Write };
+
+bool entryExists(const QString &path, Access access)
 {
     const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
+    return info.exists() || (access == Access::Write && info.isSymLink());
 }
 
 #ifdef Q_OS_UNIX
@@ -205,13 +241,17 @@ private:
 // several do (a case-sensitive file system may hold both "Maps" and "maps"),
 // the smallest by exact comparison wins, so the choice does not depend on the
 // order the file system lists them in.
-QString matchIgnoringCase(const QString &directory, const QString &name)
+QString matchIgnoringCase(const QString &directory, const QString &name, Access access)
 {
     const QString where = directory.isEmpty() ? QStringLiteral(".") : directory;
     QString best;
     const auto consider = [&](const QString &entry) {
-        if (entry.compare(name, Qt::CaseInsensitive) == 0 && (best.isNull() || entry < best))
-            best = entry;
+        if (entry.compare(name, Qt::CaseInsensitive) != 0 || (!best.isNull() && entry >= best))
+            return;
+        // Only names that match are looked at, so this costs a stat for few.
+        if (access == Access::Read && !entryExists(where + QLatin1Char('/') + entry, access))
+            return;
+        best = entry;
     };
 #ifdef Q_OS_UNIX
     // A name that cannot be decoded faithfully matches no name the program holds.
@@ -231,9 +271,9 @@ QString matchIgnoringCase(const QString &directory, const QString &name)
 // Walks the path component by component. A component missing with its exact
 // spelling is replaced by an entry of another case when there is one; from the
 // first component that matches nothing on, the rest is kept as spelled.
-QString resolveIgnoringCase(const QString &path)
+QString resolveIgnoringCase(const QString &path, Access access)
 {
-    if (path.isEmpty() || entryExists(path))
+    if (path.isEmpty() || entryExists(path, access))
         return path;
 
     const QStringList parts = path.split(QLatin1Char('/'));
@@ -246,13 +286,13 @@ QString resolveIgnoringCase(const QString &path)
             continue;
         }
         const QString exact = prefix + part;
-        if (entryExists(exact)) {
+        if (entryExists(exact, access)) {
             built = exact;
             continue;
         }
         // The directory to search: "" is the current one, "/" the root.
         const QString parent = i == 0 ? QString() : (built.isEmpty() ? QStringLiteral("/") : built);
-        const QString match = matchIgnoringCase(parent, part);
+        const QString match = matchIgnoringCase(parent, part, access);
         if (match.isNull()) {
             // Nothing further can exist below a missing entry.
             return prefix + parts.mid(i).join(QLatin1Char('/'));
@@ -268,7 +308,7 @@ QString resolveForRead(const QString &path, const PlatformFlavour &flavour)
 {
     if (flavour.caseInsensitiveFileSystem)
         return path;
-    return resolveIgnoringCase(path);
+    return resolveIgnoringCase(path, Access::Read);
 }
 
 QString resolveForWrite(const QString &path, const PlatformFlavour &flavour)
@@ -277,7 +317,7 @@ QString resolveForWrite(const QString &path, const PlatformFlavour &flavour)
     // name that matches nothing keeps the caller's spelling.
     if (flavour.caseInsensitiveFileSystem)
         return path;
-    return resolveIgnoringCase(path);
+    return resolveIgnoringCase(path, Access::Write);
 }
 
 bool wildcardMatches(QStringView wildcard, QStringView name)

@@ -10,16 +10,19 @@ namespace kzm {
 struct PlatformFlavour;
 
 // True when the path names an existing entry that is not a directory; any
-// error gives false.
+// error gives false. Links are followed: a link to a file is that file, a
+// link to a directory is a directory, and a dangling link is nothing.
 bool FileExists(const QString &path);
 
 // Paths under the game directory. On a file system that ignores case these
 // return the path unchanged; on POSIX each component that does not exist with
 // its exact spelling is looked up ignoring case, so "tarvex/BOTS.CFG" finds
-// "tarvex/bots.cfg".
+// "tarvex/bots.cfg". A dangling link is nothing to read: it is passed over
+// for an entry of another case.
 QString resolveForRead(const QString &path, const PlatformFlavour &flavour);
 // For writing: the existing entry of any case, else the path as spelled (with
-// its existing parent directories resolved ignoring case).
+// its existing parent directories resolved ignoring case). A dangling link
+// counts, as a write goes through it.
 QString resolveForWrite(const QString &path, const PlatformFlavour &flavour);
 
 // Directory entries (files and directories alike) whose names match a wildcard
@@ -47,8 +50,9 @@ QStringList listEntriesAsSpelled(const QString &directory, const QString &wildca
 bool wildcardMatches(QStringView wildcard, QStringView name);
 
 // Replaces a file atomically with the given bytes: an interrupted or failed
-// write leaves the old file whole. On failure returns false and puts the
-// reason into *error when given.
+// write leaves the old file whole. A replaced file keeps its permission bits
+// and, where this user may set them, its owner and group. On failure returns
+// false and puts the reason into *error when given.
 bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *error = nullptr);
 
 } // namespace kzm

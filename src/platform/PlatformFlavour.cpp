@@ -1,5 +1,7 @@
 #include "platform/PlatformFlavour.h"
 
+#include "platform/SystemProcessLauncher.h"
+
 namespace kzm {
 
 QString PlatformFlavour::join(std::initializer_list<QString> parts) const
@@ -15,16 +17,31 @@ QString PlatformFlavour::join(std::initializer_list<QString> parts) const
     return out;
 }
 
-QString PlatformFlavour::launchBatchText(const QString &gameDirectory, const QString &launchCommand) const
+QString PlatformFlavour::launchBatchText(const QString &userBatchPath, const QString &launchCommand,
+                                         const QString &wineProgram) const
 {
-    const QString userBatch =
-        gameDirectory + separator + QStringLiteral("tarvex") + separator + userBatchName;
-    const QString call = isWindows() ? QStringLiteral("CALL ") : QStringLiteral(". ");
-    // The shell takes a CR before the line feed as part of the last word, so
-    // the script would source "kzm3dfx.sh\r" and hand the game "+map q2dm1\r":
-    // a shell script ends its lines with LF alone.
-    const QString lineEnd = isWindows() ? QStringLiteral("\r\n") : QStringLiteral("\n");
-    return call + QLatin1Char('"') + userBatch + QLatin1Char('"') + lineEnd + launchCommand + lineEnd;
+    if (isWindows()) {
+        const QString crLf = QStringLiteral("\r\n");
+        return QStringLiteral("CALL \"") + userBatchPath + QStringLiteral("\"") + crLf + launchCommand + crLf;
+    }
+    // Inside double quotes the shell still expands $NAME and runs `...`; in
+    // single quotes nothing is special but the closing quote. Lines end with
+    // LF alone: the shell would take a CR as part of the line's last word.
+    QStringList words;
+    if (const auto invocation = SplitLaunchCommand(launchCommand, wineProgram)) {
+        words << shellQuoted(invocation->program);
+        for (const QString &argument : invocation->arguments)
+            words << shellQuoted(argument);
+    }
+    return QStringLiteral(". ") + shellQuoted(userBatchPath) + QLatin1Char('\n') +
+           words.join(QLatin1Char(' ')) + QLatin1Char('\n');
+}
+
+QString PlatformFlavour::shellQuoted(const QString &word)
+{
+    QString inner = word;
+    inner.replace(QLatin1Char('\''), QStringLiteral("'\\''"));
+    return QLatin1Char('\'') + inner + QLatin1Char('\'');
 }
 
 const PlatformFlavour &PlatformFlavour::windows()
@@ -43,6 +60,7 @@ const PlatformFlavour &PlatformFlavour::windows()
         QStringLiteral("All Files"),
         QStringLiteral("*.*"),
         QStringLiteral("C:\\quake2"),
+        QStringLiteral("( c:\\quake2\\quake2.exe )"),
         32767, // with the long-path prefix
     };
     return f;
@@ -65,6 +83,7 @@ const PlatformFlavour &PlatformFlavour::posix()
         QStringLiteral("All Files"),
         QStringLiteral("*"),
         QStringLiteral("/usr/share/games/quake2"),
+        QStringLiteral("( ~/quake2/quake2 )"),
         4096, // PATH_MAX
     };
     return f;

@@ -25,6 +25,7 @@ struct PlatformFlavour
     QString allFilesFilterName;
     QString allFilesFilterPattern;
     QString browseFallbackDirectory; // initial directory before a profile exists
+    QString gameLocationExample;     // the game location dialog's example executable
     int longestPath;                 // characters: a stored game location is read up to this
 
     bool isWindows() const { return kind == Kind::Windows; }
@@ -33,8 +34,17 @@ struct PlatformFlavour
     QString join(std::initializer_list<QString> parts) const;
 
     // The launch batch: runs the user batch, then the launch command. Lines end
-    // with CR LF on Windows and with LF in the POSIX shell script.
-    QString launchBatchText(const QString &gameDirectory, const QString &launchCommand) const;
+    // with CR LF on Windows and with LF in the POSIX shell script. Windows
+    // takes the command line as it stands. The shell script names the program
+    // and each argument in single quotes, as the command line splits into them
+    // (through wineProgram for an .exe when one is given), so that no folder
+    // or word is ever run as shell code.
+    QString launchBatchText(const QString &userBatchPath, const QString &launchCommand,
+                            const QString &wineProgram = QString()) const;
+
+    // A word in single quotes for the POSIX shell, a single quote inside
+    // written as '\''.
+    static QString shellQuoted(const QString &word);
 
     static const PlatformFlavour &windows();
     static const PlatformFlavour &posix();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 
@@ -21,6 +22,10 @@ public:
                                   WindowState state) = 0;
     // Starts a batch/script file through the platform's interpreter.
     virtual bool startBatch(const QString &batchPath, const QString &workingDirectory) = 0;
+
+    // The program of that name on the PATH, empty when there is none: wine,
+    // and a launch command's program named without a folder.
+    virtual QString findProgram(const QString &name) const { return QStandardPaths::findExecutable(name); }
 };
 
 } // namespace kzm

@@ -5,6 +5,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 #ifdef Q_OS_WIN
 #include <qt_windows.h>
 
@@ -37,6 +39,44 @@ std::optional<ProcessInvocation> SplitLaunchCommand(const QString &commandLine, 
 ProcessInvocation BatchInvocation(const QString &batchPath)
 {
     return {QStringLiteral("/bin/sh"), {batchPath}};
+}
+
+QString quoteCommandWord(const QString &word)
+{
+    const bool plain = !word.isEmpty() && std::none_of(word.begin(), word.end(),
+                                                       [](QChar c) { return c.isSpace() || c == u'"'; });
+    if (plain)
+        return word;
+    QString quoted = word;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+QString replaceCommandProgram(const QString &commandLine, const QString &program)
+{
+    // The first word's end, found by the rules QProcess::splitCommand reads
+    // it by: a double quote opens or closes a quoted run, three of them in a
+    // row stand for one, and only a blank outside quotes ends the word.
+    qsizetype start = 0;
+    while (start < commandLine.size() && commandLine.at(start).isSpace())
+        ++start;
+    qsizetype end = start;
+    int quotes = 0;
+    bool quoted = false;
+    for (; end < commandLine.size(); ++end) {
+        const QChar c = commandLine.at(end);
+        if (c == u'"') {
+            if (++quotes == 3)
+                quotes = 0;
+            continue;
+        }
+        if (quotes == 1)
+            quoted = !quoted;
+        quotes = 0;
+        if (!quoted && c.isSpace())
+            break;
+    }
+    return commandLine.left(start) + quoteCommandWord(program) + commandLine.mid(end);
 }
 
 namespace {

@@ -26,6 +26,15 @@ std::optional<ProcessInvocation> SplitLaunchCommand(const QString &commandLine, 
 // The POSIX invocation of a launch batch: /bin/sh with the script.
 ProcessInvocation BatchInvocation(const QString &batchPath);
 
+// A word written so that QProcess::splitCommand gives it back whole: as it is
+// when it holds no blank and no double quote, else in double quotes with each
+// double quote inside written as three.
+QString quoteCommandWord(const QString &word);
+
+// The command line with its first word, the program, replaced by the given
+// one (written by quoteCommandWord); the rest stays as it stands.
+QString replaceCommandProgram(const QString &commandLine, const QString &program);
+
 // Starts real processes, detached: the program never waits for the game.
 class SystemProcessLauncher final : public ProcessLauncher
 {

@@ -42,6 +42,13 @@ QStringList SavedSets::FindSaves() const
     return names;
 }
 
+QString SavedSets::setFile(const QString &name) const
+{
+    // A write goes to the existing entry of any case, as under the game
+    // directory, and so does a read or a delete: one name, one file.
+    return resolveForWrite(m_where.setFilePath(name), m_location.flavour());
+}
+
 std::optional<QString> SavedSets::nameProblem(const QString &name)
 {
     if (name == QLatin1String(".") || name == QLatin1String(".."))
@@ -63,7 +70,7 @@ void SavedSets::save(const QString &name, QStringList &list)
         m_user.message(QStringLiteral("Invalid name"), *problem, UserSeam::Icon::Warning);
         return;
     }
-    const QString file = m_where.setFilePath(name);
+    const QString file = setFile(name);
     m_where.pointAt(file);
     bool ok = WriteProfileValue(file, kPath, QStringLiteral("pth"), m_location.directory());
     ok = WriteProfileValue(file, kPath, QStringLiteral("exec"), m_location.executable()) && ok;
@@ -89,13 +96,13 @@ void SavedSets::save(const QString &name, QStringList &list)
 
 void SavedSets::load(const QString &name)
 {
-    m_where.pointAt(m_where.setFilePath(name));
+    m_where.pointAt(setFile(name));
     ReadSettings(m_settings, m_where, m_user);
 }
 
 void SavedSets::loadFromMenu(const QString &name)
 {
-    const QString file = m_where.setFilePath(name);
+    const QString file = setFile(name);
     m_where.pointAt(file);
     const PlatformFlavour &flavour = m_location.flavour();
     // The location is read whole: a cut game directory would lock the user out.
@@ -109,7 +116,7 @@ void SavedSets::loadFromMenu(const QString &name)
 
 bool SavedSets::remove(const QString &name)
 {
-    const QString file = m_where.setFilePath(name);
+    const QString file = setFile(name);
     if (QFile::exists(file) && !QFile::remove(file)) {
         m_user.message(QStringLiteral("Error deleting save game"),
                        QStringLiteral("KZM could not delete %1.").arg(QDir::toNativeSeparators(file)),

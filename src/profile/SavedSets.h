@@ -38,6 +38,11 @@ public:
     bool remove(const QString &name);
 
 private:
+    // The set's file as it stands on disk when one of any letter case is
+    // there: the list treats names that differ only in case as one set, so
+    // they must name one file. A new set's file takes the name as typed.
+    QString setFile(const QString &name) const;
+
     LaunchSettings &m_settings;
     GameLocation &m_location;
     SettingsLocation &m_where;

@@ -141,7 +141,7 @@ TEST(StartupAndLaunch, RunBatchStartsTheGameThroughTheScript)
     EXPECT_EQ(runs[0].workingDirectory, in.tree.gameDirectory());
     QFile batch(in.tree.path(QStringLiteral("tarvex/kzm.sh")));
     ASSERT_TRUE(batch.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(batch.readAll().startsWith(". \""));
+    EXPECT_TRUE(batch.readAll().startsWith(". '"));
 }
 
 TEST(StartupAndLaunch, EditorAbortWritesNothingAndEditedLinesReachKzmCfg)

@@ -444,10 +444,11 @@ TEST(WholeProgramWalk, EveryWindowDoesItsWorkAndTheLaunchWritesEveryFileAsExpect
     ASSERT_TRUE(runs[0].config.has_value());
     EXPECT_EQ(*runs[0].config, kEcho + configLines + kCrLf);
 
-    // The script sources the user's batch, then runs the launch command; its lines end in LF.
+    // The script sources the user's batch, then runs the launch command word by
+    // word in single quotes; its lines end in LF.
     EXPECT_EQ(fileBytes(in.tree.path(QStringLiteral("tarvex/kzm.sh"))),
-              (". \"" + gameDir + "/tarvex/kzm3dfx.sh\"\n\"" + gameDir +
-               "/quake2\" +set game newmod +exec kzm.cfg +set in_initjoy 0\n")
+              (". '" + gameDir + "/tarvex/kzm3dfx.sh'\n'" + gameDir +
+               "/quake2' '+set' 'game' 'newmod' '+exec' 'kzm.cfg' '+set' 'in_initjoy' '0'\n")
                   .toLocal8Bit());
 
     const Entries finalSave = with(storedSave(), kWalkChanges);

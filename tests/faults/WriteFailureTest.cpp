@@ -2,6 +2,7 @@
 // directory read-only, and a directory standing where the file should be.
 // The old content must stay whole, nothing half-written may be left beside it,
 // and the failure must reach the caller (and the user, where the program tells).
+// And every such file, replaced, keeps its permission bits and its owner.
 
 #include "bots/BotFactory.h"
 #include "bots/BotsStore.h"
@@ -17,6 +18,7 @@
 #include "profile/SettingsStore.h"
 #include "spawn/SpawnSelection.h"
 #include "support/GameTreeBuilder.h"
+#include "support/ReadOnlyDirectory.h"
 #include "support/RecordingProcessLauncher.h"
 #include "support/ScriptedUserSeam.h"
 
@@ -28,6 +30,12 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace kzm {
 namespace {
@@ -60,7 +68,7 @@ struct World
     {
         tree.addDirectory(QStringLiteral("tarvex"))
             .addDirectory(QStringLiteral("ctf"))
-            .addFile(QStringLiteral("quake2"), "exe")
+            .addGameExecutable()
             .addBotsCfg(OldBotsCfg)
             .addPlayerModel(QStringLiteral("male"));
         WriteProfileValue(where.profileFilePath(), QStringLiteral("Path"), QStringLiteral("pth"),
@@ -76,6 +84,12 @@ struct World
         settings.setCheck(FieldId::chkAddBatch, 0);
         store.setPaths(BotsPaths{tree.gameDirectory(), QStringLiteral("tarvex"), program});
         selection.setGameDirectory([this] { return tree.gameDirectory(); });
+    }
+
+    // The launch command as composed for the game's executable.
+    QString launchCommand() const
+    {
+        return QLatin1Char('"') + tree.path(QStringLiteral("quake2")) + QStringLiteral("\" +exec kzm.cfg");
     }
 
     // Start-up's read of the bots file, without which the store writes nothing.
@@ -191,8 +205,7 @@ const WriterCase Writers[] = {
      [](World &w) { return w.runner.configFilePath(); },
      {},
      [](World &w) {
-         const auto outcome =
-             w.runner.launch(QStringLiteral("quake2 +exec kzm.cfg"), QStringLiteral("map q2dm1"));
+         const auto outcome = w.runner.launch(w.launchCommand(), QStringLiteral("map q2dm1"));
          return Attempt{outcome != LaunchRunner::Outcome::NotStarted, {}};
      },
      false,
@@ -206,8 +219,7 @@ const WriterCase Writers[] = {
      },
      {},
      [](World &w) {
-         const auto outcome =
-             w.runner.launch(QStringLiteral("quake2 +exec kzm.cfg"), QStringLiteral("map q2dm1"));
+         const auto outcome = w.runner.launch(w.launchCommand(), QStringLiteral("map q2dm1"));
          EXPECT_TRUE(FileExists(w.tree.path(QStringLiteral("ctf/kzm.cfg"))));
          return Attempt{outcome != LaunchRunner::Outcome::NotStarted, {}};
      },
@@ -245,19 +257,6 @@ const WriterCase Writers[] = {
 
 enum class Fault { ReadOnlyDirectory, DirectoryInPlace };
 
-// The directory's permissions come back when the test ends, however it ends,
-// so the temporary tree can be removed.
-struct PermissionsGuard
-{
-    QString path;
-    QFile::Permissions saved;
-    ~PermissionsGuard()
-    {
-        if (!path.isEmpty())
-            QFile::setPermissions(path, saved);
-    }
-};
-
 QStringList entriesOf(const QString &directory)
 {
     return QDir(directory).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
@@ -286,20 +285,15 @@ TEST_P(WriteFailure, LeavesTheOldContentWholeAndReportsTheFailure)
     if (::testing::Test::HasFatalFailure())
         return;
 
-    PermissionsGuard guard;
+    std::optional<test::ReadOnlyDirectory> readOnly;
     const QString keeper = target + QStringLiteral("/kept.txt");
     if (fault == Fault::ReadOnlyDirectory) {
-        guard.saved = QFile::permissions(directory);
-        guard.path = directory;
-        ASSERT_TRUE(QFile::setPermissions(directory, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
-                                                         QFile::ExeGroup | QFile::ReadOther |
-                                                         QFile::ExeOther));
-        QFile probe(directory + QStringLiteral("/probe.tmp"));
-        if (probe.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            probe.close();
-            probe.remove();
-            GTEST_SKIP() << "this user writes into read-only directories (root)";
-        }
+        // Real for root too; the output says how.
+        readOnly.emplace(directory);
+        if (!readOnly->holds())
+            GTEST_SKIP() << "the directory cannot be made read-only for this user: "
+                         << readOnly->how().toStdString();
+        test::tellHowReadOnly(*readOnly);
     } else {
         ASSERT_TRUE(QFile::remove(target));
         ASSERT_TRUE(QDir().mkpath(target));
@@ -343,6 +337,52 @@ std::vector<const WriterCase *> allWriters()
         out.push_back(&w);
     return out;
 }
+
+#ifdef Q_OS_UNIX
+class ReplacedFile : public ::testing::TestWithParam<const WriterCase *>
+{
+};
+
+TEST_P(ReplacedFile, KeepsItsPermissionBitsAndOwner)
+{
+    const WriterCase &writer = *GetParam();
+    World world;
+    const QString target = writer.target(world);
+    const QByteArray oldBytes = target == world.store.botsFileWritePath()
+                                    ? OldBotsCfg
+                                    : QByteArray("old content of ") + writer.name + "\r\nkept=1\r\n";
+    if (oldBytes != OldBotsCfg || !FileExists(target))
+        writeBytes(target, oldBytes);
+    if (writer.prepare)
+        writer.prepare(world);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    // Readable by its owner and group only, without the owner's write bit for
+    // root, who writes it all the same; and, where this user may give it
+    // away, another user's.
+    const QByteArray native = QFile::encodeName(target);
+    const mode_t mode = ::geteuid() == 0 ? 0440 : 0640;
+    ASSERT_EQ(::chmod(native.constData(), mode), 0);
+    const uid_t owner = ::geteuid() == 0 ? 65534 : ::geteuid();
+    const gid_t group = ::geteuid() == 0 ? 65534 : ::getegid();
+    ASSERT_EQ(::chown(native.constData(), owner, group), 0);
+
+    const Attempt attempt = writer.write(world);
+
+    EXPECT_TRUE(attempt.ok) << attempt.reason.toStdString();
+    EXPECT_NE(readBytes(target), oldBytes) << "the file was not replaced";
+    struct stat info;
+    ASSERT_EQ(::stat(native.constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, mode);
+    EXPECT_EQ(info.st_uid, owner);
+    EXPECT_EQ(info.st_gid, group);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWriter, ReplacedFile, ::testing::ValuesIn(allWriters()),
+                         [](const ::testing::TestParamInfo<const WriterCase *> &info) {
+                             return std::string(info.param->name);
+                         });
+#endif
 
 INSTANTIATE_TEST_SUITE_P(EveryWriter, WriteFailure,
                          ::testing::Combine(::testing::ValuesIn(allWriters()),

@@ -2,6 +2,7 @@
 
 #include "launch/CommandComposer.h"
 
+#include <QProcess>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -83,6 +84,25 @@ TEST(CommandComposer, PosixFlavourJoinsTheGameWithASlash)
     EXPECT_EQ(w.controller.commander(),
               QStringLiteral("\"/usr/share/games/quake2/quake2\" +set game tarvex +exec kzm.cfg"));
     EXPECT_EQ(w.controller.configLine(), kExample1Config);
+}
+
+// The program is one word of the split launch command, whatever its folder
+// is named; a double quote inside the quoted program is written as three.
+TEST(CommandComposer, TheProgramComesBackWholeFromTheSplitOfTheLaunchCommand)
+{
+    for (const QString &folder : {QStringLiteral("/games/Quake II"), QStringLiteral("/games/Quake \"II\""),
+                                  QStringLiteral("/g/\"\"\""), QStringLiteral("/g/it's $HOME `x`;\\")}) {
+        SCOPED_TRACE(folder.toStdString());
+        LaunchWorld w(PlatformFlavour::posix(), folder, QStringLiteral("quake2"));
+        w.controller.command();
+        const QStringList words = QProcess::splitCommand(w.controller.commander());
+        ASSERT_FALSE(words.isEmpty());
+        EXPECT_EQ(words.front(), folder + QStringLiteral("/quake2"));
+        EXPECT_EQ(words.mid(1, 4), (QStringList{"+set", "game", "tarvex", "+exec"}));
+    }
+    LaunchWorld plain(PlatformFlavour::posix(), QStringLiteral("/q2"), QStringLiteral("quake2"));
+    plain.controller.command();
+    EXPECT_TRUE(plain.controller.commander().startsWith(QStringLiteral("\"/q2/quake2\" +set game tarvex")));
 }
 
 // The composer on its own, from the deathmatch example with one change.

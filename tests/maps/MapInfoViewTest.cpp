@@ -2,6 +2,8 @@
 
 #include "maps/MapInfoView.h"
 #include "maps/MapTables.h"
+#include "support/EntryKinds.h"
+#include "support/GameTreeBuilder.h"
 
 #include <QSignalSpy>
 
@@ -195,6 +197,38 @@ TEST(MapRoutes, ARouteFileOfAnotherCaseAddedLaterIsFoundAtTheNextPick)
     world.select("base1");
     world.select("dm7");
     EXPECT_EQ(view.routesCaption(), "No Route File Found");
+}
+
+class RouteFileEntry : public ::testing::TestWithParam<test::EntryCase>
+{
+};
+
+// "Exists and is not a directory", whatever the letter case: a link to a file
+// is that file, a dangling link is no route file.
+TEST_P(RouteFileEntry, IsFoundOnlyWhenItIsAFile)
+{
+    for (const char *extension : {".rtz", ".rt3"}) {
+        SCOPED_TRACE(extension);
+        test::GameTreeBuilder tree;
+        test::makeEntry(tree, QStringLiteral("tarvex/routes/q2dm1") + QLatin1String(extension), GetParam());
+        RouteFileFinder finder(PlatformFlavour::posix());
+        EXPECT_EQ(finder.exists(tree.gameDirectory(), QStringLiteral("tarvex"), QStringLiteral("q2dm1")),
+                  GetParam().isFile());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, RouteFileEntry, ::testing::ValuesIn(test::entryCases()),
+                         test::entryCaseName);
+
+TEST(MapRoutes, ARoutesFolderReachedThroughALinkIsLookedIn)
+{
+    test::GameTreeBuilder tree;
+    tree.addFile(QStringLiteral("shared/routes/q2dm1.rtz"), "route").addDirectory(QStringLiteral("tarvex"));
+    ASSERT_TRUE(
+        QFile::link(tree.path(QStringLiteral("shared/routes")), tree.path(QStringLiteral("tarvex/Routes"))));
+    RouteFileFinder finder(PlatformFlavour::posix());
+    EXPECT_TRUE(finder.exists(tree.gameDirectory(), QStringLiteral("tarvex"), QStringLiteral("q2dm1")));
+    EXPECT_FALSE(finder.exists(tree.gameDirectory(), QStringLiteral("tarvex"), QStringLiteral("q2dm2")));
 }
 
 TEST(MapRoutes, TheToolTipFollowsTheCaptionOnMouseMoves)

@@ -2,6 +2,7 @@
 #include "platform/PlatformFlavour.h"
 #include "platform/UnreadableNames.h"
 
+#include "support/EntryKinds.h"
 #include "support/GameTreeBuilder.h"
 
 #include <QDir>
@@ -14,7 +15,13 @@
 #include <algorithm>
 #include <cstdio>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 using namespace kzm;
+using kzm::test::EntryCase;
 using kzm::test::GameTreeBuilder;
 
 namespace {
@@ -298,6 +305,62 @@ TEST(FileExists, IsTrueOnlyForAnExistingEntryThatIsNotADirectory)
     EXPECT_FALSE(FileExists(QString()));
 }
 
+// Every kind of entry at tarvex/routes/q2dm1.rtz, asked with that spelling.
+class EntryExistence : public ::testing::TestWithParam<EntryCase>
+{
+protected:
+    QString asked() const { return m_tree.path(QStringLiteral("tarvex/routes/q2dm1.rtz")); }
+    void SetUp() override
+    {
+        m_made = test::makeEntry(m_tree, QStringLiteral("tarvex/routes/q2dm1.rtz"), GetParam());
+    }
+
+    GameTreeBuilder m_tree;
+    test::MadeEntry m_made;
+};
+
+TEST_P(EntryExistence, FileExistsFollowsLinksAndTakesTheNameAsSpelled)
+{
+    EXPECT_EQ(FileExists(asked()), GetParam().isFile() && !GetParam().otherCase);
+    EXPECT_EQ(FileExists(m_made.path), GetParam().isFile());
+}
+
+TEST_P(EntryExistence, AReadFindsAFileOfAnyCaseAndNoDanglingLink)
+{
+    const QString found = resolveForRead(asked(), posix);
+    EXPECT_EQ(FileExists(found), GetParam().isFile());
+    // What is found is the entry itself, or, for nothing to read, the name as asked.
+    EXPECT_EQ(found, GetParam().kind == test::EntryKind::DanglingLink ? asked() : m_made.path);
+}
+
+TEST_P(EntryExistence, AWriteGoesToTheEntryOfAnyCaseEvenADanglingLink)
+{
+    EXPECT_EQ(resolveForWrite(asked(), posix), m_made.path);
+}
+
+TEST_P(EntryExistence, AListingHoldsFilesAndDirectoriesButNoDanglingLink)
+{
+    const QStringList listed =
+        listEntries(m_tree.path(QStringLiteral("tarvex/routes")), QStringLiteral("*.rtz"), posix);
+    EXPECT_EQ(listed.contains(QFileInfo(m_made.path).fileName()),
+              GetParam().kind != test::EntryKind::DanglingLink);
+    EXPECT_EQ(listed.size(), GetParam().kind != test::EntryKind::DanglingLink ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, EntryExistence, ::testing::ValuesIn(test::entryCases()),
+                         test::entryCaseName);
+
+TEST(ResolveForRead, PassesOverADanglingLinkForAFileOfAnotherCase)
+{
+    GameTreeBuilder tree;
+    tree.addFile(QStringLiteral("tarvex/routes/Q2DM1.RTZ"), "route");
+    const QString dangling = tree.path(QStringLiteral("tarvex/routes/q2dm1.rtz"));
+    ASSERT_TRUE(QFile::link(tree.path(QStringLiteral("gone")), dangling));
+    EXPECT_EQ(resolveForRead(dangling, posix), tree.path(QStringLiteral("tarvex/routes/Q2DM1.RTZ")));
+    // A write still goes through the link it was asked for.
+    EXPECT_EQ(resolveForWrite(dangling, posix), dangling);
+}
+
 TEST(WriteFileAtomically, ReplacesTheWholeContent)
 {
     GameTreeBuilder tree;
@@ -338,5 +401,78 @@ TEST(WriteFileAtomically, FailsOntoADirectoryAndLeavesItAlone)
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(readAll(tree.path(QStringLiteral("tarvex/kzm.cfg/inner.txt"))), QByteArray("keep"));
 }
+
+#ifdef Q_OS_UNIX
+mode_t modeOf(const QString &path)
+{
+    struct stat info;
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : mode_t(-1);
+}
+
+class KeptMode : public ::testing::TestWithParam<mode_t>
+{
+};
+
+// A file this user may write is replaced and keeps its bits; one it may not
+// (read-only, and this user is not root) is refused and left as it was.
+TEST_P(KeptMode, AReplacedFileKeepsItsPermissionBits)
+{
+    GameTreeBuilder tree;
+    tree.addFile(QStringLiteral("tarvex/MAPS.TXT"), "q2dm1\r\n");
+    const QString path = tree.path(QStringLiteral("tarvex/MAPS.TXT"));
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), GetParam()), 0);
+    const bool writable = ::access(QFile::encodeName(path).constData(), W_OK) == 0;
+    QString error;
+    EXPECT_EQ(writeFileAtomically(path, "q2dm2\r\n", &error), writable) << error.toStdString();
+    EXPECT_EQ(readAll(path), writable ? QByteArray("q2dm2\r\n") : QByteArray("q2dm1\r\n"));
+    EXPECT_EQ(modeOf(path), GetParam()) << std::oct << modeOf(path);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, KeptMode,
+                         ::testing::Values(0644, 0444, 0400, 0600, 0640, 0664, 0755, 0700, 0604),
+                         [](const ::testing::TestParamInfo<mode_t> &info) {
+                             char name[16];
+                             std::snprintf(name, sizeof name, "Mode%04o", unsigned(info.param));
+                             return std::string(name);
+                         });
+
+TEST(WriteFileAtomically, ANewFileTakesTheUsualModeAndALinkedFileKeepsItsLinkAndMode)
+{
+    GameTreeBuilder tree;
+    const QString fresh = tree.path(QStringLiteral("kzm.cfg"));
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    ASSERT_TRUE(writeFileAtomically(fresh, "echo\r\n"));
+    EXPECT_EQ(modeOf(fresh), 0666 & ~mask);
+
+    tree.addFile(QStringLiteral("shared/maps.txt"), "old");
+    const QString target = tree.path(QStringLiteral("shared/maps.txt"));
+    // Without the owner's write bit only for root, who writes it all the same.
+    const mode_t mode = ::geteuid() == 0 ? 0440 : 0640;
+    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), mode), 0);
+    const QString link = tree.path(QStringLiteral("MAPS.TXT"));
+    ASSERT_TRUE(QFile::link(target, link));
+    ASSERT_TRUE(writeFileAtomically(link, "new"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(readAll(target), QByteArray("new"));
+    EXPECT_EQ(modeOf(target), mode);
+}
+
+TEST(WriteFileAtomically, AReplacedFileKeepsItsOwnerWhereThisUserMaySetIt)
+{
+    GameTreeBuilder tree;
+    tree.addFile(QStringLiteral("kzm.ini"), "[Save]\r\n");
+    const QByteArray path = QFile::encodeName(tree.path(QStringLiteral("kzm.ini")));
+    // Root may give the file to anyone; another user keeps files of its own.
+    const uid_t owner = ::geteuid() == 0 ? 65534 : ::geteuid();
+    const gid_t group = ::geteuid() == 0 ? 65534 : ::getegid();
+    ASSERT_EQ(::chown(path.constData(), owner, group), 0);
+    ASSERT_TRUE(writeFileAtomically(QFile::decodeName(path), "[Save]\r\nmap=q2dm1\r\n"));
+    struct stat info;
+    ASSERT_EQ(::stat(path.constData(), &info), 0);
+    EXPECT_EQ(info.st_uid, owner);
+    EXPECT_EQ(info.st_gid, group);
+}
+#endif
 
 } // namespace

@@ -21,6 +21,7 @@ struct FlavourRow
     QString executablePatterns;
     QString allFilesPattern;
     QString browseFallback;
+    QString gameLocationExample;
 };
 
 class FlavourData : public ::testing::TestWithParam<FlavourRow>
@@ -43,6 +44,7 @@ TEST_P(FlavourData, HoldsItsPlatformsRow)
     EXPECT_EQ(f.allFilesFilterName, QStringLiteral("All Files"));
     EXPECT_EQ(f.allFilesFilterPattern, row.allFilesPattern);
     EXPECT_EQ(f.browseFallbackDirectory, row.browseFallback);
+    EXPECT_EQ(f.gameLocationExample, row.gameLocationExample);
 }
 
 TEST_P(FlavourData, JoinsPartsWithItsSeparator)
@@ -71,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  QStringLiteral("Quake II Executable (quake2.exe)"),
                                  QStringLiteral("*.exe"),
                                  QStringLiteral("*.*"),
-                                 QStringLiteral("C:\\quake2")},
+                                 QStringLiteral("C:\\quake2"),
+                                 QStringLiteral("( c:\\quake2\\quake2.exe )")},
                       FlavourRow{"Posix",
                                  &PlatformFlavour::posix(),
                                  QLatin1Char('/'),
@@ -86,25 +89,62 @@ INSTANTIATE_TEST_SUITE_P(
                                  QStringLiteral("Quake II Executable (quake2)"),
                                  QStringLiteral("quake2* q2pro* *.exe"),
                                  QStringLiteral("*"),
-                                 QStringLiteral("/usr/share/games/quake2")}),
+                                 QStringLiteral("/usr/share/games/quake2"),
+                                 QStringLiteral("( ~/quake2/quake2 )")}),
     [](const ::testing::TestParamInfo<FlavourRow> &info) { return std::string(info.param.label); });
 
 TEST(LaunchBatchText, WindowsCallsTheUserBatchThenRunsTheCommandWithCrLf)
 {
-    EXPECT_EQ(PlatformFlavour::windows().launchBatchText(
-                  QStringLiteral("C:\\Quake2"), QStringLiteral("\"C:\\Quake2\\quake2.exe\" +map q2dm1")),
-              QStringLiteral(
-                  "CALL \"C:\\Quake2\\tarvex\\kzm3dfx.bat\"\r\n\"C:\\Quake2\\quake2.exe\" +map q2dm1\r\n"));
+    EXPECT_EQ(
+        PlatformFlavour::windows().launchBatchText(QStringLiteral("C:\\Quake2\\tarvex\\kzm3dfx.bat"),
+                                                   QStringLiteral("\"C:\\Quake2\\quake2.exe\" +map q2dm1")),
+        QStringLiteral(
+            "CALL \"C:\\Quake2\\tarvex\\kzm3dfx.bat\"\r\n\"C:\\Quake2\\quake2.exe\" +map q2dm1\r\n"));
 }
 
-TEST(LaunchBatchText, PosixSourcesTheUserScriptThenRunsTheCommandWithLf)
+TEST(LaunchBatchText, PosixSourcesTheUserScriptThenRunsTheCommandWordByWordInSingleQuotesWithLf)
 {
     // A CR would become part of the last word of each shell line.
-    EXPECT_EQ(
-        PlatformFlavour::posix().launchBatchText(QStringLiteral("/games/Quake 2"),
-                                                 QStringLiteral("\"/games/Quake 2/quake2\" +map q2dm1")),
-        QStringLiteral(". \"/games/Quake 2/tarvex/kzm3dfx.sh\"\n\"/games/Quake 2/quake2\" +map q2dm1\n"));
+    EXPECT_EQ(PlatformFlavour::posix().launchBatchText(
+                  QStringLiteral("/games/Quake 2/tarvex/kzm3dfx.sh"),
+                  QStringLiteral("\"/games/Quake 2/quake2\" +set hostname \"My Server\" +map q2dm1")),
+              QStringLiteral(". '/games/Quake 2/tarvex/kzm3dfx.sh'\n"
+                             "'/games/Quake 2/quake2' '+set' 'hostname' 'My Server' '+map' 'q2dm1'\n"));
+    // An .exe goes through wine when it is on the PATH, as a direct start does.
+    EXPECT_EQ(PlatformFlavour::posix().launchBatchText(QStringLiteral("/q2/tarvex/kzm3dfx.sh"),
+                                                       QStringLiteral("\"/q2/quake2.exe\" +map q2dm1"),
+                                                       QStringLiteral("/usr/bin/wine")),
+              QStringLiteral(". '/q2/tarvex/kzm3dfx.sh'\n'/usr/bin/wine' '/q2/quake2.exe' '+map' 'q2dm1'\n"));
 }
+
+struct ShellRow
+{
+    const char *label;
+    QString word;
+    QString quoted;
+};
+
+class ShellQuoted : public ::testing::TestWithParam<ShellRow>
+{
+};
+
+TEST_P(ShellQuoted, PutsTheWordInSingleQuotesWithEachQuoteClosedAndEscaped)
+{
+    EXPECT_EQ(PlatformFlavour::shellQuoted(GetParam().word), GetParam().quoted);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Words, ShellQuoted,
+    ::testing::Values(ShellRow{"Plain", QStringLiteral("/q2/quake2"), QStringLiteral("'/q2/quake2'")},
+                      ShellRow{"Empty", QString(), QStringLiteral("''")},
+                      ShellRow{"Dollar", QStringLiteral("$HOME"), QStringLiteral("'$HOME'")},
+                      ShellRow{"Backquote", QStringLiteral("`x`"), QStringLiteral("'`x`'")},
+                      ShellRow{"SingleQuote", QStringLiteral("it's"), QStringLiteral("'it'\\''s'")},
+                      ShellRow{"OnlyQuotes", QStringLiteral("''"), QStringLiteral("''\\'''\\'''")},
+                      ShellRow{"Backslash", QStringLiteral("a\\b\\"), QStringLiteral("'a\\b\\'")},
+                      ShellRow{"DoubleQuoteAndSemicolon", QStringLiteral("a\";b"),
+                               QStringLiteral("'a\";b'")}),
+    [](const ::testing::TestParamInfo<ShellRow> &info) { return std::string(info.param.label); });
 
 TEST(HostFlavour, IsThisSystemsFlavour)
 {

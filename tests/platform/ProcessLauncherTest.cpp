@@ -7,6 +7,7 @@
 #include "support/RecordingProcessLauncher.h"
 
 #include <QFileInfo>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -70,6 +71,43 @@ TEST(BatchInvocation, RunsTheScriptWithBinSh)
 {
     EXPECT_EQ(BatchInvocation(QStringLiteral("/q 2/tarvex/kzm.sh")),
               (ProcessInvocation{QStringLiteral("/bin/sh"), {"/q 2/tarvex/kzm.sh"}}));
+}
+
+// Words as folder names hold them; each must come back whole from the split.
+class CommandWord : public ::testing::TestWithParam<QString>
+{
+};
+
+TEST_P(CommandWord, ComesBackWholeFromTheSplitAsProgramAndArgument)
+{
+    const QString word = GetParam();
+    EXPECT_EQ(QProcess::splitCommand(quoteCommandWord(word) + QStringLiteral(" +map q2dm1")),
+              (QStringList{word, "+map", "q2dm1"}));
+    EXPECT_EQ(QProcess::splitCommand(QStringLiteral("quake2 ") + quoteCommandWord(word)),
+              (QStringList{"quake2", word}));
+    // Whatever the program was written as, the replaced one comes back and the
+    // rest of the line stays as it stood.
+    for (const QString &line : {QStringLiteral("\"/games/Quake II/quake2\" +set name \"Big Bot\""),
+                                QStringLiteral("  /q2/QUAKE2 +set name \"Big Bot\""),
+                                QStringLiteral("\"/a\"\"\"b/quake2\" +set name \"Big Bot\"")}) {
+        const QString replaced = replaceCommandProgram(line, word);
+        EXPECT_EQ(QProcess::splitCommand(replaced), (QStringList{word, "+set", "name", "Big Bot"}))
+            << replaced.toStdString();
+        EXPECT_TRUE(replaced.endsWith(QStringLiteral(" +set name \"Big Bot\"")));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, CommandWord,
+                         ::testing::Values(QStringLiteral("/q2/quake2"), QStringLiteral("/Quake II/quake2"),
+                                           QStringLiteral("/a\"b/quake2"), QStringLiteral("\"/q2\""),
+                                           QStringLiteral("/q\"\"2/x\""), QStringLiteral("\""),
+                                           QStringLiteral("/q 2/it's/$HOME/`x`;\\/quake2")));
+
+TEST(ReplaceCommandProgram, KeepsAPlainNamePlain)
+{
+    EXPECT_EQ(
+        replaceCommandProgram(QStringLiteral("\"/q2/QUAKE2\" +exec kzm.cfg"), QStringLiteral("/q2/quake2")),
+        QStringLiteral("/q2/quake2 +exec kzm.cfg"));
 }
 
 TEST(RecordingProcessLauncher, RecordsEveryStartAndAnswersAsTold)
@@ -171,7 +209,8 @@ TEST(SystemProcessLauncher, RunsTheLaunchScriptWhichSourcesTheUserScriptAndStart
     const QString command = QLatin1Char('"') + tree.path(QStringLiteral("quake2")) +
                             QStringLiteral("\" +set game ctf +set hostname \"My Server\" +exec kzm.cfg");
     const QString script = tree.path(QStringLiteral("tarvex/kzm.sh"));
-    ASSERT_TRUE(writeFileAtomically(script, posix.launchBatchText(tree.gameDirectory(), command).toUtf8()));
+    ASSERT_TRUE(writeFileAtomically(
+        script, posix.launchBatchText(tree.path(QStringLiteral("tarvex/kzm3dfx.sh")), command).toUtf8()));
 
     SystemProcessLauncher launcher;
     ASSERT_TRUE(launcher.startBatch(script, tree.gameDirectory()));

@@ -1,9 +1,13 @@
+#include "profile/ModDirectories.h"
+#include "launch/LaunchController.h"
 #include "launch/LaunchSettings.h"
+#include "launch/LaunchViewState.h"
 #include "platform/PlatformFlavour.h"
 #include "profile/GameLocation.h"
-#include "profile/ModDirectories.h"
 #include "profile/ProfileFile.h"
 #include "profile/SettingsLocation.h"
+#include "support/EntryKinds.h"
+#include "support/GameTreeBuilder.h"
 #include "support/ScriptedUserSeam.h"
 
 #include <QDir>
@@ -126,6 +130,96 @@ TEST(ModDirectories, PickingAModChecksItsGameLibrary)
     fx.user.clear();
     fx.settings.pickText(FieldId::cmbGameDir, QStringLiteral("tarvex"));
     EXPECT_EQ(fx.user.boxes()[0].text, QStringLiteral("KZM will now read all the files from the tarvex directory."));
+}
+
+class ModLibraryEntry : public ::testing::TestWithParam<test::EntryCase>
+{
+};
+
+// The library must be a file named exactly as the game loads it; a link to
+// it is that file.
+TEST_P(ModLibraryEntry, MarksTheModInstalledOnlyWhenItIsAFileOfTheExactName)
+{
+    for (const char *library : {"gamex86.dll", "game.so"}) {
+        SCOPED_TRACE(library);
+        test::GameTreeBuilder tree;
+        test::makeEntry(tree, QStringLiteral("ctf/") + QLatin1String(library), GetParam(), "MZ");
+        QTemporaryDir program;
+        SettingsLocation where{program.path(), QLatin1Char('/')};
+        WriteProfileValue(where.profileFilePath(), QStringLiteral("Path"), QStringLiteral("pth"),
+                          tree.gameDirectory());
+        GameLocation location{where, PlatformFlavour::posix()};
+        LaunchSettings settings;
+        test::ScriptedUserSeam user;
+        ModDirectories mods{settings, location, where, user};
+        EXPECT_EQ(mods.isModInstalled(QStringLiteral("ctf")), GetParam().isFile() && !GetParam().otherCase);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, ModLibraryEntry, ::testing::ValuesIn(test::entryCases()),
+                         test::entryCaseName);
+
+// With the launch controller wired as the program wires it: a refused pick
+// leaves the shown command line, the caption and the config list as they
+// were; an accepted pick and typing update them.
+TEST(ModDirectories, ARefusedPickChangesNothingShown)
+{
+    struct Row
+    {
+        const char *label;
+        bool installed;
+        bool typed; // typed into the box instead of picked from its list
+        bool updated;
+    };
+    const Row rows[] = {
+        {"PickedNotInstalled", false, false, false},
+        {"PickedInstalled", true, false, true},
+        {"TypedNotInstalled", false, true, true},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.label);
+        Fixture fx;
+        LaunchViewState view;
+        LaunchController controller{fx.settings, view, fx.location, fx.where, fx.user};
+        QObject::connect(&fx.mods, &ModDirectories::commandNeeded, &controller, &LaunchController::command);
+        touch(fx.game.filePath(QStringLiteral("tarvex/duel.cfg")));
+        touch(fx.game.filePath(QStringLiteral("ctf/ctfbinds.cfg")));
+        if (row.installed)
+            touch(fx.game.filePath(QStringLiteral("ctf/game.so")));
+        fx.settings.setText(FieldId::cmbGameDir, QStringLiteral("tarvex"));
+        controller.command();
+        const QString comLine = controller.comLine();
+        const QString commander = controller.commander();
+        const QString configLine = controller.configLine();
+        ASSERT_TRUE(comLine.contains(QStringLiteral("+set game tarvex")));
+        QSignalSpy captions(&fx.mods, &ModDirectories::captionChanged);
+        QSignalSpy texts(&controller, &LaunchController::textsChanged);
+
+        if (row.typed)
+            fx.settings.setText(FieldId::cmbGameDir, QStringLiteral("ctf"));
+        else
+            fx.settings.pickText(FieldId::cmbGameDir, QStringLiteral("ctf"));
+
+        EXPECT_EQ(fx.settings.text(FieldId::cmbGameDir), QStringLiteral("ctf")) << "the box shows the name";
+        EXPECT_EQ(controller.comLine().contains(QStringLiteral("+set game ctf")), row.updated);
+        EXPECT_EQ(controller.commander().contains(QStringLiteral("+set game ctf")), row.updated);
+        EXPECT_EQ(controller.configLine().contains(QStringLiteral("set game ctf")), row.updated);
+        if (!row.updated) {
+            EXPECT_EQ(controller.comLine(), comLine);
+            EXPECT_EQ(controller.commander(), commander);
+            EXPECT_EQ(controller.configLine(), configLine);
+            EXPECT_EQ(texts.count(), 0);
+        }
+        EXPECT_EQ(captions.count(), row.updated ? 1 : 0);
+        EXPECT_EQ(fx.settings.offered(FieldId::cmbConfigFiles).contains(QStringLiteral("ctfbinds")),
+                  row.updated);
+        EXPECT_EQ(fx.settings.offered(FieldId::cmbConfigFiles).contains(QStringLiteral("duel")),
+                  !row.updated);
+
+        // The next change of any option composes with the name the box shows.
+        fx.settings.setText(FieldId::cmbFragL, QStringLiteral("25"));
+        EXPECT_TRUE(controller.comLine().contains(QStringLiteral("+set game ctf")));
+    }
 }
 
 TEST(ModDirectories, AddingAModFollowsItsChecksInOrder)

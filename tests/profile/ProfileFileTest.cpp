@@ -1,5 +1,7 @@
 #include "profile/ProfileFile.h"
 
+#include "support/ReadOnlyDirectory.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -445,12 +447,14 @@ TEST(ProfileWrite, FileInReadOnlyDirectoryStaysWholeWhenTheWriteFails)
     const QString path = sub + QStringLiteral("/kzm.ini");
     const QByteArray before = "[Save]\r\nmap=base1\r\n";
     putFile(path, before);
-    ASSERT_TRUE(QFile::setPermissions(sub, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-    const bool written =
-        WriteProfileValue(path, QStringLiteral("Save"), QStringLiteral("map"), QStringLiteral("q2dm1"));
-    QFile::setPermissions(sub, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    if (written)
-        GTEST_SKIP() << "this user may write into read-only directories";
+    // Real for root too; the output says how.
+    test::ReadOnlyDirectory readOnly(sub);
+    if (!readOnly.holds())
+        GTEST_SKIP() << "the directory cannot be made read-only for this user: "
+                     << readOnly.how().toStdString();
+    test::tellHowReadOnly(readOnly);
+    EXPECT_FALSE(
+        WriteProfileValue(path, QStringLiteral("Save"), QStringLiteral("map"), QStringLiteral("q2dm1")));
     EXPECT_BYTES(fileBytes(path), before);
 }
 

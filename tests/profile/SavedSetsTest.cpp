@@ -107,3 +107,70 @@ TEST(SavedSets, RemoveDeletesTheFile)
     EXPECT_TRUE(fx.sets.remove(QStringLiteral("Gone")));
     EXPECT_FALSE(QFile::exists(fx.where.setFilePath(QStringLiteral("Gone"))));
 }
+
+namespace {
+
+QStringList setFiles(const SavedSetsWorld &fx)
+{
+    return QDir(fx.program.path())
+        .entryList({QStringLiteral("*.kzm"), QStringLiteral("*.KZM")}, QDir::Files,
+                   QDir::Name | QDir::IgnoreCase);
+}
+
+// The list treats names that differ only in case as one set, so every use of
+// a name goes to the one file of any case that is there.
+struct SetFileRow
+{
+    const char *label;
+    const char *onDisk; // the set file there before, or nullptr
+    const char *saved;  // the name saved under
+    QStringList filesAfter;
+};
+
+class OneSetFile : public ::testing::TestWithParam<SetFileRow>
+{
+};
+
+TEST_P(OneSetFile, SaveLoadAndDeleteUseTheFileOfAnyCase)
+{
+    const SetFileRow &row = GetParam();
+    SavedSetsWorld fx;
+    QStringList list;
+    if (row.onDisk) {
+        // An older set with another map, listed under its own name.
+        const QString old = QDir(fx.program.path()).filePath(QLatin1String(row.onDisk));
+        WriteProfileValue(old, QStringLiteral("Save"), QStringLiteral("map"), QStringLiteral("base1"));
+        list = fx.sets.FindSaves();
+    }
+    const QString saved = QLatin1String(row.saved);
+    fx.settings.setText(FieldId::cmbMap, QStringLiteral("q2dm2"));
+    fx.sets.save(saved, list);
+    EXPECT_TRUE(fx.user.boxes().isEmpty()) << fx.user.titles().join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(setFiles(fx), row.filesAfter);
+    // After a restart the list holds one name, and loading it, by the listed
+    // or the typed spelling, reads what was just saved.
+    const QStringList found = fx.sets.FindSaves();
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(list, found);
+    for (const QString &name : {found.front(), saved}) {
+        fx.settings.setText(FieldId::cmbMap, QStringLiteral("base1"));
+        fx.sets.load(name);
+        EXPECT_EQ(fx.settings.text(FieldId::cmbMap), QStringLiteral("q2dm2")) << name.toStdString();
+        fx.settings.setText(FieldId::cmbMap, QStringLiteral("base1"));
+        fx.sets.loadFromMenu(name);
+        EXPECT_EQ(fx.settings.text(FieldId::cmbMap), QStringLiteral("q2dm2")) << name.toStdString();
+    }
+    EXPECT_TRUE(fx.sets.remove(saved));
+    EXPECT_TRUE(setFiles(fx).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, OneSetFile,
+    ::testing::Values(SetFileRow{"New", nullptr, "DeathMatch", {"DeathMatch.kzm"}},
+                      SetFileRow{"SameSpelling", "DeathMatch.kzm", "DeathMatch", {"DeathMatch.kzm"}},
+                      SetFileRow{"LowerCaseOverListed", "DeathMatch.kzm", "deathmatch", {"DeathMatch.kzm"}},
+                      SetFileRow{"CapitalsOverListed", "deathmatch.kzm", "DEATHMATCH", {"deathmatch.kzm"}},
+                      SetFileRow{"ExtensionInCapitals", "DeathMatch.KZM", "deathmatch", {"DeathMatch.KZM"}}),
+    [](const ::testing::TestParamInfo<SetFileRow> &info) { return std::string(info.param.label); });
+
+} // namespace

@@ -5,11 +5,16 @@
 #include "profile/ui/GameLocationDialog.h"
 #include "support/ScriptedUserSeam.h"
 
+#include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 using namespace kzm;
 
@@ -122,3 +127,75 @@ TEST(GameLocationDialog, AProfileWithoutAPathSectionShowsTheDefaults)
     GameLocationDialog d(fx.location, fx.user);
     EXPECT_EQ(fx.field(d, "txtPath"), QStringLiteral("c:\\quake2\\quake2.exe"));
 }
+
+namespace {
+
+// The label's lines as its word wrap lays them out at its width and font.
+QStringList shownLines(const QLabel &label)
+{
+    QTextLayout layout(label.text(), label.font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(label.contentsRect().width());
+        lines << label.text().mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return lines;
+}
+
+struct ExampleRow
+{
+    const char *label;
+    const PlatformFlavour *flavour;
+    QString example;
+};
+
+class FolderLabel : public ::testing::TestWithParam<ExampleRow>
+{
+};
+
+// At the platform's font, and at narrower, wider and larger ones.
+TEST_P(FolderLabel, ShowsThePlatformsExampleOnItsSecondLine)
+{
+    const QFont platformFont = QApplication::font();
+    QList<QFont> fonts{platformFont};
+    for (const auto &[family, points] : {std::pair{"DejaVu Sans", 7}, std::pair{"DejaVu Serif", 12},
+                                         std::pair{"DejaVu Sans Mono", 10}, std::pair{"DejaVu Sans", 16}})
+        fonts << QFont(QLatin1String(family), points);
+    for (const QFont &font : fonts) {
+        SCOPED_TRACE(font.toString().toStdString());
+        QApplication::setFont(font);
+        QTemporaryDir program;
+        SettingsLocation where{program.path(), GetParam().flavour->separator};
+        GameLocation location{where, *GetParam().flavour};
+        test::ScriptedUserSeam user;
+        GameLocationDialog d(location, user);
+        d.show();
+        auto *folder = d.findChild<QLabel *>(QStringLiteral("lblFolder"));
+        ASSERT_NE(folder, nullptr);
+        EXPECT_EQ(
+            folder->text(),
+            QStringLiteral("Browse to find the location of the file you use to start Quake II.           ") +
+                GetParam().example);
+        EXPECT_EQ(
+            shownLines(*folder),
+            (QStringList{QStringLiteral("Browse to find the location of the file you use to start Quake II."),
+                         GetParam().example}));
+        EXPECT_LE(folder->heightForWidth(folder->width()), folder->height()) << "a line is cut off";
+        EXPECT_TRUE(d.rect().contains(folder->geometry()));
+    }
+    QApplication::setFont(platformFont);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BothPlatforms, FolderLabel,
+    ::testing::Values(ExampleRow{"Windows", &PlatformFlavour::windows(),
+                                 QStringLiteral("( c:\\quake2\\quake2.exe )")},
+                      ExampleRow{"Posix", &PlatformFlavour::posix(), QStringLiteral("( ~/quake2/quake2 )")}),
+    [](const ::testing::TestParamInfo<ExampleRow> &info) { return std::string(info.param.label); });
+
+} // namespace

@@ -7,6 +7,7 @@
 #include "platform/KeyFilters.h"
 #include "platform/PlatformFlavour.h"
 #include "platform/UserSeam.h"
+#include "platform/ui/WholeCaption.h"
 #include "profile/GameLocation.h"
 
 #include <QAction>
@@ -120,14 +121,16 @@ const Placement kPlacements[] = {
     {Kind::Field, "chkShowCom", nullptr, nullptr, 222, 273, 156, 19},
 
     // General tab.
-    {Kind::Group, "fraMap", "fraGeneralTab", "Map", 4, 0, 180, 88},
+    // "No Route File Found" needs the frame a little wider than its map box,
+    // and the buttons beside it a little narrower.
+    {Kind::Group, "fraMap", "fraGeneralTab", "Map", 4, 0, 188, 88},
     {Kind::Field, "cmbMap", "fraMap", nullptr, 8, 17, 164, 22},
-    {Kind::Label, "lblMapNames", "fraMap", "", 8, 40, 164, 14},
-    {Kind::Label, "lblMapNames2", "fraMap", "", 8, 54, 164, 14},
-    {Kind::Label, "lblCTF", "fraMap", "  CTF Map!", 8, 69, 76, 14},
-    {Kind::Label, "lblRoutes", "fraMap", "", 86, 69, 90, 14},
-    {Kind::Button, "cmdAddRemMaps", "fraGeneralTab", "Maps...", 190, 6, 98, 24},
-    {Kind::Button, "cmdEditMapsList", "fraGeneralTab", "Edit Maps List", 190, 34, 98, 24},
+    {Kind::Label, "lblMapNames", "fraMap", "", 8, 40, 174, 14},
+    {Kind::Label, "lblMapNames2", "fraMap", "", 8, 54, 174, 14},
+    {Kind::Label, "lblCTF", "fraMap", "  CTF Map!", 8, 69, 64, 14},
+    {Kind::Label, "lblRoutes", "fraMap", "", 72, 69, 110, 14},
+    {Kind::Button, "cmdAddRemMaps", "fraGeneralTab", "Maps...", 196, 6, 92, 24},
+    {Kind::Button, "cmdEditMapsList", "fraGeneralTab", "Edit Maps List", 196, 34, 92, 24},
     {Kind::Field, "chkRandMaps", "fraGeneralTab", nullptr, 6, 90, 200, 19},
     {Kind::Group, "fraFragLimit", "fraGeneralTab", "Frag Limit", 4, 112, 92, 46},
     {Kind::Field, "cmbFragL", "fraFragLimit", nullptr, 8, 18, 76, 22},
@@ -994,8 +997,8 @@ void MainWindow::enableBotEditors()
 
 void MainWindow::setMapTitles(const QString &first, const QString &second)
 {
-    m_lblMapNames->setText(first);
-    m_lblMapNames2->setText(second);
+    setWholeCaption(m_lblMapNames, first);
+    setWholeCaption(m_lblMapNames2, second);
 }
 
 void MainWindow::setCtfMarkerVisible(bool visible)

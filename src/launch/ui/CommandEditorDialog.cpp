@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace kzm {
 
 CommandEditorDialog::CommandEditorDialog(QWidget *parent) : QDialog(parent)
@@ -50,7 +52,8 @@ CommandEditorDialog::CommandEditorDialog(QWidget *parent) : QDialog(parent)
     buttons->addWidget(launch);
     buttons->addWidget(abort);
     layout->addLayout(buttons);
-    setFixedSize(480, 400);
+    // Larger only where the font makes the captions need it.
+    setFixedSize(std::max(480, layout->minimumSize().width()), std::max(400, layout->minimumSize().height()));
 
     // Escape rejects the dialog, which is what "Abort" does.
     connect(abort, &QPushButton::clicked, this, &QDialog::reject);

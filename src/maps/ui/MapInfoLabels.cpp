@@ -1,6 +1,7 @@
 #include "maps/ui/MapInfoLabels.h"
 
 #include "maps/MapInfoView.h"
+#include "platform/ui/WholeCaption.h"
 
 #include <QColor>
 #include <QEvent>
@@ -40,8 +41,9 @@ MapInfoLabels::MapInfoLabels(MapInfoView &view, QLabel *mapNames, QLabel *mapNam
 
 void MapInfoLabels::show()
 {
-    m_mapNames->setText(m_view.title1());
-    m_mapNames2->setText(m_view.title2());
+    // Titles come from the table and the user's maps: any length.
+    setWholeCaption(m_mapNames, m_view.title1());
+    setWholeCaption(m_mapNames2, m_view.title2());
     m_ctf->setVisible(m_view.ctfVisible());
     m_routes->setText(m_view.routesCaption());
     setTextColour(m_routes, m_view.routesColour());

@@ -4,6 +4,7 @@
 #include "platform/ui/ListSelection.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -104,6 +105,18 @@ MapListDialog::MapListDialog(MapListState *state, QWidget *parent) : QDialog(par
 
     m_mapName->setText(m_state->mapName());
     showUserMaps();
+}
+
+void MapListDialog::reject()
+{
+    accept();
+}
+
+void MapListDialog::closeEvent(QCloseEvent *event)
+{
+    // The frame's own way out, past reject().
+    event->accept();
+    QDialog::done(QDialog::Rejected);
 }
 
 void MapListDialog::showUserMaps()

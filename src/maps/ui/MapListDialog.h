@@ -19,8 +19,9 @@ class SettingsLocation;
 class UserSeam;
 
 // frmAddMap: user maps and map packs. Creating it reads the user maps into the
-// catalogue (see MapListState). "Done Editing Map List" only hides it; closing
-// it through its frame rejects it, and its owner then discards it.
+// catalogue (see MapListState). "Done Editing Map List" only hides it, and so
+// does Escape; only closing it through its frame rejects it, and its owner then
+// discards it.
 class MapListDialog final : public QDialog
 {
     Q_OBJECT
@@ -30,6 +31,13 @@ public:
     explicit MapListDialog(MapListState *state, QWidget *parent = nullptr);
 
     MapListState &state() { return *m_state; }
+
+    // Escape: what "Done Editing Map List" does. The dialog has no Cancel, and
+    // the frame's discarding would read the user maps a second time.
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void showUserMaps();

@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace kzm {
 
 GameLocationDialog::GameLocationDialog(GameLocation &location, UserSeam &user, QWidget *parent)
@@ -23,11 +25,16 @@ GameLocationDialog::GameLocationDialog(GameLocation &location, UserSeam &user, Q
                    Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
     setModal(true);
 
-    auto *folder = new QLabel(QStringLiteral("Browse to find the location of the file you use to start Quake II."
-                                             "           ( c:\\quake2\\quake2.exe )"),
-                              this);
+    // Eleven blanks before the platform's example push it onto the label's
+    // second line. They do so whatever the font only when a line holds the
+    // sentence and no more, so the label is as wide as the sentence.
+    const QString sentence =
+        QStringLiteral("Browse to find the location of the file you use to start Quake II.");
+    auto *folder =
+        new QLabel(sentence + QString(11, QLatin1Char(' ')) + location.flavour().gameLocationExample, this);
     folder->setObjectName(QStringLiteral("lblFolder"));
     folder->setWordWrap(true);
+    folder->setFixedWidth(folder->fontMetrics().horizontalAdvance(sentence) + 2);
 
     m_path = new QLineEdit(this);
     m_path->setObjectName(QStringLiteral("txtPath"));
@@ -51,7 +58,7 @@ GameLocationDialog::GameLocationDialog(GameLocation &location, UserSeam &user, Q
     m_close->setToolTip(QStringLiteral("Close"));
 
     auto *grid = new QGridLayout(this);
-    grid->addWidget(folder, 0, 0, 1, 2);
+    grid->addWidget(folder, 0, 0, 1, 2, Qt::AlignLeft);
     grid->addWidget(m_path, 1, 0, 1, 2);
     grid->addWidget(m_executable, 2, 0);
     grid->addWidget(m_directory, 2, 1);
@@ -61,7 +68,8 @@ GameLocationDialog::GameLocationDialog(GameLocation &location, UserSeam &user, Q
     buttons->addWidget(m_save);
     buttons->addWidget(m_close);
     grid->addLayout(buttons, 3, 0, 1, 2);
-    setFixedWidth(420);
+    // Wider only where the font makes the sentence longer than the dialog.
+    setFixedWidth(std::max(420, grid->minimumSize().width()));
 
     connect(m_browse, &QPushButton::clicked, this, &GameLocationDialog::browse);
     connect(m_save, &QPushButton::clicked, this, &GameLocationDialog::save);

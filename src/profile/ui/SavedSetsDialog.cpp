@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace kzm {
 
 namespace {
@@ -90,7 +92,8 @@ SavedSetsDialog::SavedSetsDialog(SavedSets &sets, UserSeam &user, const QStringL
     grid->addWidget(load, 3, 1);
     grid->addWidget(remove, 4, 1);
     grid->addWidget(close, 6, 1);
-    setFixedSize(380, 300);
+    // Larger only where the font makes the captions need it.
+    setFixedSize(std::max(380, grid->minimumSize().width()), std::max(300, grid->minimumSize().height()));
 
     connect(save, &QPushButton::clicked, this, &SavedSetsDialog::saveSettings);
     connect(load, &QPushButton::clicked, this, &SavedSetsDialog::loadSettings);

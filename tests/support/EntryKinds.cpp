@@ -1,0 +1,76 @@
+#include "EntryKinds.h"
+
+#include "GameTreeBuilder.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace kzm::test {
+
+const std::vector<EntryCase> &entryCases()
+{
+    static const std::vector<EntryCase> cases = {
+        {"File", EntryKind::File, false},
+        {"Directory", EntryKind::Directory, false},
+        {"LinkToFile", EntryKind::LinkToFile, false},
+        {"LinkToDirectory", EntryKind::LinkToDirectory, false},
+        {"DanglingLink", EntryKind::DanglingLink, false},
+        {"FileInOtherCase", EntryKind::File, true},
+        {"DirectoryInOtherCase", EntryKind::Directory, true},
+        {"LinkToFileInOtherCase", EntryKind::LinkToFile, true},
+        {"LinkToDirectoryInOtherCase", EntryKind::LinkToDirectory, true},
+        {"DanglingLinkInOtherCase", EntryKind::DanglingLink, true},
+    };
+    return cases;
+}
+
+std::string entryCaseName(const ::testing::TestParamInfo<EntryCase> &info)
+{
+    return info.param.label;
+}
+
+QString otherCaseOf(const QString &name)
+{
+    return name == name.toLower() ? name.toUpper() : name.toLower();
+}
+
+MadeEntry makeEntry(GameTreeBuilder &tree, const QString &relative, const EntryCase &entry,
+                    const QByteArray &bytes)
+{
+    const qsizetype slash = relative.lastIndexOf(QLatin1Char('/'));
+    const QString folder = relative.left(slash + 1);
+    const QString name = relative.mid(slash + 1);
+    const QString onDisk = folder + (entry.otherCase ? otherCaseOf(name) : name);
+    const QString target =
+        QStringLiteral("targets/") + QString(onDisk).replace(QLatin1Char('/'), QLatin1Char('_'));
+
+    MadeEntry made{tree.path(onDisk), QString()};
+    switch (entry.kind) {
+    case EntryKind::File:
+        tree.addFile(onDisk, bytes);
+        made.fileBehind = made.path;
+        break;
+    case EntryKind::Directory:
+        tree.addDirectory(onDisk);
+        break;
+    case EntryKind::LinkToFile:
+        tree.addFile(target, bytes);
+        made.fileBehind = tree.path(target);
+        break;
+    case EntryKind::LinkToDirectory:
+        tree.addDirectory(target);
+        break;
+    case EntryKind::DanglingLink:
+        tree.addDirectory(QStringLiteral("targets"));
+        break;
+    }
+    if (entry.isLink()) {
+        if (!folder.isEmpty())
+            tree.addDirectory(folder);
+        EXPECT_TRUE(QFile::link(tree.path(target), made.path)) << made.path.toStdString();
+        EXPECT_EQ(QFileInfo(made.path).isSymLink(), true);
+    }
+    return made;
+}
+
+} // namespace kzm::test

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace kzm::test {
+
+class GameTreeBuilder;
+
+// What an existence test can meet where it looks.
+enum class EntryKind { File, Directory, LinkToFile, LinkToDirectory, DanglingLink };
+
+// One row of the table every existence and "is a file" test of the program
+// is checked against: an entry of a kind, named as asked or in another case.
+struct EntryCase
+{
+    const char *label;
+    EntryKind kind;
+    bool otherCase; // on disk the name is spelled in another case than asked
+
+    // A link to a file is that file; a dangling link is nothing.
+    bool isFile() const { return kind == EntryKind::File || kind == EntryKind::LinkToFile; }
+    bool isDirectory() const { return kind == EntryKind::Directory || kind == EntryKind::LinkToDirectory; }
+    bool isLink() const { return kind != EntryKind::File && kind != EntryKind::Directory; }
+};
+
+// Every kind, each spelled as asked and in another case.
+const std::vector<EntryCase> &entryCases();
+std::string entryCaseName(const ::testing::TestParamInfo<EntryCase> &info);
+
+// The entry made for a case.
+struct MadeEntry
+{
+    QString path;       // the entry itself, as it is spelled on disk
+    QString fileBehind; // the file it is or leads to, empty when there is none
+};
+
+// Makes the entry the case describes at relative (a path under the game
+// directory, "/" between its parts). A file holds bytes; a link's target
+// lies in "targets/" beside, outside the folder looked at.
+MadeEntry makeEntry(GameTreeBuilder &tree, const QString &relative, const EntryCase &entry,
+                    const QByteArray &bytes = QByteArray());
+
+// The name in the other case: lower case becomes upper case, anything else lower.
+QString otherCaseOf(const QString &name);
+
+} // namespace kzm::test
