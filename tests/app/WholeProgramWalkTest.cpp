@@ -3,6 +3,7 @@
 // in each, then a launch through the batch script. Every file the walk writes is
 // checked byte for byte, and so are the stand-in game's arguments.
 
+#include "app/ProgramInstall.h"
 #include "app/ui/KzmApplication.h"
 #include "app/ui/MainWindow.h"
 #include "maps/ui/MapListDialog.h"
@@ -151,15 +152,7 @@ const QByteArray kEcho = "echo\r\necho Tarvex Bot Launcher\r\necho by the KZM de
 
 // ---- the install and the program ----------------------------------------------
 
-template <typename T> T *child(QObject *parent, const char *name)
-{
-    // The main window builds a tab's controls when the tab is first chosen.
-    if (auto *window = qobject_cast<MainWindow *>(parent))
-        window->buildEveryTab();
-    T *found = parent ? parent->findChild<T *>(QLatin1String(name)) : nullptr;
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-}
+using kzm::test::child;
 
 // A pick from a list control, as the user's click makes it.
 void pick(QComboBox *box, const QString &text)

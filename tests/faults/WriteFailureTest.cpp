@@ -257,6 +257,20 @@ const WriterCase Writers[] = {
 
 enum class Fault { ReadOnlyDirectory, DirectoryInPlace };
 
+// What the writer's target holds before it writes (the world's bots file as
+// the store read it, else a text naming the writer); returns those bytes.
+QByteArray putOldContent(const WriterCase &writer, World &world, const QString &target)
+{
+    const QByteArray oldBytes = target == world.store.botsFileWritePath()
+                                    ? OldBotsCfg
+                                    : QByteArray("old content of ") + writer.name + "\r\nkept=1\r\n";
+    if (oldBytes != OldBotsCfg || !FileExists(target))
+        writeBytes(target, oldBytes);
+    if (writer.prepare)
+        writer.prepare(world);
+    return oldBytes;
+}
+
 QStringList entriesOf(const QString &directory)
 {
     return QDir(directory).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
@@ -275,13 +289,7 @@ TEST_P(WriteFailure, LeavesTheOldContentWholeAndReportsTheFailure)
     World world;
     const QString target = writer.target(world);
     const QString directory = QFileInfo(target).absolutePath();
-    const QByteArray oldBytes = target == world.store.botsFileWritePath()
-                                    ? OldBotsCfg
-                                    : QByteArray("old content of ") + writer.name + "\r\nkept=1\r\n";
-    if (oldBytes != OldBotsCfg || !FileExists(target))
-        writeBytes(target, oldBytes);
-    if (writer.prepare)
-        writer.prepare(world);
+    const QByteArray oldBytes = putOldContent(writer, world, target);
     if (::testing::Test::HasFatalFailure())
         return;
 
@@ -348,13 +356,7 @@ TEST_P(ReplacedFile, KeepsItsPermissionBitsAndOwner)
     const WriterCase &writer = *GetParam();
     World world;
     const QString target = writer.target(world);
-    const QByteArray oldBytes = target == world.store.botsFileWritePath()
-                                    ? OldBotsCfg
-                                    : QByteArray("old content of ") + writer.name + "\r\nkept=1\r\n";
-    if (oldBytes != OldBotsCfg || !FileExists(target))
-        writeBytes(target, oldBytes);
-    if (writer.prepare)
-        writer.prepare(world);
+    const QByteArray oldBytes = putOldContent(writer, world, target);
     if (::testing::Test::HasFatalFailure())
         return;
     // Readable by its owner and group only, without the owner's write bit for
