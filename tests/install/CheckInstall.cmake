@@ -3,7 +3,7 @@
 # benchmark, no helper tool).
 #
 #   cmake -DKZM_BUILD_DIR=<build> -DKZM_PREFIX=<empty dir to use> [-DKZM_CONFIG=<cfg>]
-#         [-DKZM_BINDIR=bin] [-DKZM_DATADIR=share] -P CheckInstall.cmake
+#         [-DKZM_BINDIR=games] [-DKZM_DATADIR=share] -P CheckInstall.cmake
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -13,7 +13,7 @@ foreach(var KZM_BUILD_DIR KZM_PREFIX)
   endif()
 endforeach()
 if(NOT KZM_BINDIR)
-  set(KZM_BINDIR bin)
+  set(KZM_BINDIR games)
 endif()
 if(NOT KZM_DATADIR)
   set(KZM_DATADIR share)
