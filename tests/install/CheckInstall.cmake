@@ -1,10 +1,11 @@
 # Installs the build into a fresh prefix and checks what lands there: the
-# program, the desktop entry and the icons, and on POSIX the changelog and the
-# copyright file; nothing else (no test, no benchmark, no helper tool).
+# program, the desktop entry and the icons, and on POSIX the manual page, the
+# changelog and the copyright file; nothing else (no test, no benchmark, no
+# helper tool).
 #
 #   cmake -DKZM_BUILD_DIR=<build> -DKZM_PREFIX=<empty dir to use> -DKZM_VERSION=<x.y.z>
 #         [-DKZM_CONFIG=<cfg>] [-DKZM_BINDIR=games] [-DKZM_DATADIR=share]
-#         [-DKZM_DOCDIR=share/doc/kzm] -P CheckInstall.cmake
+#         [-DKZM_MANDIR=share/man] [-DKZM_DOCDIR=share/doc/kzm] -P CheckInstall.cmake
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -18,6 +19,9 @@ if(NOT KZM_BINDIR)
 endif()
 if(NOT KZM_DATADIR)
   set(KZM_DATADIR share)
+endif()
+if(NOT KZM_MANDIR)
+  set(KZM_MANDIR ${KZM_DATADIR}/man)
 endif()
 if(NOT KZM_DOCDIR)
   set(KZM_DOCDIR ${KZM_DATADIR}/doc/kzm)
@@ -54,10 +58,11 @@ set(sizes 48 64 128 256)
 foreach(n ${sizes})
   list(APPEND expected ${icons}/${n}x${n}/apps/kzm.png)
 endforeach()
+set(manpage ${KZM_MANDIR}/man6/kzm.6.gz)
 set(changelog ${KZM_DOCDIR}/changelog.gz)
 set(copyright ${KZM_DOCDIR}/copyright)
 if(NOT CMAKE_HOST_WIN32)
-  list(APPEND expected ${changelog} ${copyright})
+  list(APPEND expected ${manpage} ${changelog} ${copyright})
 endif()
 
 # Exactly the expected files: anything more is a test, benchmark or tool leaking in.
@@ -171,12 +176,16 @@ foreach(n ${sizes})
   endif()
 endforeach()
 
+# The program is started as "kzm" from the desktop entry, a terminal and the
+# manual page alike: one name for all of them.
+set(command_name ${want_Exec})
+
 find_program(gzip gzip)
 if(NOT gzip AND NOT CMAKE_HOST_WIN32)
-  message(FATAL_ERROR "gzip not found; the changelog cannot be read")
+  message(FATAL_ERROR "gzip not found; the manual page and the changelog cannot be read")
 endif()
 
-# Debian's form of a compressed changelog (or manual page): gzip at its highest
+# Debian's form of a compressed manual page or changelog: gzip at its highest
 # level, with neither a file name nor a time in the header, so the same
 # sources give the same bytes. Sets <var> to the text.
 macro(read_gzipped file var)
@@ -247,6 +256,49 @@ if(EXISTS ${path})
       fail("copyright: licence '${name}' has no text")
     endif()
   endforeach()
+endif()
+
+# The manual page: in section 6 like the program's section, for the command
+# the desktop entry runs, with the build's version, and naming the files the
+# program keeps and the game files it writes.
+read_gzipped(${manpage} text)
+if(text)
+  if(NOT text MATCHES "\n\\.TH KZM 6 [^\n]*\"kzm ${KZM_VERSION}\"")
+    fail("kzm.6: no '.TH KZM 6' line naming version ${KZM_VERSION}")
+  endif()
+  if(NOT text MATCHES "\n\\.SH NAME\n${command_name} \\\\- [^\n]+\n")
+    fail("kzm.6: the NAME section does not name '${command_name}', the desktop entry's command")
+  endif()
+  if(text MATCHES "@[A-Z_]+@")
+    fail("kzm.6 holds an unfilled @VARIABLE@")
+  endif()
+  foreach(section SYNOPSIS DESCRIPTION OPTIONS FILES)
+    if(NOT text MATCHES "\n\\.SH ${section}\n")
+      fail("kzm.6 has no ${section} section")
+    endif()
+  endforeach()
+  if(text MATCHES "\n\\.SH FILES\n(.*)")
+    string(REGEX REPLACE "\n\\.SH .*" "" files_section "${CMAKE_MATCH_1}")
+    foreach(name kzm.ini kzm.cfg kzm.sh kzm3dfx.sh bots.cfg launcher.cfg MAPS.TXT)
+      string(FIND "${files_section}" "${name}" at)
+      if(at EQUAL -1)
+        fail("kzm.6: the FILES section does not name ${name}")
+      endif()
+    endforeach()
+  endif()
+  # The check Debian's lintian makes: groff has nothing to say about the page.
+  find_program(man_program man)
+  if(man_program)
+    execute_process(
+      COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C.UTF-8 MANROFFSEQ= MANWIDTH=80
+              ${man_program} --warnings -E UTF-8 -l -Tutf8 -Z ${KZM_PREFIX}/${manpage}
+      RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
+    if(NOT rc EQUAL 0 OR NOT err STREQUAL "")
+      fail("man --warnings finds fault with kzm.6 (${rc}):\n${err}")
+    endif()
+  else()
+    message(STATUS "man not found; checked the manual page's text only")
+  endif()
 endif()
 
 if(failures GREATER 0)
