@@ -1,7 +1,8 @@
 # CPack: `cpack -G DEB` in the build directory makes kzm_<version>_<arch>.deb
 # holding what `cmake --install` installs (the program in games/, its manual
-# page, desktop entry and icons, and the changelog and copyright file Debian
-# asks of every package; never the tests or the benchmarks).
+# page, desktop entry, AppStream metainfo and icons, and the changelog and
+# copyright file Debian asks of every package; never the tests or the
+# benchmarks).
 
 set(CPACK_PACKAGE_NAME kzm)
 set(CPACK_PACKAGE_VENDOR "KZM developers")

@@ -1,7 +1,7 @@
 # Installs the build into a fresh prefix and checks what lands there: the
 # program, the desktop entry and the icons, and on POSIX the manual page, the
-# changelog and the copyright file; nothing else (no test, no benchmark, no
-# helper tool).
+# AppStream metainfo, the changelog and the copyright file; nothing else (no
+# test, no benchmark, no helper tool).
 #
 #   cmake -DKZM_BUILD_DIR=<build> -DKZM_PREFIX=<empty dir to use> -DKZM_VERSION=<x.y.z>
 #         [-DKZM_CONFIG=<cfg>] [-DKZM_BINDIR=games] [-DKZM_DATADIR=share]
@@ -61,8 +61,9 @@ endforeach()
 set(manpage ${KZM_MANDIR}/man6/kzm.6.gz)
 set(changelog ${KZM_DOCDIR}/changelog.gz)
 set(copyright ${KZM_DOCDIR}/copyright)
+set(metainfo ${KZM_DATADIR}/metainfo/org.example.kzm.metainfo.xml)
 if(NOT CMAKE_HOST_WIN32)
-  list(APPEND expected ${manpage} ${changelog} ${copyright})
+  list(APPEND expected ${manpage} ${changelog} ${copyright} ${metainfo})
 endif()
 
 # Exactly the expected files: anything more is a test, benchmark or tool leaking in.
@@ -298,6 +299,31 @@ if(text)
     endif()
   else()
     message(STATUS "man not found; checked the manual page's text only")
+  endif()
+endif()
+
+# The metainfo: named by its id, pointing at the installed desktop entry and
+# program, its newest release the version being installed. appstreamcli
+# validates the rest (the metainfo_valid test).
+set(path ${KZM_PREFIX}/${metainfo})
+if(EXISTS ${path})
+  file(READ ${path} text)
+  if(NOT text MATCHES "<id>org\\.example\\.kzm</id>")
+    fail("metainfo: its id is not org.example.kzm, the name of its file")
+  endif()
+  if(NOT text MATCHES "<launchable type=\"desktop-id\">kzm\\.desktop</launchable>")
+    fail("metainfo: no launchable naming kzm.desktop")
+  endif()
+  if(NOT text MATCHES "<binary>${command_name}</binary>")
+    fail("metainfo: it does not provide the binary ${command_name}")
+  endif()
+  if(NOT text MATCHES "<release version=\"([^\"]+)\"")
+    fail("metainfo: no release")
+  elseif(NOT CMAKE_MATCH_1 STREQUAL KZM_VERSION)
+    fail("metainfo: the newest release is ${CMAKE_MATCH_1}, the build is ${KZM_VERSION}")
+  endif()
+  if(text MATCHES "@[A-Z_]+@")
+    fail("metainfo holds an unfilled @VARIABLE@")
   endif()
 endif()
 
