@@ -38,6 +38,7 @@ public:
         return {};
     }
     void openWithSystem(const QString &) override {}
+    void editTextFile(const QString &, const QString &) override {}
 };
 
 struct Fixture

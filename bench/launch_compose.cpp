@@ -53,6 +53,7 @@ public:
         return std::nullopt;
     }
     void openWithSystem(const QString &) override {}
+    void editTextFile(const QString &, const QString &) override {}
 };
 
 struct Example

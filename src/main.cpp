@@ -16,7 +16,10 @@ int main(int argc, char **argv)
     // Before any widget, so every window uses it.
     QApplication::setStyle(new kzm::DeferredIconStyle);
     QApplication::setApplicationName(QStringLiteral("kzm"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Tarvex Bot Launcher"));
+    // No display name: Qt would append it to every native title bar, which
+    // must show each window's caption alone. The desktop entry names the
+    // program instead.
+    QApplication::setDesktopFileName(QStringLiteral("kzm"));
 
     kzm::QtUserSeam user;
     kzm::SystemProcessLauncher processes;

@@ -5,6 +5,7 @@
 #include "platform/UnreadableNames.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -467,16 +468,19 @@ QStringList listEntriesAsSpelled(const QString &resolved, const QString &wildcar
     });
     names = listed.take(cut);
 #else
-    QDir dir(resolved);
-    dir.setNameFilters({pattern});
-    // Name filters ignore case unless QDir::CaseSensitive is given. Unsorted
-    // keeps the file system's order and spares a sort of large folders.
-    dir.setFilter(directories ? QDir::Dirs | QDir::NoDotAndDotDot
-                              : QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-    dir.setSorting(QDir::Unsorted);
-    names = dir.entryList();
-    for (QString &name : names)
+    // The wildcard is matched here as on POSIX, never by QDir's name filters:
+    // those run a regular expression, whose per-thread stack faults when the
+    // thread of the background listing of the players folder ends.
+    QDirIterator it(resolved, directories ? QDir::Dirs | QDir::NoDotAndDotDot
+                                          : QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        it.next();
+        QString name = it.fileName();
+        if (!wildcardMatches(pattern, name))
+            continue;
         name.truncate(keptLength(name, cut));
+        names.append(std::move(name));
+    }
 #endif
     return names;
 }

@@ -62,6 +62,7 @@ const PlatformFlavour &PlatformFlavour::windows()
         QStringLiteral("C:\\quake2"),
         QStringLiteral("( c:\\quake2\\quake2.exe )"),
         32767, // with the long-path prefix
+        QStringLiteral("notepad.exe"),
     };
     return f;
 }
@@ -85,6 +86,7 @@ const PlatformFlavour &PlatformFlavour::posix()
         QStringLiteral("/usr/share/games/quake2"),
         QStringLiteral("( ~/quake2/quake2 )"),
         4096, // PATH_MAX
+        QString(), // the desktop's default handler for the file
     };
     return f;
 }

@@ -27,6 +27,7 @@ struct PlatformFlavour
     QString browseFallbackDirectory; // initial directory before a profile exists
     QString gameLocationExample;     // the game location dialog's example executable
     int longestPath;                 // characters: a stored game location is read up to this
+    QString textEditor;              // the Edit menu's program; empty: the file's own handler
 
     bool isWindows() const { return kind == Kind::Windows; }
 

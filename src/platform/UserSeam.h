@@ -35,6 +35,9 @@ public:
                                                 const QList<FileFilter> &filters) = 0;
     // Hands a file path or an address (mailto:, http:) to the system's handler.
     virtual void openWithSystem(const QString &pathOrUrl) = 0;
+    // Opens a text file for editing: with the editor program given (started
+    // with the path, not waited for), or the file's own handler when it is empty.
+    virtual void editTextFile(const QString &path, const QString &editorProgram) = 0;
 };
 
 } // namespace kzm

@@ -489,8 +489,10 @@ TEST(MainWindow, EditItemsOpenTheModFilesAndTheBatchAlwaysUnderTarvex)
             QString tail =
                 QString::fromLatin1(c.file).replace(QLatin1String("<batch>"), flavour->userBatchName);
             tail.replace(QLatin1Char('|'), flavour->separator);
+            // Windows opens the file in notepad.exe, as its own handler would run a batch file.
+            const QString editor = flavour->isWindows() ? QStringLiteral("notepad.exe ") : QString();
             EXPECT_EQ(w.user.opened(),
-                      QStringList{flavour->defaultGameDirectory + flavour->separator + tail});
+                      QStringList{editor + flavour->defaultGameDirectory + flavour->separator + tail});
         }
     }
 }

@@ -51,6 +51,11 @@ void ScriptedUserSeam::openWithSystem(const QString &pathOrUrl)
     m_opened.append(pathOrUrl);
 }
 
+void ScriptedUserSeam::editTextFile(const QString &path, const QString &editorProgram)
+{
+    m_opened.append(editorProgram.isEmpty() ? path : editorProgram + QLatin1Char(' ') + path);
+}
+
 QStringList ScriptedUserSeam::titles() const
 {
     QStringList out;

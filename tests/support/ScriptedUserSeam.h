@@ -37,6 +37,9 @@ public:
     std::optional<QString> openFileName(const QString &title, const QString &initialDirectory,
                                         const QList<FileFilter> &filters) override;
     void openWithSystem(const QString &pathOrUrl) override;
+    // Recorded in opened() as the command it would run: "notepad.exe <path>",
+    // or the path alone for the file's own handler.
+    void editTextFile(const QString &path, const QString &editorProgram) override;
 
     void answerYes() { m_answers.push_back(true); }
     void answerNo() { m_answers.push_back(false); }

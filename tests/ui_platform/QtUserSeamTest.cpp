@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
@@ -188,8 +189,16 @@ TEST(QtUserSeam, FileDialogHasTitleDirectoryAndFiltersWithTheFirstSelected)
                   QFileInfo(tree.gameDirectory()).canonicalFilePath());
         EXPECT_EQ(dialog->nameFilters(),
                   (QStringList{"Quake II Executable (quake2) (quake2* q2pro* *.exe)", "All Files (*)"}));
-        EXPECT_EQ(dialog->selectedNameFilter(),
-                  QStringLiteral("Quake II Executable (quake2) (quake2* q2pro* *.exe)"));
+        EXPECT_EQ(dialog->selectedNameFilter(), QStringLiteral("Quake II Executable (quake2)"));
+        // What the user reads: the names alone, as the program gives them.
+        if (auto *types = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"))) {
+            QStringList shown;
+            for (int i = 0; i < types->count(); ++i)
+                shown << types->itemText(i);
+            EXPECT_EQ(shown, (QStringList{"Quake II Executable (quake2)", "All Files"}));
+        } else {
+            ADD_FAILURE() << "the dialog's file type box was not found";
+        }
         dialog->selectFile(tree.path(QStringLiteral("quake2")));
         QMetaObject::invokeMethod(dialog, "accept");
     });

@@ -907,7 +907,7 @@ void MainWindow::openGameFile(const QString &fileName, bool inTarvex)
     const QString dir = inTarvex ? QStringLiteral("tarvex") : m_settings.text(FieldId::cmbGameDir);
     const QString path = m_location.pathUnderGame({dir, fileName});
     // Nothing is checked: the editor is asked to open the file and left to it.
-    m_user.openWithSystem(resolveForRead(path, m_flavour));
+    m_user.editTextFile(resolveForRead(path, m_flavour), m_flavour.textEditor);
 }
 
 void MainWindow::buildOptionsMenu(QMenu *menu)

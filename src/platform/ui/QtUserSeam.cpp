@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QProcess>
 #include <QUrl>
 
 namespace kzm {
@@ -72,9 +73,10 @@ std::optional<QString> QtUserSeam::openFileName(const QString &title, const QStr
 {
     const QString filterList = filterText(filters);
     QString selected = filters.isEmpty() ? QString() : filterText({filters.front()});
-    // The dialog itself refuses a file or folder that does not exist.
-    const QString path =
-        QFileDialog::getOpenFileName(m_parent, title, initialDirectory, filterList, &selected);
+    // The dialog itself refuses a file or folder that does not exist. The
+    // filters show their names alone: the patterns are the dialog's business.
+    const QString path = QFileDialog::getOpenFileName(m_parent, title, initialDirectory, filterList, &selected,
+                                                      QFileDialog::HideNameFilterDetails);
     if (path.isEmpty())
         return std::nullopt;
     // Callers cut the path at the platform's separator.
@@ -93,6 +95,15 @@ QUrl QtUserSeam::systemUrl(const QString &pathOrUrl)
 void QtUserSeam::openWithSystem(const QString &pathOrUrl)
 {
     QDesktopServices::openUrl(systemUrl(pathOrUrl));
+}
+
+void QtUserSeam::editTextFile(const QString &path, const QString &editorProgram)
+{
+    // A batch file's own handler runs it: an editor is asked for by name.
+    if (editorProgram.isEmpty())
+        openWithSystem(path);
+    else
+        QProcess::startDetached(editorProgram, {QDir::toNativeSeparators(path)});
 }
 
 } // namespace kzm
