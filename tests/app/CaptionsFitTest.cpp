@@ -1,9 +1,10 @@
 // Every caption of every window shows whole: each label, button, check box,
 // option and frame title of each window fits its control, at the platform's
-// default font and at each of the Windows fonts this machine has, with every
+// default font and at each of the Windows fonts (or Wine's stand-ins for them), with every
 // caption the program sets at run time and the texts of both flavours.
 
 #include "ProgramInstall.h"
+#include "support/WindowsFonts.h"
 
 #include "app/ui/AboutDialog.h"
 #include "launch/LaunchController.h"
@@ -18,7 +19,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QFontDatabase>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -35,10 +36,6 @@ using test::child;
 
 namespace {
 
-// The fonts of the Windows flavour's desktop, measured where installed.
-const char *const kWindowsFonts[][2] = {
-    {"MS Sans Serif", "8.25"}, {"Microsoft Sans Serif", "8.25"}, {"Tahoma", "8"}, {"Segoe UI", "9"}};
-
 struct FontRow
 {
     std::string label;
@@ -48,14 +45,10 @@ struct FontRow
 std::vector<FontRow> measuredFonts()
 {
     std::vector<FontRow> fonts{{"PlatformDefault", QApplication::font()}};
-    const QStringList families = QFontDatabase::families();
-    for (const auto &[family, points] : kWindowsFonts) {
-        if (!families.contains(QLatin1String(family), Qt::CaseInsensitive))
-            continue;
-        std::string label = family;
+    for (const test::WindowsFont &windows : test::windowsFonts()) {
+        std::string label = windows.family.toStdString();
         std::erase(label, ' ');
-        fonts.push_back({label, QFont(QLatin1String(family), int(QByteArray(points).toDouble()))});
-        fonts.back().font.setPointSizeF(QByteArray(points).toDouble());
+        fonts.push_back({label, windows.font()});
     }
     return fonts;
 }
@@ -97,7 +90,8 @@ QSize needed(QWidget *w)
         return group->title().isEmpty()
                    ? QSize()
                    : QSize(group->fontMetrics().horizontalAdvance(plain(group->title())) +
-                               2 * group->fontMetrics().averageCharWidth(),
+                               // two letters' room; a bitmap font's average width is no measure
+                               2 * group->fontMetrics().horizontalAdvance(QLatin1Char('x')),
                            group->fontMetrics().height());
     return {};
 }
@@ -130,16 +124,7 @@ protected:
     {
         m_platformFont = QApplication::font();
         QApplication::setFont(GetParam().font);
-        QStringList missing;
-        const QStringList families = QFontDatabase::families();
-        for (const auto &[family, points] : kWindowsFonts)
-            if (!families.contains(QLatin1String(family), Qt::CaseInsensitive))
-                missing << QLatin1String(family);
-        std::cout << "[ FONT     ] measured at " << QApplication::font().toString().toStdString()
-                  << (missing.isEmpty() ? std::string()
-                                        : "; Windows fonts not installed here: " +
-                                              missing.join(QStringLiteral(", ")).toStdString())
-                  << std::endl;
+        std::cout << "[ FONT     ] measured at " << QApplication::font().toString().toStdString() << std::endl;
     }
     void TearDown() override { QApplication::setFont(m_platformFont); }
 
@@ -240,6 +225,19 @@ TEST_P(CaptionsFit, InEveryDialog)
             expectCaptionsFit(&dialog);
         }
     }
+}
+
+// The layouts are measured at the Windows fonts on every platform: on a
+// system without them, at Wine's stand-ins.
+TEST(CaptionsFitFonts, IncludeTheWindowsFonts)
+{
+    QStringList measured;
+    for (const FontRow &row : measuredFonts())
+        measured << QFontInfo(row.font).family();
+    for (const QString &family : test::requiredWindowsFamilies())
+        EXPECT_TRUE(measured.contains(family, Qt::CaseInsensitive))
+            << family.toStdString() << " is neither installed nor in " KZM_WINDOWS_FONTS_DIR
+            << " (Debian's fonts-wine); measured at: " << measured.join(QStringLiteral(", ")).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFont, CaptionsFit, ::testing::ValuesIn(measuredFonts()),

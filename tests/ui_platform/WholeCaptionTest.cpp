@@ -1,9 +1,12 @@
 #include "platform/ui/WholeCaption.h"
+#include "support/WindowsFonts.h"
 
 #include <QFontMetrics>
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 using namespace kzm;
 
@@ -22,23 +25,30 @@ class WholeCaption : public ::testing::TestWithParam<CaptionRow>
 
 // A label of fixed size, as the main window places them, after a caption
 // that needed fitting: each caption shows whole, at the inherited font when
-// it fits there.
+// it fits there; at the platform's font and at the Windows fonts, among them
+// MS Sans Serif, which has only a few sizes of bitmaps.
 TEST_P(WholeCaption, ShowsTheCaptionWholeAndKeepsTheFontWhereItFits)
 {
-    QWidget frame;
-    QFont frameFont = frame.font();
-    frameFont.setPointSizeF(8.25);
-    frame.setFont(frameFont);
-    QLabel label(&frame);
-    label.setGeometry(8, 40, 120, 14);
-    setWholeCaption(&label, QStringLiteral("A TITLE FAR TOO LONG FOR ITS LABEL: THE SEQUEL"));
+    QFont platform = QWidget().font();
+    platform.setPointSizeF(8.25);
+    std::vector<QFont> fonts{platform};
+    for (const test::WindowsFont &windows : test::windowsFonts())
+        fonts.push_back(windows.font());
+    for (const QFont &font : fonts) {
+        SCOPED_TRACE(font.toString().toStdString());
+        QWidget frame;
+        frame.setFont(font);
+        QLabel label(&frame);
+        label.setGeometry(8, 40, 120, 14);
+        setWholeCaption(&label, QStringLiteral("A TITLE FAR TOO LONG FOR ITS LABEL: THE SEQUEL"));
 
-    setWholeCaption(&label, GetParam().caption);
-    EXPECT_EQ(label.text(), GetParam().caption);
-    EXPECT_LE(label.sizeHint().width(), label.width());
-    EXPECT_EQ(label.font() == frame.font(), GetParam().keepsTheFont) << label.font().toString().toStdString();
-    if (!GetParam().keepsTheFont) {
-        EXPECT_GE(label.font().pointSizeF(), 6.0);
+        setWholeCaption(&label, GetParam().caption);
+        EXPECT_EQ(label.text(), GetParam().caption);
+        EXPECT_LE(label.sizeHint().width(), label.width());
+        EXPECT_EQ(label.font() == frame.font(), GetParam().keepsTheFont) << label.font().toString().toStdString();
+        if (!GetParam().keepsTheFont) {
+            EXPECT_GE(label.font().pointSizeF(), 6.0);
+        }
     }
 }
 

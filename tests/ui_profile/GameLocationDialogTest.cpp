@@ -4,6 +4,7 @@
 #include "profile/SettingsLocation.h"
 #include "profile/ui/GameLocationDialog.h"
 #include "support/ScriptedUserSeam.h"
+#include "support/WindowsFonts.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -158,7 +159,7 @@ class FolderLabel : public ::testing::TestWithParam<ExampleRow>
 {
 };
 
-// At the platform's font, and at narrower, wider and larger ones.
+// At the platform's font, the Windows fonts, and narrower, wider and larger ones.
 TEST_P(FolderLabel, ShowsThePlatformsExampleOnItsSecondLine)
 {
     const QFont platformFont = QApplication::font();
@@ -166,6 +167,8 @@ TEST_P(FolderLabel, ShowsThePlatformsExampleOnItsSecondLine)
     for (const auto &[family, points] : {std::pair{"DejaVu Sans", 7}, std::pair{"DejaVu Serif", 12},
                                          std::pair{"DejaVu Sans Mono", 10}, std::pair{"DejaVu Sans", 16}})
         fonts << QFont(QLatin1String(family), points);
+    for (const test::WindowsFont &windows : test::windowsFonts())
+        fonts << windows.font();
     for (const QFont &font : fonts) {
         SCOPED_TRACE(font.toString().toStdString());
         QApplication::setFont(font);
