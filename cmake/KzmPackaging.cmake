@@ -2,7 +2,8 @@
 # holding what `cmake --install` installs (the program in games/, its manual
 # page, desktop entry, AppStream metainfo and icons, and the changelog and
 # copyright file Debian asks of every package; never the tests or the
-# benchmarks).
+# benchmarks). For Windows, `cpack` makes a .zip of the installed folder and
+# an NSIS installer of it.
 
 set(CPACK_PACKAGE_NAME kzm)
 set(CPACK_PACKAGE_VENDOR "KZM developers")
@@ -23,7 +24,9 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
   ""
   "The game and the bot mod are not part of this package.")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+if(NOT WIN32)
+  set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+endif()
 set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "KZM developers <kzm@example.org>")
@@ -39,6 +42,79 @@ if(KZM_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6widgets6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6core6 (>= 6.4)")
+endif()
+
+if(WIN32)
+  set(CPACK_GENERATOR ZIP NSIS)
+  set(CPACK_PACKAGE_FILE_NAME kzm-${PROJECT_VERSION}-win64)
+  set(CPACK_PACKAGE_INSTALL_DIRECTORY KZM)
+  set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY KZM)
+  # The Start menu entry: bin/kzm.exe under the program's name.
+  set(CPACK_PACKAGE_EXECUTABLES kzm "Tarvex Bot Launcher")
+  set(CPACK_NSIS_EXECUTABLES_DIRECTORY ${KZM_INSTALL_BINDIR})
+  set(CPACK_NSIS_PACKAGE_NAME "Tarvex Bot Launcher")
+  set(CPACK_NSIS_DISPLAY_NAME "Tarvex Bot Launcher")
+  set(CPACK_NSIS_INSTALLED_ICON_NAME ${KZM_INSTALL_BINDIR}/kzm.exe)
+  set(CPACK_NSIS_MUI_ICON ${PROJECT_BINARY_DIR}/data/windows/icon/kzm.ico)
+  set(CPACK_NSIS_MUI_UNIICON ${PROJECT_BINARY_DIR}/data/windows/icon/kzm.ico)
+  set(CPACK_NSIS_URL_INFO_ABOUT ${KZM_HOMEPAGE_URL})
+  set(CPACK_NSIS_CONTACT ${KZM_AUTHOR_EMAIL})
+  set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+  # Per machine or per user: CMake's installer asks for an administrator
+  # always. Ours runs with the rights it is given: started as an
+  # administrator (or with /ALLUSERS) it installs for everyone, in Program
+  # Files and the common Start menu; otherwise (or with /CURRENTUSER) for the
+  # user alone, in the user's own programs folder and Start menu, with no
+  # administrator needed.
+  set(nsis_stock ${CMAKE_ROOT}/Modules/Internal/CPack/NSIS.template.in)
+  file(READ ${nsis_stock} nsis_template)
+  macro(kzm_nsis_replace from to)
+    string(FIND "${nsis_template}" "${from}" at)
+    if(at EQUAL -1)
+      message(FATAL_ERROR "CMake's NSIS template has changed: \"${from}\" is not in ${nsis_stock}")
+    endif()
+    string(REPLACE "${from}" "${to}" nsis_template "${nsis_template}")
+  endmacro()
+  kzm_nsis_replace("RequestExecutionLevel admin" "RequestExecutionLevel user")
+  kzm_nsis_replace([[StrCpy $INSTDIR "$DOCUMENTS\@CPACK_PACKAGE_INSTALL_DIRECTORY@"]]
+                   [[StrCpy $INSTDIR "$LOCALAPPDATA\Programs\@CPACK_PACKAGE_INSTALL_DIRECTORY@"]])
+  # The choice on the command line comes before the account's rights.
+  kzm_nsis_replace([[  ClearErrors
+  UserInfo::GetName
+  IfErrors noLM
+  Pop $0
+  UserInfo::GetAccountType
+  Pop $1
+  StrCmp $1 "Admin" 0 +4]] [[  ${GetParameters} $R8
+  ClearErrors
+  ${GetOptions} $R8 "/CURRENTUSER" $R9
+  IfErrors 0 done
+  ClearErrors
+  ${GetOptions} $R8 "/ALLUSERS" $R9
+  IfErrors +4 0
+    SetShellVarContext all
+    StrCpy $SV_ALLUSERS "AllUsers"
+    Goto done
+  ClearErrors
+  UserInfo::GetName
+  IfErrors noLM
+  Pop $0
+  UserInfo::GetAccountType
+  Pop $1
+  StrCmp $1 "Admin" 0 +4]])
+  # The uninstaller removes what the installer made, for everyone or for the
+  # user, as the installer recorded it.
+  kzm_nsis_replace([[Function un.onInit
+
+  ClearErrors]] [[Function un.onInit
+
+  ReadRegStr $0 HKCU "Software\Microsoft\Windows\CurrentVersion\Uninstall\@CPACK_PACKAGE_INSTALL_REGISTRY_KEY@" "UninstallString"
+  StrCmp $0 "" 0 done
+  ClearErrors]])
+  kzm_nsis_replace([[!include Sections.nsh]] [[!include Sections.nsh
+!include FileFunc.nsh]])
+  file(WRITE ${PROJECT_BINARY_DIR}/nsis/NSIS.template.in "${nsis_template}")
+  list(PREPEND CPACK_MODULE_PATH ${PROJECT_BINARY_DIR}/nsis)
 endif()
 
 include(CPack)

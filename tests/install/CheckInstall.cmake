@@ -1,11 +1,15 @@
-# Installs the build into a fresh prefix and checks what lands there: the
-# program, the desktop entry and the icons, and on POSIX the manual page, the
-# AppStream metainfo, the changelog and the copyright file; nothing else (no
-# test, no benchmark, no helper tool).
+# Installs the build into a fresh prefix and checks what lands there; nothing
+# else (no test, no benchmark, no helper tool) may. The POSIX layout: the
+# program, the desktop entry and the icons, the manual page, the AppStream
+# metainfo, the changelog and the copyright file. The Windows layout: a folder
+# that runs as it is, kzm.exe (with its icon and version information), the Qt
+# DLLs and plugins, and the compiler's runtime DLLs.
 #
 #   cmake -DKZM_BUILD_DIR=<build> -DKZM_PREFIX=<empty dir to use> -DKZM_VERSION=<x.y.z>
-#         [-DKZM_CONFIG=<cfg>] [-DKZM_BINDIR=games] [-DKZM_DATADIR=share]
-#         [-DKZM_MANDIR=share/man] [-DKZM_DOCDIR=share/doc/kzm] -P CheckInstall.cmake
+#         [-DKZM_LAYOUT=posix|windows] [-DKZM_CONFIG=<cfg>] [-DKZM_BINDIR=games]
+#         [-DKZM_DATADIR=share] [-DKZM_MANDIR=share/man] [-DKZM_DOCDIR=share/doc/kzm]
+#         [-DKZM_OBJDUMP=<objdump reading PE files>] [-DKZM_RUNTIME_DIRS=<dir>|<dir>...]
+#         -P CheckInstall.cmake
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -14,8 +18,19 @@ foreach(var KZM_BUILD_DIR KZM_PREFIX KZM_VERSION)
     message(FATAL_ERROR "${var} is not set")
   endif()
 endforeach()
+if(NOT KZM_LAYOUT)
+  if(CMAKE_HOST_WIN32)
+    set(KZM_LAYOUT windows)
+  else()
+    set(KZM_LAYOUT posix)
+  endif()
+endif()
 if(NOT KZM_BINDIR)
-  set(KZM_BINDIR games)
+  if(KZM_LAYOUT STREQUAL windows)
+    set(KZM_BINDIR bin)
+  else()
+    set(KZM_BINDIR games)
+  endif()
 endif()
 if(NOT KZM_DATADIR)
   set(KZM_DATADIR share)
@@ -45,25 +60,27 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "cmake --install failed (${rc}):\n${out}\n${err}")
 endif()
 
-set(program ${KZM_BINDIR}/kzm)
-if(CMAKE_HOST_WIN32)
-  set(program ${KZM_BINDIR}/kzm.exe)
-endif()
-set(icons ${KZM_DATADIR}/icons/hicolor)
-set(expected
-    ${program}
-    ${KZM_DATADIR}/applications/kzm.desktop
-    ${icons}/scalable/apps/kzm.svg)
-set(sizes 48 64 128 256)
-foreach(n ${sizes})
-  list(APPEND expected ${icons}/${n}x${n}/apps/kzm.png)
-endforeach()
 set(manpage ${KZM_MANDIR}/man6/kzm.6.gz)
 set(changelog ${KZM_DOCDIR}/changelog.gz)
 set(copyright ${KZM_DOCDIR}/copyright)
 set(metainfo ${KZM_DATADIR}/metainfo/org.example.kzm.metainfo.xml)
-if(NOT CMAKE_HOST_WIN32)
-  list(APPEND expected ${manpage} ${changelog} ${copyright} ${metainfo})
+set(icons ${KZM_DATADIR}/icons/hicolor)
+set(sizes 48 64 128 256)
+if(KZM_LAYOUT STREQUAL windows)
+  set(program ${KZM_BINDIR}/kzm.exe)
+  set(dlls Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
+  list(TRANSFORM dlls PREPEND ${KZM_BINDIR}/)
+  set(expected ${program} ${dlls} ${KZM_BINDIR}/platforms/qwindows.dll ${KZM_BINDIR}/styles/qwindowsvistastyle.dll)
+else()
+  set(program ${KZM_BINDIR}/kzm)
+  set(expected
+      ${program}
+      ${KZM_DATADIR}/applications/kzm.desktop
+      ${icons}/scalable/apps/kzm.svg
+      ${manpage} ${changelog} ${copyright} ${metainfo})
+  foreach(n ${sizes})
+    list(APPEND expected ${icons}/${n}x${n}/apps/kzm.png)
+  endforeach()
 endif()
 
 # Exactly the expected files: anything more is a test, benchmark or tool leaking in.
@@ -84,7 +101,7 @@ if(EXISTS ${program_path})
   if(size LESS 1024)
     fail("${program} is only ${size} bytes")
   endif()
-  if(NOT CMAKE_HOST_WIN32)
+  if(KZM_LAYOUT STREQUAL posix)
     file(READ ${program_path} magic LIMIT 4 HEX)
     if(NOT magic STREQUAL "7f454c46")
       fail("${program} is not an ELF executable (starts with ${magic})")
@@ -93,6 +110,75 @@ if(EXISTS ${program_path})
     if(NOT not_executable EQUAL 0)
       fail("${program} is not executable")
     endif()
+  endif()
+endif()
+
+# The Windows folder: every program and DLL a 64-bit Windows file; kzm.exe a
+# windowed program with the icon and version information Explorer shows; and
+# every DLL that one of them loads from the kit or the compiler lies beside it,
+# so the folder runs on a machine that has neither.
+if(KZM_LAYOUT STREQUAL windows)
+  foreach(file IN LISTS expected)
+    set(path ${KZM_PREFIX}/${file})
+    if(NOT EXISTS ${path})
+      continue()
+    endif()
+    file(READ ${path} mz LIMIT 2 HEX)
+    file(READ ${path} pe_offset_hex OFFSET 60 LIMIT 4 HEX)
+    # The offset of the PE header, little-endian.
+    string(REGEX REPLACE "^(..)(..)(..)(..)$" "\\4\\3\\2\\1" pe_offset_hex "${pe_offset_hex}")
+    math(EXPR pe_offset "0x${pe_offset_hex}")
+    file(READ ${path} pe_header OFFSET ${pe_offset} LIMIT 6 HEX)
+    if(NOT mz STREQUAL "4d5a" OR NOT pe_header STREQUAL "504500006486")
+      fail("${file} is not a 64-bit Windows program or DLL")
+    endif()
+  endforeach()
+  if(EXISTS ${program_path})
+    file(READ ${program_path} exe HEX)
+    # Resource strings are UTF-16: each letter followed by a zero byte.
+    foreach(text VS_VERSION_INFO "Tarvex Bot Launcher" ${KZM_VERSION})
+      string(HEX "${text}" hex)
+      string(REGEX REPLACE "(..)" "\\100" hex "${hex}")
+      string(FIND "${exe}" "${hex}" at)
+      if(at EQUAL -1)
+        fail("kzm.exe carries no version information saying \"${text}\"")
+      endif()
+    endforeach()
+  endif()
+  if(KZM_OBJDUMP)
+    string(REPLACE "|" ";" KZM_RUNTIME_DIRS "${KZM_RUNTIME_DIRS}")
+    set(supplied)
+    foreach(dir IN LISTS KZM_RUNTIME_DIRS)
+      file(GLOB dir_dlls RELATIVE ${dir} ${dir}/*.dll)
+      list(APPEND supplied ${dir_dlls})
+    endforeach()
+    list(TRANSFORM supplied TOLOWER)
+    file(GLOB installed_dlls RELATIVE ${KZM_PREFIX}/${KZM_BINDIR} ${KZM_PREFIX}/${KZM_BINDIR}/*.dll)
+    list(TRANSFORM installed_dlls TOLOWER)
+    foreach(file IN LISTS expected)
+      if(NOT EXISTS ${KZM_PREFIX}/${file})
+        continue()
+      endif()
+      execute_process(COMMAND ${KZM_OBJDUMP} -p ${KZM_PREFIX}/${file} RESULT_VARIABLE rc OUTPUT_VARIABLE dump)
+      if(NOT rc EQUAL 0)
+        fail("${KZM_OBJDUMP} cannot read ${file}")
+        continue()
+      endif()
+      if(file STREQUAL program AND NOT dump MATCHES "\nSubsystem[ \t]+0+2[ \t]")
+        fail("kzm.exe is not a windowed program: a console would open with it")
+      endif()
+      string(REGEX MATCHALL "DLL Name: [^\n]+" imports "${dump}")
+      foreach(import IN LISTS imports)
+        string(REGEX REPLACE "^DLL Name: " "" dll "${import}")
+        string(STRIP "${dll}" dll)
+        string(TOLOWER "${dll}" dll)
+        if(dll IN_LIST supplied AND NOT dll IN_LIST installed_dlls)
+          fail("${file} loads ${dll}, which is not installed beside kzm.exe")
+        endif()
+      endforeach()
+    endforeach()
+  else()
+    message(STATUS "no objdump for Windows files; the DLLs loaded were not checked")
   endif()
 endif()
 
@@ -182,7 +268,7 @@ endforeach()
 set(command_name ${want_Exec})
 
 find_program(gzip gzip)
-if(NOT gzip AND NOT CMAKE_HOST_WIN32)
+if(NOT gzip AND KZM_LAYOUT STREQUAL posix)
   message(FATAL_ERROR "gzip not found; the manual page and the changelog cannot be read")
 endif()
 
