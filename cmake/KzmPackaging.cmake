@@ -48,6 +48,7 @@ if(WIN32)
   set(CPACK_GENERATOR ZIP NSIS)
   set(CPACK_PACKAGE_FILE_NAME kzm-${PROJECT_VERSION}-win64)
   set(CPACK_PACKAGE_INSTALL_DIRECTORY KZM)
+  set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
   set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY KZM)
   # The Start menu entry: bin/kzm.exe under the program's name.
   set(CPACK_PACKAGE_EXECUTABLES kzm "Tarvex Bot Launcher")
@@ -68,13 +69,14 @@ if(WIN32)
   # administrator needed.
   set(nsis_stock ${CMAKE_ROOT}/Modules/Internal/CPack/NSIS.template.in)
   file(READ ${nsis_stock} nsis_template)
-  macro(kzm_nsis_replace from to)
+  function(kzm_nsis_replace from to)
     string(FIND "${nsis_template}" "${from}" at)
     if(at EQUAL -1)
       message(FATAL_ERROR "CMake's NSIS template has changed: \"${from}\" is not in ${nsis_stock}")
     endif()
     string(REPLACE "${from}" "${to}" nsis_template "${nsis_template}")
-  endmacro()
+    set(nsis_template "${nsis_template}" PARENT_SCOPE)
+  endfunction()
   kzm_nsis_replace("RequestExecutionLevel admin" "RequestExecutionLevel user")
   kzm_nsis_replace([[StrCpy $INSTDIR "$DOCUMENTS\@CPACK_PACKAGE_INSTALL_DIRECTORY@"]]
                    [[StrCpy $INSTDIR "$LOCALAPPDATA\Programs\@CPACK_PACKAGE_INSTALL_DIRECTORY@"]])
@@ -113,6 +115,12 @@ if(WIN32)
   ClearErrors]])
   kzm_nsis_replace([[!include Sections.nsh]] [[!include Sections.nsh
 !include FileFunc.nsh]])
+  # A 64-bit installer for the 64-bit program: it sees the 64-bit Program
+  # Files and registry, and runs where a 32-bit one may not (Wine without
+  # its 32-bit part).
+  kzm_nsis_replace([[  !define VERSION "@CPACK_PACKAGE_VERSION@"]]
+                   [[  Target amd64-unicode
+  !define VERSION "@CPACK_PACKAGE_VERSION@"]])
   file(WRITE ${PROJECT_BINARY_DIR}/nsis/NSIS.template.in "${nsis_template}")
   list(PREPEND CPACK_MODULE_PATH ${PROJECT_BINARY_DIR}/nsis)
 endif()

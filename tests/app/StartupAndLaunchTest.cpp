@@ -44,13 +44,18 @@ struct Install
     QStringList dialogsRun;
     std::function<void(QDialog &)> onDialog;
 
+    // The game is started for real, so the launch is this system's own: its
+    // flavour, and the game named as this system runs programs.
+    static const PlatformFlavour &flavour() { return PlatformFlavour::host(); }
+    static QString gameName() { return flavour().isWindows() ? QStringLiteral("quake2.exe") : QStringLiteral("quake2"); }
+
     explicit Install(bool withProfile = true)
     {
         tree.addMaps({QStringLiteral("q2dm1"), QStringLiteral("mymap")});
-        tree.addMod(QStringLiteral("tarvex")).addGameExecutable();
+        tree.addMod(QStringLiteral("tarvex")).addGameExecutable(gameName());
         if (withProfile) {
             profile(QStringLiteral("Path"), QStringLiteral("pth"), tree.gameDirectory());
-            profile(QStringLiteral("Path"), QStringLiteral("exec"), QStringLiteral("quake2"));
+            profile(QStringLiteral("Path"), QStringLiteral("exec"), gameName());
         }
     }
     QString profilePath() const { return QDir(program.path()).filePath(QStringLiteral("kzm.ini")); }
@@ -61,7 +66,7 @@ struct Install
     KzmApplication &start()
     {
         app = std::make_unique<KzmApplication>(
-            KzmApplication::Services{user, processes, PlatformFlavour::posix(), program.path()});
+            KzmApplication::Services{user, processes, flavour(), program.path()});
         app->setDialogRunner([this](QDialog &d) {
             dialogsRun << d.objectName() + (app->window().isVisible() ? QStringLiteral("+window") : QString());
             if (onDialog)
@@ -139,9 +144,9 @@ TEST(StartupAndLaunch, RunBatchStartsTheGameThroughTheScript)
     const auto runs = FakeGameLog::waitForRuns(in.logPath());
     ASSERT_EQ(runs.size(), 1);
     EXPECT_EQ(runs[0].workingDirectory, in.tree.gameDirectory());
-    QFile batch(in.tree.path(QStringLiteral("tarvex/kzm.sh")));
+    QFile batch(in.tree.path(QStringLiteral("tarvex/") + Install::flavour().launchBatchName));
     ASSERT_TRUE(batch.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(batch.readAll().startsWith(". '"));
+    EXPECT_TRUE(batch.readAll().startsWith(Install::flavour().isWindows() ? "CALL \"" : ". '"));
 }
 
 TEST(StartupAndLaunch, EditorAbortWritesNothingAndEditedLinesReachKzmCfg)
@@ -172,7 +177,7 @@ TEST(StartupAndLaunch, MissingExecutableIsToldThenTheLocationDialogAndTheProgram
 {
     Install in;
     KzmApplication &app = in.start();
-    QFile::remove(in.tree.path(QStringLiteral("quake2")));
+    QFile::remove(in.tree.path(Install::gameName()));
     app.settings().setCheck(FieldId::chkClose, 1);
     bool quit = false;
     QObject::connect(&app, &KzmApplication::quitRequested, [&] { quit = true; });
@@ -188,7 +193,7 @@ TEST(StartupAndLaunch, FirstRunAsksForTheGameBeforeTheWindowShows)
     Install in(false);
     in.onDialog = [&](QDialog &d) {
         auto &dir = static_cast<GameLocationDialog &>(d);
-        in.user.answerFile(in.tree.path(QStringLiteral("quake2")));
+        in.user.answerFile(in.tree.path(Install::gameName()));
         dir.browse();
         dir.save();
     };

@@ -106,6 +106,8 @@ const QString kLines = QStringLiteral("set game tarvex\r\nmap q2dm1\r\n");
 
 TEST(LaunchRunner, WritesKzmCfgAndStartsTheCommandDirectly)
 {
+    if (!test::kPosixHost)
+        GTEST_SKIP() << "no run bits and no /bin/sh here for the POSIX launch";
     Fixture fx;
     EXPECT_EQ(fx.runner.launch(fx.command(), kLines), LaunchRunner::Outcome::Started);
     EXPECT_EQ(readAll(fx.game.filePath(QStringLiteral("tarvex/kzm.cfg"))),
@@ -123,6 +125,8 @@ TEST(LaunchRunner, WritesKzmCfgAndStartsTheCommandDirectly)
 
 TEST(LaunchRunner, RunBatchWritesTheTwoLineScriptInTarvexEvenForAnotherMod)
 {
+    if (!test::kPosixHost)
+        GTEST_SKIP() << "no run bits and no /bin/sh here for the POSIX launch";
     Fixture fx;
     fx.settings.setText(FieldId::cmbGameDir, QStringLiteral("ctf"));
     fx.settings.setCheck(FieldId::chkAddBatch, 1);
@@ -163,6 +167,8 @@ TEST(LaunchRunner, MissingExecutableIsReportedAndTheProgramStaysOpen)
 
 TEST(LaunchRunner, CloseOnLaunchAsksToEndTheProgram)
 {
+    if (!test::kPosixHost)
+        GTEST_SKIP() << "no run bits and no /bin/sh here for the POSIX launch";
     Fixture fx;
     fx.settings.setCheck(FieldId::chkClose, 1);
     EXPECT_EQ(fx.runner.launch(fx.command(), kLines), LaunchRunner::Outcome::StartedAndQuit);
@@ -170,6 +176,8 @@ TEST(LaunchRunner, CloseOnLaunchAsksToEndTheProgram)
 
 TEST(LaunchRunner, AnUnwritableKzmCfgIsToldAndTheGameIsNotStarted)
 {
+    if (!test::kPosixHost)
+        GTEST_SKIP() << "no run bits and no /bin/sh here for the POSIX launch";
     Fixture fx;
     fx.settings.setText(FieldId::cmbGameDir, QStringLiteral("nosuchmod"));
     EXPECT_EQ(fx.runner.launch(fx.command(), kLines), LaunchRunner::Outcome::NotStarted);
@@ -244,6 +252,8 @@ class ProgramEntry : public ::testing::TestWithParam<std::tuple<test::EntryCase,
 // is that file, and a file of another case is the one started.
 TEST_P(ProgramEntry, StartsOnlyAFileAndNamesItAsFound)
 {
+    if (!test::kPosixHost)
+        GTEST_SKIP() << "no run bits and no /bin/sh here for the POSIX launch";
     const auto [entry, batch] = GetParam();
     Fixture fx;
     QFile::remove(fx.game.filePath(QStringLiteral("quake2")));
@@ -301,6 +311,8 @@ class ProgramCheck : public ::testing::TestWithParam<std::tuple<ProgramRow, bool
 
 TEST_P(ProgramCheck, StartsInBothWaysTheFileThatWasCheckedOrTellsWhyNot)
 {
+    if (!test::kPosixHost)
+        GTEST_SKIP() << "no run bits and no /bin/sh here for the POSIX launch";
     const auto [row, batch] = GetParam();
     Fixture fx;
     QFile::remove(fx.game.filePath(QStringLiteral("quake2")));

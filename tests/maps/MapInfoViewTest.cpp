@@ -222,6 +222,8 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, RouteFileEntry, ::testing::ValuesIn(test::en
 
 TEST(MapRoutes, ARoutesFolderReachedThroughALinkIsLookedIn)
 {
+    if (!test::kCanMakeLinks)
+        GTEST_SKIP() << "no links are made here";
     test::GameTreeBuilder tree;
     tree.addFile(QStringLiteral("shared/routes/q2dm1.rtz"), "route").addDirectory(QStringLiteral("tarvex"));
     ASSERT_TRUE(

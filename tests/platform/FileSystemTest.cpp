@@ -4,6 +4,7 @@
 
 #include "support/EntryKinds.h"
 #include "support/GameTreeBuilder.h"
+#include "support/QtPrinters.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,6 +28,14 @@ using kzm::test::GameTreeBuilder;
 namespace {
 
 const PlatformFlavour &posix = PlatformFlavour::posix();
+
+// The POSIX look-up ignoring case is only reached where the exact name is
+// missing; on a file system that ignores case itself it never is, and
+// names of another case are the same entry. There the Windows flavour's
+// tests stand for it (the look-up leaves paths to the file system).
+#define SKIP_WHERE_THE_FILE_SYSTEM_IGNORES_CASE()                                                          \
+    if (test::fileSystemIgnoresCase())                                                                     \
+    GTEST_SKIP() << "the file system itself ignores case"
 
 QByteArray readAll(const QString &path)
 {
@@ -53,6 +62,7 @@ class ResolveForRead : public ::testing::TestWithParam<ReadRow>
 
 TEST_P(ResolveForRead, FindsEachComponentIgnoringCase)
 {
+    SKIP_WHERE_THE_FILE_SYSTEM_IGNORES_CASE();
     GameTreeBuilder tree;
     tree.addBotsCfg("bots", QStringLiteral("tarvex/bots.cfg"))
         .addFile(QStringLiteral("baseq2/Maps/q2dm1.bsp"))
@@ -79,10 +89,19 @@ TEST(ResolveForRead, LeavesAPathUnchangedOnAFileSystemThatIgnoresCase)
     const QString asked = tree.path(QStringLiteral("tarvex/BOTS.CFG"));
     EXPECT_EQ(resolveForRead(asked, PlatformFlavour::windows()), asked);
     EXPECT_EQ(resolveForWrite(asked, PlatformFlavour::windows()), asked);
+    // Where the file system does ignore case, that path is the file.
+    if (test::fileSystemIgnoresCase()) {
+        EXPECT_TRUE(FileExists(asked));
+        EXPECT_EQ(readAll(asked), readAll(tree.path(QStringLiteral("tarvex/bots.cfg"))));
+        ASSERT_TRUE(writeFileAtomically(resolveForWrite(asked, PlatformFlavour::windows()), "new"));
+        EXPECT_EQ(QDir(tree.path(QStringLiteral("tarvex"))).entryList(QDir::Files), QStringList{"bots.cfg"});
+        EXPECT_EQ(readAll(tree.path(QStringLiteral("tarvex/bots.cfg"))), QByteArray("new"));
+    }
 }
 
 TEST(ResolveForRead, PrefersTheExactSpellingWhenSeveralCasesExist)
 {
+    SKIP_WHERE_THE_FILE_SYSTEM_IGNORES_CASE();
     GameTreeBuilder tree;
     tree.addFile(QStringLiteral("tarvex/bots.cfg"), "lower")
         .addFile(QStringLiteral("tarvex/BOTS.CFG"), "upper");
@@ -102,6 +121,7 @@ TEST(ResolveForRead, KeepsAnEmptyPathEmpty)
 
 TEST(ResolveForWrite, GoesToTheExistingEntryOfAnotherCase)
 {
+    SKIP_WHERE_THE_FILE_SYSTEM_IGNORES_CASE();
     GameTreeBuilder tree;
     tree.addFile(QStringLiteral("Tarvex/MAPS.TXT"), "old");
     const QString target = resolveForWrite(tree.path(QStringLiteral("tarvex/maps.txt")), posix);
@@ -113,6 +133,7 @@ TEST(ResolveForWrite, GoesToTheExistingEntryOfAnotherCase)
 
 TEST(ResolveForWrite, CreatesANewFileWithTheAskedSpellingInAParentOfAnotherCase)
 {
+    SKIP_WHERE_THE_FILE_SYSTEM_IGNORES_CASE();
     GameTreeBuilder tree;
     tree.addDirectory(QStringLiteral("TARVEX"));
     const QString target = resolveForWrite(tree.path(QStringLiteral("tarvex/kzm.cfg")), posix);
@@ -174,11 +195,14 @@ TEST(ListEntries, ListsDotNamesAndFollowsGoodLinksButLeavesOutDanglingOnes)
     tree.addMap(QStringLiteral("q2dm1")).addFile(QStringLiteral("baseq2/maps/.hidden.bsp"));
     tree.addDirectory(QStringLiteral("elsewhere/pack.bsp"));
     const QString maps = tree.path(QStringLiteral("baseq2/maps"));
-    ASSERT_TRUE(
-        QFile::link(tree.path(QStringLiteral("elsewhere/pack.bsp")), maps + QStringLiteral("/linked.bsp")));
-    ASSERT_TRUE(QFile::link(tree.path(QStringLiteral("gone.bsp")), maps + QStringLiteral("/dangling.bsp")));
-    EXPECT_EQ(asSet(listEntries(maps, QStringLiteral("*.bsp"), posix)),
-              (QSet<QString>{"q2dm1.bsp", ".hidden.bsp", "linked.bsp"}));
+    QSet<QString> expected{"q2dm1.bsp", ".hidden.bsp"};
+    if (test::kCanMakeLinks) {
+        ASSERT_TRUE(
+            QFile::link(tree.path(QStringLiteral("elsewhere/pack.bsp")), maps + QStringLiteral("/linked.bsp")));
+        ASSERT_TRUE(QFile::link(tree.path(QStringLiteral("gone.bsp")), maps + QStringLiteral("/dangling.bsp")));
+        expected << QStringLiteral("linked.bsp");
+    }
+    EXPECT_EQ(asSet(listEntries(maps, QStringLiteral("*.bsp"), posix)), expected);
 }
 
 #ifndef Q_OS_WIN
@@ -321,27 +345,33 @@ protected:
 
 TEST_P(EntryExistence, FileExistsFollowsLinksAndTakesTheNameAsSpelled)
 {
-    EXPECT_EQ(FileExists(asked()), GetParam().isFile() && !GetParam().otherCase);
+    EXPECT_EQ(FileExists(asked()), GetParam().isFile() && GetParam().answersAsAsked());
     EXPECT_EQ(FileExists(m_made.path), GetParam().isFile());
 }
 
+// The look-ups of this platform's flavour, on this platform's file system.
+const PlatformFlavour &host = PlatformFlavour::host();
+
 TEST_P(EntryExistence, AReadFindsAFileOfAnyCaseAndNoDanglingLink)
 {
-    const QString found = resolveForRead(asked(), posix);
+    const QString found = resolveForRead(asked(), host);
     EXPECT_EQ(FileExists(found), GetParam().isFile());
     // What is found is the entry itself, or, for nothing to read, the name as asked.
-    EXPECT_EQ(found, GetParam().kind == test::EntryKind::DanglingLink ? asked() : m_made.path);
+    EXPECT_TRUE(
+        test::sameEntryPath(found, GetParam().kind == test::EntryKind::DanglingLink ? asked() : m_made.path))
+        << found.toStdString();
 }
 
 TEST_P(EntryExistence, AWriteGoesToTheEntryOfAnyCaseEvenADanglingLink)
 {
-    EXPECT_EQ(resolveForWrite(asked(), posix), m_made.path);
+    EXPECT_TRUE(test::sameEntryPath(resolveForWrite(asked(), host), m_made.path))
+        << resolveForWrite(asked(), host).toStdString();
 }
 
 TEST_P(EntryExistence, AListingHoldsFilesAndDirectoriesButNoDanglingLink)
 {
     const QStringList listed =
-        listEntries(m_tree.path(QStringLiteral("tarvex/routes")), QStringLiteral("*.rtz"), posix);
+        listEntries(m_tree.path(QStringLiteral("tarvex/routes")), QStringLiteral("*.rtz"), host);
     EXPECT_EQ(listed.contains(QFileInfo(m_made.path).fileName()),
               GetParam().kind != test::EntryKind::DanglingLink);
     EXPECT_EQ(listed.size(), GetParam().kind != test::EntryKind::DanglingLink ? 1 : 0);
@@ -352,6 +382,8 @@ INSTANTIATE_TEST_SUITE_P(EveryKind, EntryExistence, ::testing::ValuesIn(test::en
 
 TEST(ResolveForRead, PassesOverADanglingLinkForAFileOfAnotherCase)
 {
+    if (!test::kCanMakeLinks)
+        GTEST_SKIP() << "no links are made here";
     GameTreeBuilder tree;
     tree.addFile(QStringLiteral("tarvex/routes/Q2DM1.RTZ"), "route");
     const QString dangling = tree.path(QStringLiteral("tarvex/routes/q2dm1.rtz"));

@@ -107,7 +107,14 @@ TEST(GameTreeBuilder, BuildsTheFilesAskedFor)
     EXPECT_EQ(QFileInfo(tree.path(QStringLiteral("tarvex/BOTS.CFG"))).size(), 8);
     EXPECT_TRUE(FileExists(tree.path(QStringLiteral("ctf/gamex86.dll"))));
     EXPECT_EQ(QFileInfo(tree.path(QStringLiteral("baseq2/pak2.pak"))).size(), 2797060);
+#ifdef Q_OS_WIN
+    // Windows knows a program by its contents and name, not by a run bit.
+    QFile game(tree.path(QStringLiteral("quake2")));
+    ASSERT_TRUE(game.open(QIODevice::ReadOnly));
+    EXPECT_EQ(game.read(2), QByteArray("MZ"));
+#else
     EXPECT_TRUE(QFileInfo(tree.path(QStringLiteral("quake2"))).isExecutable());
+#endif
     const QString sibling = tree.siblingDirectory(QStringLiteral("program"));
     EXPECT_TRUE(QFileInfo(sibling).isDir());
     EXPECT_NE(sibling, tree.gameDirectory());

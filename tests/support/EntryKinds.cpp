@@ -4,12 +4,28 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace kzm::test {
 
+bool fileSystemIgnoresCase()
+{
+    static const bool ignores = [] {
+        QTemporaryDir dir;
+        QFile probe(dir.filePath(QStringLiteral("case")));
+        return probe.open(QIODevice::WriteOnly) && QFileInfo::exists(dir.filePath(QStringLiteral("CASE")));
+    }();
+    return ignores;
+}
+
+bool sameEntryPath(const QString &a, const QString &b)
+{
+    return QString::compare(a, b, fileSystemIgnoresCase() ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0;
+}
+
 const std::vector<EntryCase> &entryCases()
 {
-    static const std::vector<EntryCase> cases = {
+    static const std::vector<EntryCase> all = {
         {"File", EntryKind::File, false},
         {"Directory", EntryKind::Directory, false},
         {"LinkToFile", EntryKind::LinkToFile, false},
@@ -21,6 +37,13 @@ const std::vector<EntryCase> &entryCases()
         {"LinkToDirectoryInOtherCase", EntryKind::LinkToDirectory, true},
         {"DanglingLinkInOtherCase", EntryKind::DanglingLink, true},
     };
+    static const std::vector<EntryCase> cases = [] {
+        std::vector<EntryCase> made;
+        for (const EntryCase &c : all)
+            if (kCanMakeLinks || !c.isLink())
+                made.push_back(c);
+        return made;
+    }();
     return cases;
 }
 

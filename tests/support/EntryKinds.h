@@ -12,6 +12,34 @@ namespace kzm::test {
 
 class GameTreeBuilder;
 
+// Whether the file system the tests run on finds a name in any case by
+// itself (Windows, macOS): there a name of another case is the entry asked
+// for, and two names differing in case only cannot both exist.
+bool fileSystemIgnoresCase();
+
+// Whether two paths name the same entry on that file system.
+bool sameEntryPath(const QString &a, const QString &b);
+
+// Whether the tests can make symbolic links here. On Windows QFile::link
+// makes a shortcut, which the system does not follow, and a real link needs
+// rights a test cannot count on.
+constexpr bool kCanMakeLinks =
+#ifdef Q_OS_WIN
+    false;
+#else
+    true;
+#endif
+
+// Whether files carry run bits here and /bin/sh reads a POSIX launch script
+// back. Windows starts a program by the ending of its name and has neither,
+// so the POSIX flavour's executable check cannot be met there.
+constexpr bool kPosixHost =
+#ifdef Q_OS_WIN
+    false;
+#else
+    true;
+#endif
+
 // What an existence test can meet where it looks.
 enum class EntryKind { File, Directory, LinkToFile, LinkToDirectory, DanglingLink };
 
@@ -27,9 +55,12 @@ struct EntryCase
     bool isFile() const { return kind == EntryKind::File || kind == EntryKind::LinkToFile; }
     bool isDirectory() const { return kind == EntryKind::Directory || kind == EntryKind::LinkToDirectory; }
     bool isLink() const { return kind != EntryKind::File && kind != EntryKind::Directory; }
+    // The entry answers to the name as asked: spelled so, or on a file
+    // system that ignores case.
+    bool answersAsAsked() const { return !otherCase || fileSystemIgnoresCase(); }
 };
 
-// Every kind, each spelled as asked and in another case.
+// Every kind the tests can make here, each spelled as asked and in another case.
 const std::vector<EntryCase> &entryCases();
 std::string entryCaseName(const ::testing::TestParamInfo<EntryCase> &info);
 

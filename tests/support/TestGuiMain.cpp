@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QDir>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
@@ -19,6 +20,17 @@ int main(int argc, char **argv)
     QStandardPaths::setTestModeEnabled(true);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+#ifdef Q_OS_WIN
+    // The offscreen platform reads its fonts from one folder, Qt's own unless
+    // told: the system's. Wine keeps its fonts outside the Windows folder;
+    // the stand-ins' folder holds them.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_FONTDIR")) {
+        QString fonts = qEnvironmentVariable("SystemRoot") + QStringLiteral("/Fonts");
+        if (QDir(fonts).entryList({QStringLiteral("*.ttf")}, QDir::Files).isEmpty())
+            fonts = QStringLiteral(KZM_WINDOWS_FONTS_DIR);
+        qputenv("QT_QPA_FONTDIR", QFile::encodeName(fonts));
+    }
+#endif
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

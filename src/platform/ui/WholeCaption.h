@@ -13,7 +13,7 @@ namespace kzm {
 // narrower letters are tried, then smaller ones down to a floor, so the
 // window's layout stays where it is for every caption. A bitmap font (the
 // Windows desktop's MS Sans Serif) has neither narrower nor smaller letters
-// at hand: then the same is tried in the system's scalable font.
+// at hand: then the same is tried in the nearest outline font.
 inline void setWholeCaption(QLabel *label, const QString &text)
 {
     label->setFont(QFont()); // the inherited font, as before any caption
@@ -39,9 +39,8 @@ inline void setWholeCaption(QLabel *label, const QString &text)
     const QFontInfo shown(inherited);
     if (fits() || QFontDatabase::isScalable(shown.family(), shown.styleName()))
         return;
-    QFont scalable = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    scalable.setPointSizeF(inherited.pointSizeF());
-    scalable.setWeight(inherited.weight());
+    QFont scalable = inherited;
+    scalable.setStyleStrategy(QFont::ForceOutline);
     narrow(scalable);
 }
 
