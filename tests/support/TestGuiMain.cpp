@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QDir>
+#include <QFont>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
@@ -32,6 +33,13 @@ int main(int argc, char **argv)
     }
 #endif
     QApplication app(argc, argv);
+#ifdef Q_OS_WIN
+    // Offscreen knows no desktop font and falls back to the first font of
+    // its folder: the windows get the Windows desktop's dialog font instead
+    // (MS Shell Dlg 2, which is Tahoma 8 pt).
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        QApplication::setFont(QFont(QStringLiteral("Tahoma"), 8));
+#endif
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
