@@ -1,4 +1,6 @@
 #include "bots/BotsStore.h"
+#include "support/QtPrinters.h"
+#include "support/EntryKinds.h"
 
 #include "platform/PlatformFlavour.h"
 #include "support/ScriptedUserSeam.h"
@@ -256,15 +258,16 @@ TEST_F(BotsStoreTest, ModelTableTakesFoldersOnlyAndEndsWithNone)
 TEST_F(BotsStoreTest, ModelTableOffersOnlyTheFoldersAndSkinsBotsCfgCanHold)
 {
     const QStringList fit{QStringLiteral("male"), QStringLiteral("x]y"), QStringLiteral("Sm ile;$")};
-    const QStringList unfit{QStringLiteral("my#model"),    QStringLiteral("st*r"),
-                            QStringLiteral("[x]"),         QStringLiteral("qu\"ote"),
-                            QStringLiteral("back\\sl"),    QStringLiteral("ta\tb"),
-                            QStringLiteral("line\nbreak"), QStringLiteral("cr\rx")};
+    // Only the names this file system can hold are made.
+    const QStringList unfit = test::nameableHere({QStringLiteral("my#model"), QStringLiteral("st*r"),
+                                                  QStringLiteral("[x]"), QStringLiteral("qu\"ote"),
+                                                  QStringLiteral("back\\sl"), QStringLiteral("ta\tb"),
+                                                  QStringLiteral("line\nbreak"), QStringLiteral("cr\rx")});
     for (const QString &folder : fit + unfit)
         addModel(folder, {QStringLiteral("grunt_i.pcx")});
     addModel(QStringLiteral("male"),
-             {QStringLiteral("x#y_i.pcx"), QStringLiteral("a[b_i.pcx"), QStringLiteral("st*r_i.pcx"),
-              QStringLiteral("ta\tb_i.pcx"), QStringLiteral("x]y_i.pcx")});
+             test::nameableHere({QStringLiteral("x#y_i.pcx"), QStringLiteral("a[b_i.pcx"), QStringLiteral("st*r_i.pcx"),
+                                 QStringLiteral("ta\tb_i.pcx"), QStringLiteral("x]y_i.pcx")}));
     ASSERT_TRUE(store.RebuildModelTable());
     QStringList folders;
     for (const ModelEntry &m : store.ModelTable())

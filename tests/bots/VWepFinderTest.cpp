@@ -1,4 +1,6 @@
 #include "bots/VWepFinder.h"
+#include "support/QtPrinters.h"
+#include "support/EntryKinds.h"
 #include "platform/PlatformFlavour.h"
 
 #include <QDir>
@@ -65,16 +67,18 @@ TEST(VWepFind, CompleteFoldersWhoseNamesBotsCfgCannotHoldAreLeftOutAndNamed)
 {
     QTemporaryDir game;
     modelWithVWeps(game, QStringLiteral("[x]"));
-    for (const char *name : {"my#model", "st*r", "qu\"ote", "ta\tb"})
-        modelWithVWeps(game, QString::fromLatin1(name));
+    // Only the names this file system can hold are made.
+    const QStringList unfit = test::nameableHere({QStringLiteral("my#model"), QStringLiteral("qu\"ote"),
+                                                  QStringLiteral("st*r"), QStringLiteral("ta\tb")});
+    for (const QString &name : unfit)
+        modelWithVWeps(game, name);
     modelWithVWeps(game, QStringLiteral("half#way"), {QStringLiteral("w_bfg.md2")});
     const VWepFindResult result = FindVWepModels(game.path(), fs());
     // "[" stands in a view-weapons line as in any text.
     EXPECT_EQ(result.text, QStringLiteral("\"[x]\"\r\n"));
     QStringList leftOut = result.leftOut;
     leftOut.sort();
-    EXPECT_EQ(leftOut, (QStringList{QStringLiteral("my#model"), QStringLiteral("qu\"ote"),
-                                    QStringLiteral("st*r"), QStringLiteral("ta\tb")}));
+    EXPECT_EQ(leftOut, unfit);
 
     // Only such folders complete: the three standard models stand in for them.
     QTemporaryDir other;
@@ -132,7 +136,8 @@ TEST(VWepFind, LargePakWarnsOnlyWhenTheStandardFoldersAreNotAllThereAndTheSizeIs
         const VWepFindResult result = FindVWepModels(game.path(), fs());
         EXPECT_EQ(result.pakWarning, row.warns) << row.folders.join(',').toStdString() << " " << row.pakSize;
         if (row.warns) {
-            EXPECT_EQ(result.pakPath, game.path() + QStringLiteral("/baseq2/pak2.pak"));
+            // Named as the flavour builds paths, with its separator.
+            EXPECT_EQ(result.pakPath, fs().join({game.path(), QStringLiteral("baseq2"), QStringLiteral("pak2.pak")}));
         }
     }
 }

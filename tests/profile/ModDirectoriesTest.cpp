@@ -6,6 +6,7 @@
 #include "profile/GameLocation.h"
 #include "profile/ProfileFile.h"
 #include "profile/SettingsLocation.h"
+#include "support/QtPrinters.h"
 #include "support/EntryKinds.h"
 #include "support/GameTreeBuilder.h"
 #include "support/ScriptedUserSeam.h"

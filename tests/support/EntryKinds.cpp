@@ -18,6 +18,25 @@ bool fileSystemIgnoresCase()
     return ignores;
 }
 
+bool fileSystemCanName(const QString &name)
+{
+#ifdef Q_OS_WIN
+    for (QChar c : name)
+        if (c.unicode() < 0x20 || QStringLiteral("<>:\"/\\|?*").contains(c))
+            return false;
+#endif
+    return !name.isEmpty();
+}
+
+QStringList nameableHere(const QStringList &names)
+{
+    QStringList kept;
+    for (const QString &name : names)
+        if (fileSystemCanName(name))
+            kept << name;
+    return kept;
+}
+
 bool sameEntryPath(const QString &a, const QString &b)
 {
     return QString::compare(a, b, fileSystemIgnoresCase() ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0;

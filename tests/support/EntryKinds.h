@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,11 @@ bool fileSystemIgnoresCase();
 
 // Whether two paths name the same entry on that file system.
 bool sameEntryPath(const QString &a, const QString &b);
+
+// Whether the file system here can hold a file or folder of that name:
+// Windows holds no control character and none of < > : " / \ | ? *.
+bool fileSystemCanName(const QString &name);
+QStringList nameableHere(const QStringList &names);
 
 // Whether the tests can make symbolic links here. On Windows QFile::link
 // makes a shortcut, which the system does not follow, and a real link needs

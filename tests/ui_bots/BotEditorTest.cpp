@@ -1,4 +1,5 @@
 #include "bots/ui/BotEditorDialog.h"
+#include "support/EntryKinds.h"
 
 #include "EditorFixture.h"
 
@@ -244,8 +245,8 @@ TEST_F(BotEditor, EmptyOrCancelledOrUnsafeNamesMakeNoBot)
 
 TEST_F(BotEditor, ModelsAndSkinsBotsCfgCannotHoldAreNotOffered)
 {
-    for (const char *folder : {"my#model", "st*r", "[x]", "ta\tb"})
-        m_tree.addSkin(QString::fromLatin1(folder), QStringLiteral("grunt"));
+    for (const QString &folder : test::nameableHere({"my#model", "st*r", "[x]", "ta\tb"}))
+        m_tree.addSkin(folder, QStringLiteral("grunt"));
     m_tree.addSkin(QStringLiteral("male"), QStringLiteral("x#y"))
         .addSkin(QStringLiteral("male"), QStringLiteral("a[b"));
     load();

@@ -1,4 +1,5 @@
 #include "bots/ui/BotEditorDialog.h"
+#include "support/EntryKinds.h"
 #include "bots/ui/TeamEditorDialog.h"
 
 #include "EditorFixture.h"
@@ -433,8 +434,8 @@ TEST_F(TeamEditor, DeleteAsksWithNoAsTheDefaultAndBlanksWhenNoneIsLeft)
 
 TEST_F(TeamEditor, ModelsAndSkinsBotsCfgCannotHoldAreNotOffered)
 {
-    for (const char *folder : {"my#model", "st*r", "[x]", "qu\"ote"})
-        m_tree.addSkin(QString::fromLatin1(folder), QStringLiteral("grunt"));
+    for (const QString &folder : test::nameableHere({"my#model", "st*r", "[x]", "qu\"ote"}))
+        m_tree.addSkin(folder, QStringLiteral("grunt"));
     m_tree.addSkin(QStringLiteral("female"), QStringLiteral("x#y"))
         .addSkin(QStringLiteral("female"), QStringLiteral("a[b"));
     load();

@@ -1,4 +1,5 @@
 #include "bots/ui/VWepEditorDialog.h"
+#include "support/EntryKinds.h"
 #include "bots/BotsStore.h"
 #include "bots/VWepFinder.h"
 #include "platform/PlatformFlavour.h"
@@ -132,15 +133,17 @@ TEST_F(VWepFixture, FindListsTheCompleteFoldersOnly)
 
 TEST_F(VWepFixture, CompleteFoldersBotsCfgCannotHoldAreLeftOutAndNamed)
 {
-    for (const char *model : {"complete", "my#model", "st*r"})
+    // Only the names this file system can hold are made.
+    const QStringList unfit = test::nameableHere({QStringLiteral("my#model"), QStringLiteral("st*r")});
+    for (const QString &model : QStringList{QStringLiteral("complete")} + unfit)
         for (const QString &f : VWepRequiredFiles())
-            touch(players() + QLatin1String(model) + QLatin1Char('/') + f);
+            touch(players() + model + QLatin1Char('/') + f);
     click("cmdFind");
     EXPECT_EQ(child<QPlainTextEdit>("txtVWepModels")->toPlainText(), QStringLiteral("\"complete\"\n"));
     ASSERT_EQ(m_seam.boxes().size(), 1);
     EXPECT_EQ(m_seam.boxes()[0].title, QStringLiteral("Models left out"));
-    EXPECT_TRUE(m_seam.boxes()[0].text.contains(QStringLiteral("\r\nmy#model")));
-    EXPECT_TRUE(m_seam.boxes()[0].text.contains(QStringLiteral("\r\nst*r")));
+    for (const QString &model : unfit)
+        EXPECT_TRUE(m_seam.boxes()[0].text.contains(QStringLiteral("\r\n") + model)) << model.toStdString();
     EXPECT_EQ(m_seam.boxes()[0].icon, UserSeam::Icon::Information);
 }
 
