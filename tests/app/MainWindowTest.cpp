@@ -1,3 +1,4 @@
+#include "support/EntryKinds.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedUserSeam.h"
 
@@ -499,6 +500,8 @@ TEST(MainWindow, EditItemsOpenTheModFilesAndTheBatchAlwaysUnderTarvex)
 
 TEST(MainWindow, EditItemsFindTheFileInAnyCaseOnPosix)
 {
+    if (test::fileSystemIgnoresCase())
+        GTEST_SKIP() << "the file system itself ignores case";
     World w(PlatformFlavour::posix());
     const QString game = w.dir.filePath(QStringLiteral("quake2"));
     QDir().mkpath(game + QStringLiteral("/CTF"));

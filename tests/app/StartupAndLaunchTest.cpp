@@ -1,4 +1,6 @@
 #include "app/ui/KzmApplication.h"
+#include "support/EightBitText.h"
+#include "support/EntryKinds.h"
 #include "app/ui/MainWindow.h"
 #include "bots/BotsStore.h"
 #include "launch/LaunchController.h"
@@ -200,7 +202,9 @@ TEST(StartupAndLaunch, FirstRunAsksForTheGameBeforeTheWindowShows)
     KzmApplication &app = in.start();
     ASSERT_FALSE(in.dialogsRun.isEmpty());
     EXPECT_EQ(in.dialogsRun.first(), QStringLiteral("frmDirBox"));
-    EXPECT_EQ(app.location().directory(), in.tree.gameDirectory());
+    // As the flavour writes paths: with its own separator.
+    EXPECT_EQ(app.location().directory(), Install::flavour().isWindows() ? QDir::toNativeSeparators(in.tree.gameDirectory())
+                                                                         : in.tree.gameDirectory());
     EXPECT_FALSE(in.user.titles().contains(QStringLiteral("Restart KZM")));
     // The defaults of a fresh profile.
     EXPECT_EQ(app.settings().text(FieldId::cmbMap), QStringLiteral("base1"));
@@ -305,17 +309,20 @@ TEST(StartupAndLaunch, FilesMadeOnWindowsComeBackByteForByteAfterALaunch)
 
     // Text the file cannot hold is refused, and the file stays as it was.
     const QByteArray before = fileBytes(in.tree.path(QStringLiteral("tarvex/BOTS.CFG")));
-    app.bots().BotTable()[0].BotName = QString::fromUtf8("Ren\u00e9 \u20ac");
+    const QString unheld = QString::fromUtf8("Ren\u00e9 ") + test::unheldByAnEightBitFile();
+    app.bots().BotTable()[0].BotName = unheld;
     in.user.clear();
     app.saveEditorChanges();
     ASSERT_EQ(in.user.boxes().size(), 1);
-    EXPECT_TRUE(in.user.boxes()[0].text.contains(QString::fromUtf8("\"Ren\u00e9 \u20ac\"")))
+    EXPECT_TRUE(in.user.boxes()[0].text.contains(QLatin1Char('"') + unheld + QLatin1Char('"')))
         << in.user.boxes()[0].text.toStdString();
     EXPECT_EQ(fileBytes(in.tree.path(QStringLiteral("tarvex/BOTS.CFG"))), before);
 }
 
 TEST(StartupAndLaunch, FileNamesThatAreNotUtf8AreLeftOutAndToldOnce)
 {
+    if (!test::kPosixHost)
+        GTEST_SKIP() << "file names here are UTF-16, which every name fits";
     Install in;
     putRawNamedFile(in.tree.path(QStringLiteral("baseq2/maps")), "\xff\xfe" "bad.bsp");
     putRawNamedFile(in.tree.path(QStringLiteral("tarvex")), "\xff" "cfg.cfg");
@@ -354,7 +361,7 @@ TEST(StartupAndLaunch, AGameDirectoryOfAnyLengthStaysUsable)
     Install in;
     GameTreeBuilder longTree(QStringLiteral("Steam/steamapps/common/Quake 2 with a name well past fifty characters"));
     longTree.addMaps({QStringLiteral("q2dm1")});
-    longTree.addMod(QStringLiteral("tarvex")).addGameExecutable();
+    longTree.addMod(QStringLiteral("tarvex")).addGameExecutable(Install::gameName());
     ASSERT_GT(longTree.gameDirectory().size(), 60);
     in.profile(QStringLiteral("Path"), QStringLiteral("pth"), longTree.gameDirectory());
     KzmApplication &app = in.start();

@@ -1,3 +1,4 @@
+#include "support/EightBitText.h"
 #include "maps/MapsTestWorld.h"
 
 #include <QSignalSpy>
@@ -47,12 +48,12 @@ TEST(MapList, AddGoesToTheFirstFreeSlotAndIsOfferedAtOnce)
 TEST(MapList, ANameTheProfileCannotHoldIsNotAddedAndTheUserIsToldWhy)
 {
     MapsTestWorld world;
-    // Made on Windows: one byte a character, which has no euro sign.
+    // Made on Windows: one byte a character, which lacks some characters.
     world.ini("MapList", "Map1", QString::fromUtf8("caf\u00e9"));
     world.appendToIni("[Notes]\r\nwho=Ren\xe9\r\n");
     world.buildCatalogue();
     MapListState &state = world.mapList();
-    const QString name = QString::fromUtf8("5\u20ac");
+    const QString name = QLatin1Char('5') + test::unheldByAnEightBitFile();
     state.setMapName(name);
     state.addMapClicked();
     EXPECT_EQ(world.iniValue("MapList", "Map2"), "<missing>");

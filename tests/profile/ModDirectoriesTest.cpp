@@ -6,6 +6,7 @@
 #include "profile/GameLocation.h"
 #include "profile/ProfileFile.h"
 #include "profile/SettingsLocation.h"
+#include "support/EightBitText.h"
 #include "support/QtPrinters.h"
 #include "support/EntryKinds.h"
 #include "support/GameTreeBuilder.h"
@@ -90,13 +91,18 @@ TEST(ModDirectories, TypingRebuildsConfigsAndCaptionAfterEachKeyAndEmptyBecomesT
 TEST(ModDirectories, ConfigListSkipsTheProgramsOwnFilesExactlyAndCutsAtTheFirstCfg)
 {
     Fixture fx;
-    for (const char *name : {"autoexec.cfg", "Autoexec.cfg", "duel.cfg", "kzm.cfg", "x.cfg.cfg", "Team.CFG"})
+    for (const char *name : {"autoexec.cfg", "duel.cfg", "kzm.cfg", "x.cfg.cfg", "Team.CFG"})
         touch(fx.game.filePath(QStringLiteral("tarvex/") + QLatin1String(name)));
+    // Beside the program's own autoexec.cfg, one of another case: where the
+    // file system ignores case, the two are one file.
+    QStringList expected{QString(), QStringLiteral("duel"), QStringLiteral("Team"), QStringLiteral("x")};
+    if (!test::fileSystemIgnoresCase()) {
+        touch(fx.game.filePath(QStringLiteral("tarvex/Autoexec.cfg")));
+        expected.insert(1, QStringLiteral("Autoexec"));
+    }
     fx.settings.setText(FieldId::cmbConfigFiles, QStringLiteral("old"));
     fx.settings.setText(FieldId::cmbGameDir, QStringLiteral("tarvex"));
-    EXPECT_EQ(fx.settings.offered(FieldId::cmbConfigFiles),
-              (QStringList{QString(), QStringLiteral("Autoexec"), QStringLiteral("duel"), QStringLiteral("Team"),
-                           QStringLiteral("x")}));
+    EXPECT_EQ(fx.settings.offered(FieldId::cmbConfigFiles), expected);
     EXPECT_EQ(fx.settings.text(FieldId::cmbConfigFiles), QString());
 }
 
@@ -127,6 +133,10 @@ TEST(ModDirectories, PickingAModChecksItsGameLibrary)
     fx.user.clear();
     fx.settings.pickText(FieldId::cmbGameDir, QStringLiteral("tarvex"));
     EXPECT_EQ(fx.user.boxes()[0].title, QStringLiteral("Error finding directory contents"));
+    // Where the file system ignores case, a file of the exact name is made
+    // only in place of the other one.
+    if (test::fileSystemIgnoresCase())
+        QFile::remove(fx.game.filePath(QStringLiteral("tarvex/GAMEX86.DLL")));
     touch(fx.game.filePath(QStringLiteral("tarvex/gamex86.dll")));
     fx.user.clear();
     fx.settings.pickText(FieldId::cmbGameDir, QStringLiteral("tarvex"));
@@ -273,7 +283,7 @@ TEST(ModDirectories, AModNameTheProfileCannotHoldIsNotAddedAndTheUserIsToldWhy)
         ASSERT_TRUE(ini.open(QIODevice::Append));
         ini.write("[Notes]\r\nwho=Ren\xe9\r\n");
     }
-    const QString name = QString::fromUtf8("m\u20acd");
+    const QString name = QLatin1Char('m') + test::unheldByAnEightBitFile() + QLatin1Char('d');
     fx.settings.setText(FieldId::cmbGameDir, name);
     const QStringList before = fx.settings.offered(FieldId::cmbGameDir);
     fx.user.answerYes();

@@ -1,5 +1,6 @@
 #include "profile/ProfileFile.h"
 
+#include "support/EightBitText.h"
 #include "support/ReadOnlyDirectory.h"
 
 #include <QDir>
@@ -131,14 +132,16 @@ TEST(ProfileRead, FindsValuesTheWayHandEditedFilesHoldThem)
          "map", "", 49, "real"},
         {"text after the header's bracket ignored", "[Save] ; settings\r\nmap=real\r\n", "Save", "map", "",
          49, "real"},
+        // Windows reads every file in its ANSI code page.
         {"a file that is UTF-8 reads as UTF-8", "[Save]\r\nmap=caf\xc3\xa9\r\n", "Save", "map", "", 49,
-         QString::fromUtf8("caf\xc3\xa9")},
+         test::readOnThisPlatform("caf\xc3\xa9", true)},
         {"a file made on Windows reads byte for byte", "[Save]\r\nmap=caf\xe9\r\n", "Save", "map", "", 49,
-         QString::fromUtf8("caf\u00e9")},
+         test::readOnThisPlatform("caf\xe9", false)},
         {"one byte that is not UTF-8 makes the whole file byte for byte",
-         "[Save]\r\nname=Ren\xe9\r\nmap=caf\xc3\xa9\r\n", "Save", "map", "", 49, QString::fromUtf8("caf\u00c3\u00a9")},
+         "[Save]\r\nname=Ren\xe9\r\nmap=caf\xc3\xa9\r\n", "Save", "map", "", 49,
+         test::readOnThisPlatform("caf\xc3\xa9", false)},
         {"a section named in Latin-1", "[\xc9quipe]\r\nmap=x\xff\r\n", "\xc3\x89quipe", "map", "", 49,
-         QString::fromUtf8("x\u00ff")},
+         test::readOnThisPlatform("x\xff", false)},
     };
 
     QTemporaryDir dir;
@@ -198,7 +201,13 @@ TEST(ProfileRead, CutsAtCharactersNeverHalfOfOne)
     };
     for (const auto &c : cases) {
         putFile(path, "[s]\r\nk=" + c.value + "\r\n");
-        EXPECT_EQ(ReadProfileValue(path, QStringLiteral("s"), QStringLiteral("k"), QString(), c.limit), c.read)
+#ifdef Q_OS_WIN
+        // In the ANSI code page.
+        const QString read = QString::fromLocal8Bit(c.value).left(c.limit);
+#else
+        const QString read = c.read;
+#endif
+        EXPECT_EQ(ReadProfileValue(path, QStringLiteral("s"), QStringLiteral("k"), QString(), c.limit), read)
             << c.value.toStdString() << " cut at " << c.limit;
     }
 }
@@ -264,16 +273,18 @@ TEST(ProfileWrite, ChangesOnlyTheLineItWasAskedToChange)
          "[MapList]\r\nMap1=\r\n"},
         {"value written as passed, without quoting", "", "Save", "xtracom", " \"+set a 1\" ",
          "[Save]\r\nxtracom= \"+set a 1\" \r\n"},
+        // On Windows every file is in the ANSI code page.
         {"a new file is UTF-8", "", "Save", "map", QString::fromUtf8("caf\xc3\xa9"),
-         "[Save]\r\nmap=caf\xc3\xa9\r\n"},
+         "[Save]\r\nmap=" + test::writtenOnThisPlatform(QString::fromUtf8("caf\xc3\xa9")) + "\r\n"},
         {"a UTF-8 file stays UTF-8", "[Save]\r\nname=Ren\xc3\xa9\r\n", "Save", "map",
-         QString::fromUtf8("Zo\u00eb"), "[Save]\r\nname=Ren\xc3\xa9\r\nmap=Zo\xc3\xab\r\n"},
+         QString::fromUtf8("Zo\u00eb"),
+         "[Save]\r\nname=Ren\xc3\xa9\r\nmap=" + test::writtenOnThisPlatform(QString::fromUtf8("Zo\u00eb")) + "\r\n"},
         {"a file made on Windows keeps its bytes and takes the new text in its encoding",
          "[Save]\r\nname=Ren\xe9\r\nmap=base1\r\n", "Save", "map", QString::fromUtf8("Zo\u00eb"),
          "[Save]\r\nname=Ren\xe9\r\nmap=Zo\xeb\r\n"},
         {"a write that leaves no byte that is not UTF-8 writes its text in UTF-8, read so next time",
          "[Save]\r\nname=Ren\xe9\r\n", "Save", "name", QString::fromUtf8("\u00c3\u00a9"),
-         "[Save]\r\nname=\xc3\x83\xc2\xa9\r\n"},
+         "[Save]\r\nname=" + test::writtenOnThisPlatform(QString::fromUtf8("\u00c3\u00a9")) + "\r\n"},
         {"a byte order mark and stray bytes elsewhere come back", "\xef\xbb\xbf; \x80\x81\r\n[Save]\r\nmap=a\r\n",
          "Save", "map", "b", "\xef\xbb\xbf; \x80\x81\r\n[Save]\r\nmap=b\r\n"},
     };
@@ -336,14 +347,15 @@ TEST(ProfileWrite, RefusesTextTheFilesEncodingCannotHoldBeforeWritingAnything)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("kzm.ini"));
-    // Made on Windows: one byte a character, which has no euro sign and no emoji.
+    // Made on Windows: one byte a character, which has no emoji and lacks
+    // other characters too.
     const QByteArray before = "[Save]\r\nname=Ren\xe9\r\nmap=base1\r\n";
     const struct
     {
         QString value;
         QString named;
     } cases[] = {
-        {QString::fromUtf8("5 \u20ac"), QString::fromUtf8("\u20ac")},
+        {QStringLiteral("5 ") + test::unheldByAnEightBitFile(), test::unheldByAnEightBitFile()},
         {QString::fromUtf8("a\xf0\x9f\x98\x80"), QString::fromUtf8("\xf0\x9f\x98\x80")},
     };
     for (const auto &c : cases) {

@@ -156,7 +156,7 @@ TEST_F(VWepFixture, LargePakWarnsWhenTheStandardFoldersAreMissing)
     const auto &box = m_seam.boxes()[0];
     EXPECT_EQ(box.title, QStringLiteral("Larger version of VWep PAK found"));
     EXPECT_EQ(box.icon, UserSeam::Icon::Warning);
-    EXPECT_EQ(box.text, LargeVWepPakText(m_game + QStringLiteral("/baseq2/pak2.pak")));
+    EXPECT_EQ(box.text, LargeVWepPakText(PlatformFlavour::host().join({m_game, QStringLiteral("baseq2"), QStringLiteral("pak2.pak")})));
     EXPECT_EQ(child<QPlainTextEdit>("txtVWepModels")->toPlainText(),
               QStringLiteral("\"male\"\n\"female\"\n\"cyborg\""));
 }
