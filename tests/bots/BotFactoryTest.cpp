@@ -1,3 +1,5 @@
+#include "support/EntryKinds.h"
+#include "support/EightBitText.h"
 #include "bots/BotFactory.h"
 #include "bots/BotsStore.h"
 #include "platform/PlatformFlavour.h"
@@ -186,25 +188,30 @@ TEST(BotFactoryGenerate, CtfSkinsAreSkippedOnlyWhenAsked)
     for (const char *name :
          {"grunt_i.pcx", "ctf_b_i.pcx", "ctf_r_i.pcx", "Ctf_r_i.pcx", "grunt.pcx", "tris.md2"})
         touch(male + QLatin1Char('/') + QLatin1String(name));
+    // Where the file system ignores case, Ctf_r_i.pcx is ctf_r_i.pcx.
+    const bool oneCtfR = test::fileSystemIgnoresCase();
 
     struct Row
     {
         bool noCtf;
         QStringList skins;
     };
-    const Row rows[] = {
+    Row rows[] = {
         {true, {QStringLiteral("Ctf_r"), QStringLiteral("grunt")}},
         {false,
          {QStringLiteral("Ctf_r"), QStringLiteral("ctf_b"), QStringLiteral("ctf_r"),
           QStringLiteral("grunt")}},
     };
+    if (oneCtfR)
+        for (Row &row : rows)
+            row.skins.removeAll(QStringLiteral("Ctf_r"));
     for (const Row &row : rows) {
         BotRandom random(3u);
         FactoryOptions options;
         options.noCtfSkins = row.noCtf;
         const GenerateResult result =
             GenerateBots(game.path(), QStringLiteral("male"), options, random, fs());
-        EXPECT_EQ(result.entries, 4);
+        EXPECT_EQ(result.entries, oneCtfR ? 3 : 4);
         EXPECT_EQ(result.generated, row.skins.size());
         QStringList skins;
         for (const QString &line : result.text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {

@@ -1,3 +1,4 @@
+#include "support/EightBitText.h"
 #include "bots/BotsCfgNames.h"
 
 #include "bots/BotsStore.h"
@@ -94,6 +95,9 @@ TEST(BotsCfgNames, RefusesOnlyCharactersThatBreakTheFile)
         {QStringLiteral("Line\nbreak"), "......"},
     };
     for (const Case &c : cases) {
+        // A name this system's files cannot hold is refused before any field sees it.
+        if (!test::filesCanHold(c.name))
+            continue;
         for (int i = 0; i < 6; ++i) {
             SCOPED_TRACE(c.name.toStdString() + " as " + "BTAMSV"[i]);
             EXPECT_EQ(fitsBotsCfg(c.name, fields[i]), c.fits[i] != '-' && c.fits[i] != '.');

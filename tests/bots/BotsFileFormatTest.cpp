@@ -1,3 +1,4 @@
+#include "support/EightBitText.h"
 #include "bots/BotsStore.h"
 
 #include <QByteArray>
@@ -412,6 +413,8 @@ QByteArray settingZones(const char *six, const char *ping)
 
 TEST(BotsFileCharacters, ACharacterOutsideTheBmpCountsAsOneInEveryStepThatCounts)
 {
+    if (!test::filesCanHold(QString::fromUtf16(u"\U0001F600")))
+        GTEST_SKIP() << "this system's text files cannot hold a character outside the basic plane";
     const QByteArray settings = " 3 4 2 7 0 1 100";
     const QByteArray alpha = "\"Alpha\"" + blanks(7);
     const QByteArray maleGrunt = "\"male/grunt\"" + blanks(2);
@@ -512,7 +515,7 @@ TEST(BotsFileTeamLines, MembersAreWalkedUpToTheFirstEmptySlotWhoeverFilledThem)
         {{a, b}, 2, "\"T\" \"A\" \"\"[\"a\" \"b\" ]"},
         {{a, QString(), b}, 1, "\"T\" \"A\" \"\"[\"a\" ]"},
         {{QString(), b}, 0, "\"T\" \"A\" \"\"[]"},
-        {{e, QString(), b}, 1, "\"T\" \"A\" \"\"[\"\xC3\xA9\" ]"},
+        {{e, QString(), b}, 1, "\"T\" \"A\" \"\"[\"" + test::writtenOnThisPlatform(e) + "\" ]"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.members.join(QLatin1Char(',')).toStdString());

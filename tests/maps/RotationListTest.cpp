@@ -1,4 +1,6 @@
 #include "maps/MapsTestWorld.h"
+#include "support/EightBitText.h"
+#include "support/EntryKinds.h"
 
 #include "maps/RotationList.h"
 
@@ -9,6 +11,9 @@ using kzm::test::MapsTestWorld;
 
 TEST(MapsListFormat, ReadsNonEmptyLinesWholeAndWritesThemBackByteForByte)
 {
+    // A byte order mark is a character of the line, as UTF-8 or in the code page.
+    const QString withMark = test::kPosixHost ? QChar(0xfeff) + QStringLiteral("q2dm1")
+                                              : test::readOnThisPlatform("\xef\xbb\xbfq2dm1", true);
     const struct
     {
         QByteArray file;
@@ -24,13 +29,14 @@ TEST(MapsListFormat, ReadsNonEmptyLinesWholeAndWritesThemBackByteForByte)
         {"unix\nlines\n", {"unix", "lines"}, "unix\r\nlines\r\n\r\n"},
         {"old\rmac\r", {"old", "mac"}, "old\r\nmac\r\n\r\n"},
         {"tab\tinside \r\n", {"tab\tinside "}, "tab\tinside \r\n\r\n"},
-        // A file made on Windows: its bytes are its characters.
-        {"caf\xe9\r\nq2dm1\r\n", {QString::fromUtf8("caf\u00e9"), "q2dm1"}, "caf\xe9\r\nq2dm1\r\n\r\n"},
-        {"caf\xc3\xa9\r\n", {QString::fromUtf8("caf\u00e9")}, "caf\xc3\xa9\r\n\r\n"},
+        // A file made on Windows: its bytes are its characters. (Windows
+        // reads every file in its ANSI code page.)
+        {"caf\xe9\r\nq2dm1\r\n", {test::readOnThisPlatform("caf\xe9", false), "q2dm1"}, "caf\xe9\r\nq2dm1\r\n\r\n"},
+        {"caf\xc3\xa9\r\n", {test::readOnThisPlatform("caf\xc3\xa9", true)}, "caf\xc3\xa9\r\n\r\n"},
         // One byte that is not UTF-8 makes the whole file one byte a character.
-        {"caf\xc3\xa9\r\n\xff\r\n", {QString::fromUtf8("caf\u00c3\u00a9"), QString::fromUtf8("\u00ff")},
+        {"caf\xc3\xa9\r\n\xff\r\n", {test::readOnThisPlatform("caf\xc3\xa9", false), test::readOnThisPlatform("\xff", false)},
          "caf\xc3\xa9\r\n\xff\r\n\r\n"},
-        {"\xef\xbb\xbfq2dm1\r\n", {QChar(0xfeff) + QStringLiteral("q2dm1")}, "\xef\xbb\xbfq2dm1\r\n\r\n"},
+        {"\xef\xbb\xbfq2dm1\r\n", {withMark}, "\xef\xbb\xbfq2dm1\r\n\r\n"},
     };
     for (const auto &c : cases) {
         const mapslist::ReadList read = mapslist::parse(c.file);

@@ -22,6 +22,19 @@ QString unheldByAnEightBitFile()
 #endif
 }
 
+bool filesCanHold(const QString &text)
+{
+#ifdef Q_OS_WIN
+    QStringEncoder encode(QStringEncoder::System);
+    QStringDecoder decode(QStringDecoder::System);
+    const QByteArray bytes = encode(text);
+    return !encode.hasError() && QString(decode(bytes)) == text;
+#else
+    Q_UNUSED(text);
+    return true;
+#endif
+}
+
 QString readOnThisPlatform(const QByteArray &bytes, bool fileIsUtf8)
 {
 #ifdef Q_OS_WIN

@@ -11,6 +11,10 @@ namespace kzm::test {
 // another character stands in that it has not.
 QString unheldByAnEightBitFile();
 
+// Whether this platform's text files can hold the text: on POSIX a UTF-8
+// file holds any; on Windows the ANSI code page holds what it has.
+bool filesCanHold(const QString &text);
+
 // The text that bytes of a file read as on this platform: on POSIX as UTF-8
 // where the whole file is UTF-8 and otherwise one byte a character
 // (Latin-1); on Windows every file in the ANSI code page.

@@ -1,4 +1,5 @@
 #include "bots/ui/BotEditorDialog.h"
+#include "support/EightBitText.h"
 #include "support/EntryKinds.h"
 
 #include "EditorFixture.h"
@@ -468,6 +469,8 @@ TEST_F(BotEditor, PingBoxIsStoredAsTypedOrAsIntegerZeroWhenEmpty)
 TEST_F(BotEditor, PingBoxTakesThreeCharactersAndACharacterOutsideTheBmpIsOne)
 {
     const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80");
+    if (!test::filesCanHold(smile))
+        GTEST_SKIP() << "this system's text files cannot hold a character outside the basic plane";
     struct Case
     {
         QString held;   // in the box before
