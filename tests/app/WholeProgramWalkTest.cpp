@@ -12,6 +12,7 @@
 #include "platform/PlatformFlavour.h"
 #include "platform/SystemProcessLauncher.h"
 #include "spawn/ui/SpawnDialogs.h"
+#include "support/EntryKinds.h"
 #include "support/FakeGameLog.h"
 #include "support/GameTreeBuilder.h"
 #include "support/ScriptedUserSeam.h"
@@ -415,7 +416,11 @@ TEST(WholeProgramWalk, EveryWindowDoesItsWorkAndTheLaunchWritesEveryFileAsExpect
     press(child<QPushButton>(spawn, "Close"));
     EXPECT_FALSE(spawn->isVisible());
 
-    // LAUNCH!
+    // LAUNCH! With the POSIX flavour, so only where a game can pass its
+    // check (a run bit) and /bin/sh runs the script; elsewhere the walk ends
+    // here, skipped, with whatever failed before it still failed.
+    if (!test::kPosixHost)
+        GTEST_SKIP() << "the walk's POSIX launch needs run bits and /bin/sh";
     bool quit = false;
     QObject::connect(&app, &KzmApplication::quitRequested, [&quit] { quit = true; });
     press(child<QPushButton>(&in.window(), "cmdLaunch"));

@@ -1,4 +1,5 @@
 #include "bots/BotsStore.h"
+#include "support/EightBitText.h"
 #include "support/QtPrinters.h"
 #include "support/EntryKinds.h"
 
@@ -205,7 +206,8 @@ TEST_F(BotsStoreTest, TempFileAddsItsBotsAfterTheStoresAndRebuildsTheModels)
               "[bots]\r\n\"athena\" \"female/athena\" 1 1 1 1 1 1 50\r\n"
               "\"lotus\" \"female/lotus\" 2 2 2 2 0 0 60\r\n[teams]\r\n[view weapons]\r\n");
     ASSERT_TRUE(store.OpenBotsCfgRead(BotsFile::Temp));
-    EXPECT_EQ(store.BotsCfgPath(), program + QStringLiteral("/kzmbots.tmp"));
+    EXPECT_TRUE(test::sameEntryPath(store.BotsCfgPath(), program + QStringLiteral("/kzmbots.tmp")))
+        << store.BotsCfgPath().toStdString();
     EXPECT_EQ(store.ParseBotsCfg(), ParseOutcome::Read);
     EXPECT_TRUE(store.CloseBotsCfg());
     EXPECT_EQ(started.count(), 1);
@@ -322,18 +324,32 @@ TEST_F(BotsStoreTest, AFileMadeOnWindowsKeepsItsBytesAndOffersOnlyNamesItsEncodi
         ASSERT_TRUE(fresh.OpenBotsCfgRead(BotsFile::Bots));
         ASSERT_EQ(fresh.ParseBotsCfg(), ParseOutcome::Read);
         fresh.CloseBotsCfg();
-        EXPECT_EQ(fresh.encoding(), c.encoding);
-        EXPECT_EQ(fresh.BotTable().at(0).BotName, QString::fromUtf8("Ren\u00e9"));
+        // On Windows every file is in the ANSI code page, and only the names
+        // that code page holds are offered.
+        QStringList expected = c.folders;
+        QStringList expectedSkins = c.skins;
+        if (test::kPosixHost) {
+            EXPECT_EQ(fresh.encoding(), c.encoding);
+            EXPECT_EQ(fresh.BotTable().at(0).BotName, QString::fromUtf8("Ren\u00e9"));
+        } else {
+            EXPECT_EQ(fresh.encoding(), TextEncoding::CodePage);
+            const QByteArray name = c.file.mid(9, c.file.indexOf('"', 9) - 9);
+            EXPECT_EQ(fresh.BotTable().at(0).BotName, test::readOnThisPlatform(name, false));
+            expected = QStringList{model, han, QStringLiteral("None")};
+            expectedSkins = QStringList{QString::fromUtf8("\u00e7a"), QString::fromUtf8("\u20ac")};
+            for (QStringList *names : {&expected, &expectedSkins})
+                names->removeIf([](const QString &n) { return !test::filesCanHold(n); });
+        }
         QStringList folders;
         for (const ModelEntry &m : fresh.ModelTable()) {
             folders << m.Folder;
             if (m.Folder == model) {
                 QStringList skins = m.Skins;
                 skins.sort();
-                EXPECT_EQ(skins, c.skins);
+                expectedSkins.sort();
+                EXPECT_EQ(skins, expectedSkins);
             }
         }
-        QStringList expected = c.folders;
         EXPECT_EQ(folders.takeLast(), expected.takeLast());
         folders.sort();
         expected.sort();

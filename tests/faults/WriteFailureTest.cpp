@@ -17,6 +17,7 @@
 #include "profile/SettingsLocation.h"
 #include "profile/SettingsStore.h"
 #include "spawn/SpawnSelection.h"
+#include "support/EntryKinds.h"
 #include "support/GameTreeBuilder.h"
 #include "support/ReadOnlyDirectory.h"
 #include "support/RecordingProcessLauncher.h"
@@ -27,6 +28,8 @@
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+
+#include <string_view>
 
 #include <functional>
 #include <memory>
@@ -285,6 +288,10 @@ TEST_P(WriteFailure, LeavesTheOldContentWholeAndReportsTheFailure)
 {
     const WriterCase &writer = *std::get<0>(GetParam());
     const Fault fault = std::get<1>(GetParam());
+    // The launch script is written once the game's executable passed the
+    // POSIX check, which wants a run bit.
+    if (!test::kPosixHost && writer.name == std::string_view("LaunchBatchFile"))
+        GTEST_SKIP() << "no run bits here for the POSIX launch";
 
     World world;
     const QString target = writer.target(world);
