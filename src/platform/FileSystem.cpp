@@ -321,6 +321,25 @@ QString resolveForWrite(const QString &path, const PlatformFlavour &flavour)
     return resolveIgnoringCase(path, Access::Write);
 }
 
+std::optional<QString> decodeStoredName(QByteArrayView raw)
+{
+    bool ascii = true;
+    for (char c : raw)
+        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    if (ascii)
+        return QString::fromLatin1(raw);
+#ifdef Q_OS_UNIX
+    if (!isValidUtf8(raw))
+        return std::nullopt;
+    return QString::fromUtf8(raw);
+#else
+    QString name = decodeText(raw, TextEncoding::CodePage);
+    if (encodeText(name, TextEncoding::CodePage) != raw)
+        return std::nullopt;
+    return name;
+#endif
+}
+
 bool wildcardMatches(QStringView wildcard, QStringView name)
 {
     // Iterative matching with one backtrack point: the last '*' seen.

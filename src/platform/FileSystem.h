@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+
+#include <optional>
 
 namespace kzm {
 
@@ -44,6 +47,12 @@ enum class EntryKind { Any, VisibleDirectory };
 // with "."), read from the listing itself wherever the system gives the type.
 QStringList listEntriesAsSpelled(const QString &directory, const QString &wildcard,
                                  EntryKind kind = EntryKind::Any, NameCut cut = nullptr);
+
+// A file name stored as bytes inside a package (an entry of a .pak or .pk3):
+// the name as the program holds it, or nullopt when it cannot be carried
+// faithfully, by the rule for names on disk: on POSIX a name that is not valid
+// UTF-8; on Windows one the ANSI code page does not give back byte for byte.
+std::optional<QString> decodeStoredName(QByteArrayView raw);
 
 // A Windows-style wildcard: "*" any run of characters, "?" any one character,
 // everything else itself ignoring case.

@@ -67,6 +67,8 @@ KzmApplication::KzmApplication(Services services, QObject *parent)
 
     m_window = std::make_unique<MainWindow>(m_settings, m_view, m_location, user, flavour);
     m_maps = std::make_unique<MapListDialogs>(m_settings, m_where, m_location, flavour, user, m_window.get());
+    // Maps outside the title table show the title their files give.
+    m_mapInfo->setMapFiles(&m_maps->catalogue().files());
     m_spawnDialogs = std::make_unique<SpawnDialogs>(*m_bots, *m_spawn, m_settings, user, m_window.get());
 
     LaunchRunner::Hooks hooks;
