@@ -39,7 +39,8 @@ void check(const std::optional<bsp::MapTitle> &title)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArrayView file(reinterpret_cast<const char *>(data), qsizetype(size));
-    if (const auto lump = bsp::entityLump(file.first(std::min<qsizetype>(file.size(), bsp::PrefixSize)), file.size())) {
+    if (const auto lump =
+            bsp::entityLump(file.first(std::min<qsizetype>(file.size(), bsp::PrefixSize)), file.size())) {
         if (lump->offset < 0 || lump->length <= 0 || lump->offset + lump->length > file.size())
             fail("the entity lump lies outside the file");
         check(bsp::titleFromEntities(

@@ -6,6 +6,7 @@
 #include "profile/GameLocation.h"
 
 #include <QMetaObject>
+#include <QThread>
 
 #include <algorithm>
 
@@ -15,8 +16,9 @@ MapFiles::MapFiles(GameLocation &location, const PlatformFlavour &flavour, QObje
     : QObject(parent), m_location(location), m_flavour(flavour), m_index(std::make_shared<MapPackageIndex>())
 {
     // A read is a few small reads, or a compressed map read through to its
-    // entity lump: two at a time keep up with a user stepping through the box.
-    m_pool.setMaxThreadCount(2);
+    // entity lump: two at a time keep up with a user stepping through the
+    // box, and a core is always left to the window.
+    m_pool.setMaxThreadCount(std::clamp(QThread::idealThreadCount() - 1, 1, 2));
 }
 
 MapFiles::~MapFiles()
@@ -36,8 +38,9 @@ void MapFiles::listPackages()
             return c < 0 || (c == 0 && a < b);
         });
         for (const QString &name : names) {
-            const PackageKind kind =
-                name.endsWith(QLatin1String(".pak"), Qt::CaseInsensitive) ? PackageKind::Pak : PackageKind::Pk3;
+            const PackageKind kind = name.endsWith(QLatin1String(".pak"), Qt::CaseInsensitive)
+                                         ? PackageKind::Pak
+                                         : PackageKind::Pk3;
             index->addPackage(directory + m_flavour.separator + name, kind);
         }
     }
@@ -60,18 +63,18 @@ MapFiles::Lookup MapFiles::title(const QString &mapName)
 
     const QString loose = m_location.pathUnderGame(
         {QStringLiteral("baseq2"), QStringLiteral("maps"), mapName + QStringLiteral(".bsp")});
-    m_pool.start([this, generation = m_generation, key, mapName, loose, index = m_index,
-                  &flavour = m_flavour] {
-        std::optional<bsp::MapTitle> title;
-        const QString path = resolveForRead(loose, flavour);
-        if (FileExists(path))
-            title = readLooseMapTitle(path);
-        else if (const PackagedMap *map = index->find(mapName))
-            title = readPackagedMapTitle(*index, *map);
-        QMetaObject::invokeMethod(
-            this, [this, generation, key, mapName, title] { arrived(generation, key, mapName, title); },
-            Qt::QueuedConnection);
-    });
+    m_pool.start(
+        [this, generation = m_generation, key, mapName, loose, index = m_index, &flavour = m_flavour] {
+            std::optional<bsp::MapTitle> title;
+            const QString path = resolveForRead(loose, flavour);
+            if (FileExists(path))
+                title = readLooseMapTitle(path);
+            else if (const PackagedMap *map = index->find(mapName))
+                title = readPackagedMapTitle(*index, *map);
+            QMetaObject::invokeMethod(
+                this, [this, generation, key, mapName, title] { arrived(generation, key, mapName, title); },
+                Qt::QueuedConnection);
+        });
     return {};
 }
 

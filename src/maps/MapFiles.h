@@ -38,7 +38,7 @@ public:
 
     struct Lookup
     {
-        bool ready = false;                // false: being read, titleArrived follows
+        bool ready = false;                 // false: being read, titleArrived follows
         std::optional<bsp::MapTitle> title; // when ready: the title, if the file has one
     };
     // The title the map's own file gives: the loose file

@@ -49,7 +49,8 @@ zip_int64_t zipSourceCall(void *state, void *data, zip_uint64_t length, zip_sour
         source->position = 0;
         return 0;
     case ZIP_SOURCE_READ: {
-        const qint64 wanted = qint64(std::min<zip_uint64_t>(length, zip_uint64_t(std::numeric_limits<qint64>::max())));
+        const qint64 wanted =
+            qint64(std::min<zip_uint64_t>(length, zip_uint64_t(std::numeric_limits<qint64>::max())));
         const qint64 got = source->file.readAt(qint64(source->position), static_cast<char *>(data), wanted);
         if (got < 0) {
             zip_error_set(&source->error, ZIP_ER_READ, EIO);
@@ -77,8 +78,8 @@ zip_int64_t zipSourceCall(void *state, void *data, zip_uint64_t length, zip_sour
         delete source;
         return 0;
     case ZIP_SOURCE_SEEK: {
-        const zip_int64_t to = zip_source_seek_compute_offset(source->position, zip_uint64_t(source->file.size()),
-                                                              data, length, &source->error);
+        const zip_int64_t to = zip_source_seek_compute_offset(
+            source->position, zip_uint64_t(source->file.size()), data, length, &source->error);
         if (to < 0)
             return -1;
         source->position = zip_uint64_t(to);
@@ -87,9 +88,9 @@ zip_int64_t zipSourceCall(void *state, void *data, zip_uint64_t length, zip_sour
     case ZIP_SOURCE_TELL:
         return zip_int64_t(source->position);
     case ZIP_SOURCE_SUPPORTS:
-        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
-                                              ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL,
-                                              ZIP_SOURCE_SUPPORTS, -1);
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+                                              ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE,
+                                              ZIP_SOURCE_SEEK, ZIP_SOURCE_TELL, ZIP_SOURCE_SUPPORTS, -1);
     default:
         zip_error_set(&source->error, ZIP_ER_OPNOTSUPP, 0);
         return -1;
@@ -151,8 +152,8 @@ std::optional<QByteArray> readZipEntryAt(zip_file_t *file, bool stored, qint64 &
         } else {
             QByteArray skip(qsizetype(std::min<qint64>(offset - position, 64 * 1024)), Qt::Uninitialized);
             while (position < offset) {
-                const zip_int64_t got =
-                    zip_fread(file, skip.data(), zip_uint64_t(std::min<qint64>(offset - position, skip.size())));
+                const zip_int64_t got = zip_fread(
+                    file, skip.data(), zip_uint64_t(std::min<qint64>(offset - position, skip.size())));
                 if (got <= 0)
                     return std::nullopt;
                 position += got;
@@ -184,7 +185,8 @@ QByteArrayView mapNameOfEntry(QByteArrayView entryName)
     if (n <= prefix + suffix)
         return {};
     const char *p = entryName.data();
-    if (!equalsIgnoringAsciiCase(p, "maps/", prefix) || !equalsIgnoringAsciiCase(p + n - suffix, ".bsp", suffix))
+    if (!equalsIgnoringAsciiCase(p, "maps/", prefix) ||
+        !equalsIgnoringAsciiCase(p + n - suffix, ".bsp", suffix))
         return {};
     const QByteArrayView name = entryName.sliced(prefix, n - prefix - suffix);
     if (std::memchr(name.data(), '/', size_t(name.size())))
@@ -280,8 +282,8 @@ std::optional<bsp::MapTitle> readPackagedMapTitle(const MapPackageIndex &index, 
     // Found again by name: the package may have been replaced since it was listed.
     const zip_int64_t at = zip_name_locate(archive.get(), map.entryName.constData(), ZIP_FL_ENC_RAW);
     zip_stat_t stat;
-    if (at < 0 || zip_stat_index(archive.get(), zip_uint64_t(at), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE) ||
-        stat.size > zip_uint64_t(std::numeric_limits<qint64>::max()))
+    if (at < 0 || zip_stat_index(archive.get(), zip_uint64_t(at), 0, &stat) != 0 ||
+        !(stat.valid & ZIP_STAT_SIZE) || stat.size > zip_uint64_t(std::numeric_limits<qint64>::max()))
         return std::nullopt;
     const ZipFile file(zip_fopen_index(archive.get(), zip_uint64_t(at), 0));
     if (!file)
@@ -295,7 +297,8 @@ std::optional<bsp::MapTitle> readPackagedMapTitle(const MapPackageIndex &index, 
     const auto lump = bsp::entityLump(*prefix, qint64(stat.size));
     if (!lump)
         return std::nullopt;
-    const auto text = readZipEntryAt(file.get(), stored, position, lump->offset, std::min(lump->length, bsp::MaxEntityRead));
+    const auto text = readZipEntryAt(file.get(), stored, position, lump->offset,
+                                     std::min(lump->length, bsp::MaxEntityRead));
     if (!text)
         return std::nullopt;
     return bsp::titleFromEntities(*text);

@@ -10,11 +10,15 @@
 #include "spawn/SpawnSelection.h"
 #include "support/FakeGameLog.h"
 #include "support/GameTreeBuilder.h"
+#include "support/MapFileBuilder.h"
 #include "support/ScriptedUserSeam.h"
 
 #include <QAction>
 #include <QDialog>
+#include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -221,6 +225,45 @@ TEST(StartupAndLaunch, SavedSettingsComeBackAtTheNextStart)
     EXPECT_EQ(again.settings().check(FieldId::dmflags_6), 1);
     EXPECT_EQ(again.controller().dmFlagsTotal(), 1028 + 32768);
     EXPECT_TRUE(again.window().commandLine().contains(QStringLiteral("+set dmflags 33796")));
+}
+
+TEST(StartupAndLaunch, AMapFromAPackageIsOfferedSavedAndShowsTheTitleItsFileGives)
+{
+    Install in;
+    in.tree.addFile(QStringLiteral("baseq2/pak0.pak"),
+                    test::PakBytes({{"maps/packed.bsp", test::BspWithMessage("Packed Place\\nby Someone")},
+                                    {"maps/MYMAP.bsp", test::BspWithMessage("Not listed twice")}}));
+    const auto labelsAfterTheRead = [](KzmApplication &app) {
+        auto *title = app.window().findChild<QLabel *>(QStringLiteral("lblMapNames"));
+        auto *second = app.window().findChild<QLabel *>(QStringLiteral("lblMapNames2"));
+        EXPECT_TRUE(title && second);
+        QElapsedTimer waited;
+        waited.start();
+        while (title && title->text() == QStringLiteral(" ") && waited.elapsed() < 10000)
+            QTest::qWait(5);
+        return std::pair{title ? title->text() : QString(), second ? second->text() : QString()};
+    };
+    {
+        KzmApplication &app = in.start();
+        auto *box = app.window().findChild<QComboBox *>(QStringLiteral("cmbMap"));
+        ASSERT_NE(box, nullptr);
+        EXPECT_GE(box->findText(QStringLiteral("packed")), 0);
+        EXPECT_EQ(app.settings().offered(FieldId::cmbMap).count(QStringLiteral("mymap")), 1);
+        EXPECT_EQ(app.settings().offered(FieldId::cmbMap).count(QStringLiteral("MYMAP")), 0);
+        // Picked from the list, as the user does.
+        const int packed = box->findText(QStringLiteral("packed"));
+        box->setCurrentIndex(packed);
+        emit box->activated(packed);
+        EXPECT_EQ(app.settings().text(FieldId::cmbMap), QStringLiteral("packed"));
+        EXPECT_EQ(labelsAfterTheRead(app),
+                  std::pair(QStringLiteral("Packed Place"), QStringLiteral("by Someone")));
+        app.saveSettings();
+        in.app.reset();
+    }
+    KzmApplication &again = in.start();
+    EXPECT_EQ(again.settings().text(FieldId::cmbMap), QStringLiteral("packed"));
+    EXPECT_EQ(labelsAfterTheRead(again),
+              std::pair(QStringLiteral("Packed Place"), QStringLiteral("by Someone")));
 }
 
 TEST(StartupAndLaunch, CameraWarningShowsDuringStartUpWhenTheStoredSettingsAskForIt)

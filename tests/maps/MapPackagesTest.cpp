@@ -1,5 +1,6 @@
 #include "maps/MapsTestWorld.h"
 
+#include "launch/OfferedOrder.h"
 #include "maps/BspEntities.h"
 #include "maps/MapFiles.h"
 #include "maps/MapInfoView.h"
@@ -7,7 +8,6 @@
 #include "maps/MapTables.h"
 #include "maps/PakDirectory.h"
 #include "maps/RotationList.h"
-#include "launch/OfferedOrder.h"
 #include "platform/UnreadableNames.h"
 #include "support/MapFileBuilder.h"
 
@@ -94,9 +94,9 @@ TEST(PackageEntries, OnlyMapsDirectlyInTheMapsFolderAreMaps)
         const char *name;
     } cases[] = {
         {"maps/q2dm1.bsp", "q2dm1"}, {"MAPS/Upper.BSP", "Upper"}, {"Maps/x.Bsp", "x"},
-        {"maps/a.bsp.bsp", "a.bsp"}, {"maps/.bsp", ""},         {"maps/sub/deep.bsp", ""},
-        {"maps/x.bsp/", ""},        {"pics/x.bsp", ""},         {"maps/x.bsp.txt", ""},
-        {"maps\\x.bsp", ""},        {"xmaps/x.bsp", ""},        {"maps/x", ""},
+        {"maps/a.bsp.bsp", "a.bsp"}, {"maps/.bsp", ""},           {"maps/sub/deep.bsp", ""},
+        {"maps/x.bsp/", ""},         {"pics/x.bsp", ""},          {"maps/x.bsp.txt", ""},
+        {"maps\\x.bsp", ""},         {"xmaps/x.bsp", ""},         {"maps/x", ""},
     };
     for (const auto &c : cases)
         EXPECT_EQ(mapNameOfEntry(c.entry).toByteArray(), QByteArray(c.name)) << c.entry;
@@ -124,7 +124,8 @@ TEST(MapEntities, TheTitleIsTheWorldsMessageOnOneOrTwoLines)
         {"the last message wins", "{ \"message\" \"One\" \"message\" \"Two\" }", true, "Two", " "},
         {"comments skipped", "// made by hand\n{ // world\n\"message\" \"Noted\"\n}", true, "Noted", " "},
         {"unquoted words", "{ message Word }", true, "Word", " "},
-        {"only the first entity", "{ \"classname\" \"worldspawn\" }\n{ \"message\" \"Later\" }", false, "", ""},
+        {"only the first entity", "{ \"classname\" \"worldspawn\" }\n{ \"message\" \"Later\" }", false, "",
+         ""},
         {"empty message", "{ \"message\" \"\" }", false, "", ""},
         {"nothing but breaks", "{ \"message\" \"\\n\\n\" }", false, "", ""},
         {"no closing quote", "{ \"message\" \"Open", false, "", ""},
@@ -175,7 +176,8 @@ TEST(MapEntities, TheHeaderMustBeAVersion38MapWithItsLumpInsideTheFile)
     EXPECT_FALSE(bsp::entityLump(map.first(16), map.size() - 1)) << "the lump runs past the end";
     EXPECT_FALSE(bsp::entityLump(QByteArray("IBSP") + int32(38) + int32(-4) + int32(10), 100));
     EXPECT_FALSE(bsp::entityLump(QByteArray("IBSP") + int32(38) + int32(20) + int32(0), 100)) << "empty";
-    EXPECT_FALSE(bsp::entityLump(QByteArray("IBSP") + int32(38) + int32(0x7fffffff) + int32(0x7fffffff), 100));
+    EXPECT_FALSE(
+        bsp::entityLump(QByteArray("IBSP") + int32(38) + int32(0x7fffffff) + int32(0x7fffffff), 100));
 }
 
 namespace {
@@ -205,7 +207,8 @@ struct PackagedWorld
                                  {"maps/ziptitle.bsp", BspWithMessage("Zip Title", 200000)},
                                  {"maps/PAKTITLE.bsp", BspWithMessage("The second of that name")},
                                  {"MAPS/Upper.BSP", BspWithMessage("Upper Title")},
-                                 {"maps/utf8.bsp", BspWithMessage("\xc3\x9cn\xc3\xaf" "code \xe2\x9c\x93")},
+                                 {"maps/utf8.bsp", BspWithMessage("\xc3\x9cn\xc3\xaf"
+                                                                  "code \xe2\x9c\x93")},
                                  {"maps/", ""},
                              },
                              ZipCompression::Deflated));
@@ -250,8 +253,18 @@ TEST(PackagedMaps, MapsInPackagesAreOfferedOnceBesideTheOthers)
     // Loose files, the user maps, then the packages' names not listed yet: the
     // case variant of a built-in name, of a user map, of a loose file and of
     // an earlier package's map are not offered again.
-    expected << "loose1" << "nomessage" << "usermap" << "ZIPTITLE"
-             << "paktitle" << "twolines" << "noclose" << "Latin" << "notamap" << "Upper" << "utf8" << "modmap";
+    expected << "loose1"
+             << "nomessage"
+             << "usermap"
+             << "ZIPTITLE"
+             << "paktitle"
+             << "twolines"
+             << "noclose"
+             << "Latin"
+             << "notamap"
+             << "Upper"
+             << "utf8"
+             << "modmap";
     std::stable_sort(expected.begin(), expected.end(), offeredNameBefore);
     EXPECT_EQ(world.maps(), expected);
     EXPECT_EQ(world.countOf("Q2DM1"), 0);
@@ -364,7 +377,9 @@ TEST(PackagedMaps, EntryNamesThatAreNotUtf8AreLeftOutAndNoted)
 {
     MapsTestWorld world;
     UnreadableNames::instance().takeUntold();
-    world.touch("baseq2/pak0.pak", PakBytes({{"maps/\xff" "bad.bsp", BspWithMessage("Bad")},
+    world.touch("baseq2/pak0.pak", PakBytes({{"maps/\xff"
+                                              "bad.bsp",
+                                              BspWithMessage("Bad")},
                                              {"maps/good.bsp", BspWithMessage("Good")}}));
     world.buildCatalogue();
     EXPECT_EQ(world.countOf("good"), 1);
