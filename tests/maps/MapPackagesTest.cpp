@@ -194,6 +194,7 @@ struct PackagedWorld
                     PakBytes({
                         {"maps/paktitle.bsp", BspWithMessage("Pak Title")},
                         {"maps/Q2DM1.bsp", BspWithMessage("Not The Table's")},
+                        {"maps/base1.bsp", BspWithMessage("Not The Table's Either")},
                         {"maps/twolines.bsp", BspWithMessage("The Edge\\nby Someone\\nand friends")},
                         {"maps/noclose.bsp", BspBytes("{ \"message\" \"Never closed\"")},
                         {"maps/Latin.bsp", BspWithMessage("Caf\xe9 Noir")},
@@ -268,6 +269,7 @@ TEST(PackagedMaps, MapsInPackagesAreOfferedOnceBesideTheOthers)
     std::stable_sort(expected.begin(), expected.end(), offeredNameBefore);
     EXPECT_EQ(world.maps(), expected);
     EXPECT_EQ(world.countOf("Q2DM1"), 0);
+    EXPECT_EQ(world.countOf("base1"), 1);
     EXPECT_EQ(world.countOf("q2dm1"), 1);
     EXPECT_EQ(world.countOf("ziptitle"), 0);
     EXPECT_EQ(world.countOf("PAKTITLE"), 0);
@@ -329,6 +331,7 @@ TEST(PackagedMaps, TheLabelsShowTheTitleTheMapFileGives)
         {"nosuchmap", " ", " "},
         // The table wins where it has a row.
         {"q2dm1", "The Edge", " "},
+        {"base1", "Outer Base", " "},
     };
     for (const auto &c : cases) {
         const auto [title, second] = settledTitles(world, view, c.map);
