@@ -128,30 +128,24 @@ bool replaceFileKeepingBackup(const QString &path, const QByteArray &bytes, cons
     if (!target.isFile())
         return writeFileAtomically(path, bytes, error);
     QFile old(path);
-    if (!old.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = QStringLiteral("Its old content could not be read to keep a backup: %1").arg(old.errorString());
-        return false;
-    }
-    const QByteArray oldBytes = old.readAll();
-    if (old.error() != QFileDevice::NoError) {
+    const bool opened = old.open(QIODevice::ReadOnly);
+    const QByteArray oldBytes = opened ? old.readAll() : QByteArray();
+    if (!opened || old.error() != QFileDevice::NoError) {
         if (error)
             *error = QStringLiteral("Its old content could not be read to keep a backup: %1").arg(old.errorString());
         return false;
     }
     old.close();
-    // The same bytes: the file stays as it is and so does its backup.
-    if (oldBytes == bytes && target.isWritable())
-        return true;
-    if (oldBytes != bytes) {
-        const QString backup = resolveForWrite(path + QStringLiteral(".bak"), flavour);
-        QString why;
-        if (!saveAtomically(backup, oldBytes, path, &why)) {
-            if (error)
-                *error = QStringLiteral("Its backup %1 could not be written: %2")
-                             .arg(QDir::toNativeSeparators(backup), why);
-            return false;
-        }
+    // The same bytes: the file and its backup stay as they are, and a file
+    // this user may not write is refused as a plain write refuses it.
+    if (oldBytes == bytes)
+        return target.isWritable() || saveAtomically(path, bytes, path, error);
+    const QString backup = resolveForWrite(path + QStringLiteral(".bak"), flavour);
+    QString why;
+    if (!saveAtomically(backup, oldBytes, path, &why)) {
+        if (error)
+            *error = QStringLiteral("Its backup %1 could not be written: %2").arg(QDir::toNativeSeparators(backup), why);
+        return false;
     }
     return saveAtomically(path, bytes, path, error);
 }
