@@ -83,7 +83,12 @@ private:
         }
         if (m_search.root.isEmpty())
             return p;
-        return normalised(m_search.root) + QLatin1Char('/') + (p.startsWith(QLatin1Char('/')) ? p.mid(1) : p);
+        // Under a given root "C:/quake2" is "<root>/C/quake2", a name any
+        // system can hold.
+        QString under = p.startsWith(QLatin1Char('/')) ? p.mid(1) : p;
+        if (under.size() >= 2 && under[1] == QLatin1Char(':'))
+            under.remove(1, 1);
+        return normalised(m_search.root) + QLatin1Char('/') + under;
     }
 
     QString resolved(const QString &path) const

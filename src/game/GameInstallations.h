@@ -20,8 +20,8 @@ struct GameSearch
     std::function<QString(const QString &name)> environment;
     // On Windows: Steam's folder and GOG's entries for the game. None: not read.
     const SystemRegistry *registry = nullptr;
-    // The absolute places are looked for under this folder (a fixture tree);
-    // empty for the system's own root.
+    // The absolute places are looked for under this folder (a fixture tree;
+    // a drive "C:" becomes a folder "C"); empty for the system's own root.
     QString root;
 };
 

@@ -20,6 +20,9 @@
 
 #include <memory>
 
+// On Windows the program keeps its files beside itself, so a test cannot give
+// it a folder of its own: these run where it keeps them in the user's.
+#ifdef Q_OS_UNIX
 namespace kzm {
 namespace {
 
@@ -186,3 +189,4 @@ TEST(ProgramCommandLine, SetAloneOpensTheWindowWithoutLaunching)
 
 } // namespace
 } // namespace kzm
+#endif

@@ -131,8 +131,8 @@ TEST(GameInstallations, FindsTheWindowsCopiesTheRegistryAndTheFixedPlacesName)
     at.game(QStringLiteral("GOG Games/Quake II"), QStringLiteral("baseq2"), {},
             {QStringLiteral("quake2.exe"), QStringLiteral("unins000.exe")});
     at.game(QStringLiteral("GOG Games/Unreal Gold"), QStringLiteral("baseq2"), {}, {QStringLiteral("unreal.exe")});
-    at.game(QStringLiteral("root/C:/Games/Quake2"), QStringLiteral("baseq2"), {}, {QStringLiteral("quake2.exe")});
-    at.game(QStringLiteral("root/C:/quake2"), QString(), {}, {QStringLiteral("quake2.exe")});
+    at.game(QStringLiteral("root/C/Games/Quake2"), QStringLiteral("baseq2"), {}, {QStringLiteral("quake2.exe")});
+    at.game(QStringLiteral("root/C/quake2"), QString(), {}, {QStringLiteral("quake2.exe")});
     at.game(QStringLiteral("Program Files (x86)/Steam/steamapps/common/Quake 2"), QStringLiteral("baseq2"), {},
             {QStringLiteral("quake2.exe")});
 
@@ -156,7 +156,7 @@ TEST(GameInstallations, FindsTheWindowsCopiesTheRegistryAndTheFixedPlacesName)
               (QStringList{backslashed(at.path(QStringLiteral("Steam/steamapps/common/Quake 2/quake2.exe"))),
                            backslashed(at.path(QStringLiteral("D/SteamLibrary/steamapps/common/Quake 2/q2.exe"))),
                            backslashed(at.path(QStringLiteral("GOG Games/Quake II/quake2.exe"))),
-                           backslashed(at.path(QStringLiteral("root/C:/Games/Quake2/quake2.exe"))),
+                           backslashed(at.path(QStringLiteral("root/C/Games/Quake2/quake2.exe"))),
                            backslashed(at.path(QStringLiteral(
                                "Program Files (x86)/Steam/steamapps/common/Quake 2/quake2.exe")))}));
     EXPECT_EQ(registry.queries(),
@@ -173,11 +173,11 @@ TEST(GameInstallations, FindsTheWindowsCopiesTheRegistryAndTheFixedPlacesName)
 TEST(GameInstallations, WithoutTheRegistryOrItsVariableWindowsLooksOnlyAtTheFixedPlaces)
 {
     Places at;
-    at.game(QStringLiteral("root/C:/quake2"), QStringLiteral("BASEQ2"), {}, {QStringLiteral("QUAKE2.EXE")});
+    at.game(QStringLiteral("root/C/quake2"), QStringLiteral("BASEQ2"), {}, {QStringLiteral("QUAKE2.EXE")});
     const GameSearch search{QString(), [](const QString &) { return QString(); }, nullptr,
                             at.path(QStringLiteral("root"))};
     EXPECT_EQ(findGameInstallations(PlatformFlavour::windows(), search),
-              QStringList{backslashed(at.path(QStringLiteral("root/C:/quake2/QUAKE2.EXE")))});
+              QStringList{backslashed(at.path(QStringLiteral("root/C/quake2/QUAKE2.EXE")))});
 }
 
 } // namespace
