@@ -279,7 +279,8 @@ void KzmApplication::saveEditorChanges()
 void KzmApplication::showGameLocation(bool firstRun)
 {
     m_location.setFirstRun(firstRun && !m_location.isLoaded());
-    GameLocationDialog dialog(m_location, m_services.user, m_window ? m_window.get() : nullptr);
+    const QStringList found = m_services.findGames ? m_services.findGames() : QStringList();
+    GameLocationDialog dialog(m_location, m_services.user, found, m_window ? m_window.get() : nullptr);
     connect(&dialog, &GameLocationDialog::saved, m_controller.get(), &LaunchController::command);
     runDialog(dialog);
 }
@@ -310,6 +311,26 @@ void KzmApplication::showSavedSets()
     m_saveNames = dialog.names();
     m_menuNames = m_saveNames;
     m_window->loadSaves(m_menuNames);
+}
+
+QStringList KzmApplication::savedSetNames() const
+{
+    return m_sets->FindSaves();
+}
+
+std::optional<QString> KzmApplication::savedSetNamed(const QString &name) const
+{
+    for (const QString &set : savedSetNames())
+        if (set.compare(name, Qt::CaseInsensitive) == 0)
+            return set;
+    return std::nullopt;
+}
+
+void KzmApplication::startWithSavedSet(const QString &name, bool launch)
+{
+    m_sets->loadFromMenu(name);
+    if (launch)
+        launchButton();
 }
 
 void KzmApplication::loadSavedSetFromMenu(int entry)
