@@ -64,4 +64,13 @@ bool wildcardMatches(QStringView wildcard, QStringView name);
 // false and puts the reason into *error when given.
 bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *error = nullptr);
 
+// As writeFileAtomically, for a file the player may have made by hand: when
+// the new bytes differ from what the file holds, its old content is first kept
+// beside it as "<name>.bak" (one generation; an existing backup of any case is
+// the one replaced), written the same way and with the file's permission bits
+// and owner. When the backup cannot be written the file is not replaced, and
+// the failure comes back as a failed write does, naming the backup.
+bool replaceFileKeepingBackup(const QString &path, const QByteArray &bytes, const PlatformFlavour &flavour,
+                              QString *error = nullptr);
+
 } // namespace kzm
