@@ -40,6 +40,7 @@
 
 #ifdef Q_OS_UNIX
 #include <dirent.h>
+#include <sys/resource.h>
 #include <fcntl.h>
 #include <unistd.h>
 #endif
@@ -245,8 +246,25 @@ double longestStretchMs(QElapsedTimer &clock, const std::function<bool()> &done,
     return std::max(longest, double(now - last) / 1e6);
 }
 
+// How often the system took this thread off its core to run another
+// program: a stretch holding such a switch measures the machine, not the
+// program. Where the count is not to be had, never.
+long involuntarySwitches()
+{
+#ifdef Q_OS_LINUX
+    rusage usage;
+    if (getrusage(RUSAGE_THREAD, &usage) == 0)
+        return usage.ru_nivcsw;
+#endif
+    return 0;
+}
+
 // Picks a map whose title is in a compressed 4 MiB map: the pick itself and
 // the read must leave the loop free. Each pick is of a title not read yet.
+// The figure is the longest stretch of the picks the system did not
+// interrupt (of all picks when it interrupted every one); the longest of all
+// and the count of interrupted picks stand beside it. The floor is the
+// longest stretch of the idle loop, by the same rule.
 void BM_PickUntitledPackagedMap(benchmark::State &state)
 {
     const kzm::PlatformFlavour &flavour = kzm::PlatformFlavour::host();
@@ -272,6 +290,8 @@ void BM_PickUntitledPackagedMap(benchmark::State &state)
     double picking = 0;
     double arrival = 0;
     double pickMs = 0;
+    double longestAny = 0;
+    int interruptedPicks = 0;
     int i = 0;
     bool titled = true;
     for (auto _ : state) {
@@ -279,25 +299,33 @@ void BM_PickUntitledPackagedMap(benchmark::State &state)
         catalogue.files().listPackages();
         const QString name = QStringLiteral("big%1").arg(i++ % kBigMaps);
         const QString expected = QStringLiteral("Big map %1").arg((i - 1) % kBigMaps);
-        idle = std::max(idle, longestStretchMs(
-                                  clock, [] { return false; }, 30));
+        const long idleSwitches = involuntarySwitches();
+        const double idleStretch = longestStretchMs(clock, [] { return false; }, 30);
+        if (involuntarySwitches() == idleSwitches)
+            idle = std::max(idle, idleStretch);
         const qint64 start = clock.nsecsElapsed();
         QTimer::singleShot(0, [&] {
             const qint64 before = clock.nsecsElapsed();
             settings.setText(kzm::FieldId::cmbMap, name);
             pickMs = std::max(pickMs, double(clock.nsecsElapsed() - before) / 1e6);
         });
-        const double stretch = longestStretchMs(
-            clock, [&] { return view.title1() == expected; }, 5000);
+        const long switches = involuntarySwitches();
+        const double stretch = longestStretchMs(clock, [&] { return view.title1() == expected; }, 5000);
+        const bool interrupted = involuntarySwitches() != switches;
+        interruptedPicks += interrupted ? 1 : 0;
+        longestAny = std::max(longestAny, stretch);
+        if (!interrupted)
+            picking = std::max(picking, stretch);
         arrival += double(clock.nsecsElapsed() - start) / 1e6;
         titled = titled && view.title1() == expected;
-        picking = std::max(picking, stretch);
         state.SetIterationTime(stretch / 1e3);
     }
     if (!titled)
         state.SkipWithError("a title did not arrive");
     state.counters["idle_ms"] = idle;
-    state.counters["stretch_ms"] = picking;
+    state.counters["stretch_ms"] = interruptedPicks == int(state.iterations()) ? longestAny : picking;
+    state.counters["any_ms"] = longestAny;
+    state.counters["interrupted"] = interruptedPicks;
     state.counters["arrival_ms"] = arrival / double(state.iterations());
     state.counters["pick_ms"] = pickMs;
 }
