@@ -5,6 +5,20 @@
 
 set(KZM_WARNINGS -Wall -Wextra -Wno-unused-parameter)
 
+# Each library is also linked whole into a program of its own that uses
+# nothing: every symbol of every object must then come from the library itself
+# or from what it links. Code that reaches into a layer its library does not
+# link (the profile calling into launch) fails the build there, even where no
+# test happens to pull that object in.
+macro(kzm_link_check target)
+  set(_kzm_check_main ${PROJECT_BINARY_DIR}/kzm_link_check_main.cpp)
+  if(NOT EXISTS ${_kzm_check_main})
+    file(WRITE ${_kzm_check_main} "int main() { return 0; }\n")
+  endif()
+  add_executable(${target}_link_check ${_kzm_check_main})
+  target_link_libraries(${target}_link_check PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${target}>")
+endmacro()
+
 # A folder without sources yet still gives a linkable library.
 macro(kzm_placeholder_source var tag)
   if(NOT ${var})
@@ -26,6 +40,7 @@ function(kzm_core_library name)
   target_compile_options(kzm_core_${name} PRIVATE ${KZM_WARNINGS})
   target_link_libraries(kzm_core_${name} PUBLIC Qt6::Core ${ARG_DEPS})
   set_property(GLOBAL APPEND PROPERTY KZM_CORE_LIBS kzm_core_${name})
+  kzm_link_check(kzm_core_${name})
 endfunction()
 
 function(kzm_ui_library name)
@@ -38,6 +53,7 @@ function(kzm_ui_library name)
   target_compile_options(kzm_ui_${name} PRIVATE ${KZM_WARNINGS})
   target_link_libraries(kzm_ui_${name} PUBLIC Qt6::Widgets kzm_core_${name} ${ARG_DEPS})
   set_property(GLOBAL APPEND PROPERTY KZM_UI_LIBS kzm_ui_${name})
+  kzm_link_check(kzm_ui_${name})
 endfunction()
 
 # One test executable per area: tests/<area>/*.cpp.

@@ -1472,7 +1472,9 @@ bool BotsStore::CloseBotsCfg()
         return true;
     }
     QString error;
-    const bool written = writeFileAtomically(m_botsCfgPath, m_buffer, &error);
+    // The writer keeps no comment or hand-made layout: a bots file edited by
+    // hand survives as its backup.
+    const bool written = replaceFileKeepingBackup(m_botsCfgPath, m_buffer, m_flavour, &error);
     m_buffer.clear();
     m_lastError = written ? QString() : error;
     return written;

@@ -1,6 +1,7 @@
 #include "launch/LaunchRunner.h"
 
 #include "launch/LaunchSettings.h"
+#include "launch/SettingsStore.h"
 #include "platform/FileSystem.h"
 #include "platform/PlatformFlavour.h"
 #include "platform/ProcessLauncher.h"
@@ -9,7 +10,6 @@
 #include "platform/UserSeam.h"
 #include "profile/GameLocation.h"
 #include "profile/SettingsLocation.h"
-#include "profile/SettingsStore.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -7,13 +7,15 @@
 #include "platform/PlatformFlavour.h"
 #include "profile/GameLocation.h"
 
+#include <QSet>
+
 #include <algorithm>
 #include <vector>
 
 namespace kzm {
 
 MapCatalogue::MapCatalogue(LaunchSettings &settings, GameLocation &location, const PlatformFlavour &flavour)
-    : m_settings(settings), m_location(location), m_flavour(flavour)
+    : m_settings(settings), m_location(location), m_flavour(flavour), m_files(location, flavour)
 {
 }
 
@@ -82,6 +84,28 @@ void MapCatalogue::DirMaps(const std::function<MapListState &()> &mapList)
     MapListState &state = mapList();
     for (const MapPackDef &def : mapPacks())
         state.setPackChecked(def.pack, state.readPackSwitch(def.pack));
+
+    addPackagedMaps();
+}
+
+void MapCatalogue::addPackagedMaps()
+{
+    m_files.listPackages();
+    const std::vector<PackagedMap> &maps = m_files.packages().maps();
+    if (maps.empty())
+        return;
+    QSet<QString> listed;
+    const QStringList &offered = m_settings.offered(FieldId::cmbMap);
+    listed.reserve(offered.size());
+    for (const QString &name : offered)
+        listed.insert(name.toCaseFolded());
+    // The index holds each name once already, ignoring case.
+    QStringList added;
+    added.reserve(qsizetype(maps.size()));
+    for (const PackagedMap &map : maps)
+        if (!listed.contains(map.name.toCaseFolded()))
+            added.append(map.name);
+    appendAll(added);
 }
 
 void MapCatalogue::addPack(MapPack pack)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "maps/MapFiles.h"
 #include "maps/MapTables.h"
 
 #include <QString>
@@ -15,7 +16,8 @@ class MapListState;
 struct PlatformFlavour;
 
 // The names offered by the main window's Map box (cmbMap). Names are only ever
-// added: nothing is de-duplicated and nothing is removed during a run.
+// added and nothing is removed during a run; only the maps found in packages
+// are left out where their name is listed already.
 class MapCatalogue final
 {
 public:
@@ -24,8 +26,13 @@ public:
     // Builds the catalogue once at start-up: the base maps directory, the
     // built-in names, then the map list dialog's state (obtained, and so
     // created, through mapList: creating it appends the user maps), whose
-    // pack switches are then set from the profile.
+    // pack switches are then set from the profile; last the maps in the
+    // packages of baseq2 and of the bot mod's directory.
     void DirMaps(const std::function<MapListState &()> &mapList);
+
+    // Lists the packages and offers each map they hold whose name, ignoring
+    // case, is not offered yet, in the order the packages are listed.
+    void addPackagedMaps();
 
     // The map names found in <game>/baseq2/maps: every entry (files and
     // directories) matching *.bsp, cut before the first ".bsp" in any case.
@@ -43,6 +50,8 @@ public:
     void appendAll(const QStringList &names);
 
     LaunchSettings &settings() { return m_settings; }
+    // The map files behind the names, and their titles.
+    MapFiles &files() { return m_files; }
 
 private:
     // Adds both lists, in this order, as one batch.
@@ -51,6 +60,7 @@ private:
     LaunchSettings &m_settings;
     GameLocation &m_location;
     const PlatformFlavour &m_flavour;
+    MapFiles m_files;
 };
 
 } // namespace kzm

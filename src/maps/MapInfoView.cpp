@@ -1,6 +1,7 @@
 #include "maps/MapInfoView.h"
 
 #include "launch/LaunchSettings.h"
+#include "maps/MapFiles.h"
 #include "maps/MapTables.h"
 #include "platform/FileSystem.h"
 #include "platform/PlatformFlavour.h"
@@ -76,11 +77,35 @@ void MapInfoView::mapSelected()
     Routes();
 }
 
+void MapInfoView::setMapFiles(MapFiles *files)
+{
+    if (m_files)
+        disconnect(m_files, nullptr, this, nullptr);
+    m_files = files;
+    if (m_files)
+        connect(m_files, &MapFiles::titleArrived, this, [this](const QString &mapName) {
+            if (mapName == m_settings.text(FieldId::cmbMap))
+                ShowMapNames();
+        });
+}
+
 void MapInfoView::ShowMapNames()
 {
-    const MapTitleRow *row = findMapTitle(m_settings.text(FieldId::cmbMap));
-    const QString title1 = row ? row->title : QStringLiteral(" ");
-    const QString title2 = row ? row->second : QStringLiteral(" ");
+    const QString map = m_settings.text(FieldId::cmbMap);
+    // The table wins; a map outside it shows its file's title, blank lines
+    // while that is read and where there is none.
+    QString title1 = QStringLiteral(" ");
+    QString title2 = title1;
+    if (const MapTitleRow *row = findMapTitle(map)) {
+        title1 = row->title;
+        title2 = row->second;
+    } else if (m_files && !map.isEmpty()) {
+        const MapFiles::Lookup lookup = m_files->title(map);
+        if (lookup.title) {
+            title1 = lookup.title->title;
+            title2 = lookup.title->second;
+        }
+    }
     if (title1 == m_title1 && title2 == m_title2)
         return;
     m_title1 = title1;

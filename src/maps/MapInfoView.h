@@ -10,6 +10,7 @@ namespace kzm {
 
 class GameLocation;
 class LaunchSettings;
+class MapFiles;
 struct PlatformFlavour;
 
 // Finds a mod's route files. On a file system that does not ignore case, a
@@ -36,6 +37,8 @@ private:
 // status (lblRoutes). It follows the launch settings: a change of cmbMap runs
 // ShowMapNames, CheckCTFMap and Routes; a change of cmbGameDir runs Routes.
 // Construct it after the launch controller so the command is composed first.
+// Given the map files, a map without a row in the title table shows the
+// title its own file gives, once it has been read.
 class MapInfoView final : public QObject
 {
     Q_OBJECT
@@ -54,6 +57,9 @@ public:
     const QString &routesCaption() const { return m_routesCaption; }
     quint32 routesColour() const { return m_routesColour; } // 0xRRGGBB
     const QString &routesToolTip() const { return m_routesToolTip; }
+
+    // Where titles of maps outside the title table come from; none: blank.
+    void setMapFiles(MapFiles *files);
 
     void ShowMapNames();
     void CheckCTFMap();
@@ -78,6 +84,7 @@ private:
     quint32 m_routesColour = Black;
     QString m_routesToolTip;
     RouteFileFinder m_routeFiles;
+    MapFiles *m_files = nullptr;
 };
 
 } // namespace kzm

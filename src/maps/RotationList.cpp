@@ -105,8 +105,9 @@ void RotationListEditor::LoadTotalMaps()
 
 bool RotationListEditor::WriteMapsList(const QString &text, QString *error)
 {
-    return writeFileAtomically(resolveForWrite(m_path, m_flavour),
-                               encodeText(text + QStringLiteral("\r\n"), m_encoding), error);
+    // A list the player wrote by hand survives as its backup.
+    return replaceFileKeepingBackup(resolveForWrite(m_path, m_flavour),
+                                    encodeText(text + QStringLiteral("\r\n"), m_encoding), m_flavour, error);
 }
 
 void RotationListEditor::selectCurrent(int row)

@@ -52,8 +52,9 @@ public:
     void ParseMapsList();
     bool CloseMapsList();
     void LoadTotalMaps();
-    // Replaces the list file atomically with text + CR LF; false with the
-    // reason in *error when it could not be written.
+    // Replaces the list file atomically with text + CR LF, keeping its old
+    // content as MAPS.TXT.bak when that differs; false with the reason in
+    // *error when either could not be written.
     bool WriteMapsList(const QString &text, QString *error = nullptr);
 
     // The path fixed at opening: <game>/<mod>/MAPS.TXT.

@@ -63,18 +63,19 @@ bool keepModeAndOwner(int fd, const struct stat &replaced)
 
 } // namespace
 
-bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *error)
+namespace {
+
+// Replaces path with the bytes through QSaveFile. When like names a regular
+// file (the replaced one, or the file a backup keeps), the new file takes its
+// permission bits and, where this user may set them, its owner and group.
+bool saveAtomically(const QString &path, const QByteArray &bytes, const QString &like, QString *error)
 {
-    // Start-up rewrites files with what they already hold (the parked
-    // settings, an empty launcher.cfg); replacing them would only cost a sync.
-    const QFileInfo target(path);
-    if (target.isFile() && target.isWritable() && holdsExactly(path, bytes))
-        return true;
 #ifdef Q_OS_UNIX
-    // The file replaced, through a link as QSaveFile follows it.
-    struct stat replaced;
-    const bool replacing =
-        ::stat(QFile::encodeName(path).constData(), &replaced) == 0 && S_ISREG(replaced.st_mode);
+    // Through a link, as QSaveFile follows it.
+    struct stat model;
+    const bool keeping = ::stat(QFile::encodeName(like).constData(), &model) == 0 && S_ISREG(model.st_mode);
+#else
+    Q_UNUSED(like);
 #endif
     QSaveFile file(path);
     // Unbuffered, so a short write (a full disk, a file size limit) shows in
@@ -85,7 +86,7 @@ bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *
         return false;
     }
 #ifdef Q_OS_UNIX
-    if (replacing && !keepModeAndOwner(file.handle(), replaced)) {
+    if (keeping && !keepModeAndOwner(file.handle(), model)) {
         if (error)
             *error = QString::fromLocal8Bit(std::strerror(errno));
         file.cancelWriting();
@@ -104,6 +105,49 @@ bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *error)
+{
+    // Start-up rewrites files with what they already hold (the parked
+    // settings, an empty launcher.cfg); replacing them would only cost a sync.
+    const QFileInfo target(path);
+    if (target.isFile() && target.isWritable() && holdsExactly(path, bytes))
+        return true;
+    return saveAtomically(path, bytes, path, error);
+}
+
+bool replaceFileKeepingBackup(const QString &path, const QByteArray &bytes, const PlatformFlavour &flavour,
+                              QString *error)
+{
+    const QFileInfo target(path);
+    // Nothing to keep where no file stands; a folder in the way fails the
+    // write itself.
+    if (!target.isFile())
+        return writeFileAtomically(path, bytes, error);
+    QFile old(path);
+    const bool opened = old.open(QIODevice::ReadOnly);
+    const QByteArray oldBytes = opened ? old.readAll() : QByteArray();
+    if (!opened || old.error() != QFileDevice::NoError) {
+        if (error)
+            *error = QStringLiteral("Its old content could not be read to keep a backup: %1").arg(old.errorString());
+        return false;
+    }
+    old.close();
+    // The same bytes: the file and its backup stay as they are, and a file
+    // this user may not write is refused as a plain write refuses it.
+    if (oldBytes == bytes)
+        return target.isWritable() || saveAtomically(path, bytes, path, error);
+    const QString backup = resolveForWrite(path + QStringLiteral(".bak"), flavour);
+    QString why;
+    if (!saveAtomically(backup, oldBytes, path, &why)) {
+        if (error)
+            *error = QStringLiteral("Its backup %1 could not be written: %2").arg(QDir::toNativeSeparators(backup), why);
+        return false;
+    }
+    return saveAtomically(path, bytes, path, error);
 }
 
 namespace {
@@ -319,6 +363,25 @@ QString resolveForWrite(const QString &path, const PlatformFlavour &flavour)
     if (flavour.caseInsensitiveFileSystem)
         return path;
     return resolveIgnoringCase(path, Access::Write);
+}
+
+std::optional<QString> decodeStoredName(QByteArrayView raw)
+{
+    bool ascii = true;
+    for (char c : raw)
+        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    if (ascii)
+        return QString::fromLatin1(raw);
+#ifdef Q_OS_UNIX
+    if (!isValidUtf8(raw))
+        return std::nullopt;
+    return QString::fromUtf8(raw);
+#else
+    QString name = decodeText(raw, TextEncoding::CodePage);
+    if (encodeText(name, TextEncoding::CodePage) != raw)
+        return std::nullopt;
+    return name;
+#endif
 }
 
 bool wildcardMatches(QStringView wildcard, QStringView name)

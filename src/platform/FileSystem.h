@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+
+#include <optional>
 
 namespace kzm {
 
@@ -45,6 +48,12 @@ enum class EntryKind { Any, VisibleDirectory };
 QStringList listEntriesAsSpelled(const QString &directory, const QString &wildcard,
                                  EntryKind kind = EntryKind::Any, NameCut cut = nullptr);
 
+// A file name stored as bytes inside a package (an entry of a .pak or .pk3):
+// the name as the program holds it, or nullopt when it cannot be carried
+// faithfully, by the rule for names on disk: on POSIX a name that is not valid
+// UTF-8; on Windows one the ANSI code page does not give back byte for byte.
+std::optional<QString> decodeStoredName(QByteArrayView raw);
+
 // A Windows-style wildcard: "*" any run of characters, "?" any one character,
 // everything else itself ignoring case.
 bool wildcardMatches(QStringView wildcard, QStringView name);
@@ -54,5 +63,14 @@ bool wildcardMatches(QStringView wildcard, QStringView name);
 // and, where this user may set them, its owner and group. On failure returns
 // false and puts the reason into *error when given.
 bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+
+// As writeFileAtomically, for a file the player may have made by hand: when
+// the new bytes differ from what the file holds, its old content is first kept
+// beside it as "<name>.bak" (one generation; an existing backup of any case is
+// the one replaced), written the same way and with the file's permission bits
+// and owner. When the backup cannot be written the file is not replaced, and
+// the failure comes back as a failed write does, naming the backup.
+bool replaceFileKeepingBackup(const QString &path, const QByteArray &bytes, const PlatformFlavour &flavour,
+                              QString *error = nullptr);
 
 } // namespace kzm

@@ -63,6 +63,9 @@ const PlatformFlavour &PlatformFlavour::windows()
         QStringLiteral("( c:\\quake2\\quake2.exe )"),
         32767, // with the long-path prefix
         QStringLiteral("notepad.exe"),
+        {}, // Steam's folder is in the registry
+        {QStringLiteral("C:\\quake2"), QStringLiteral("C:\\Games\\Quake2"),
+         QStringLiteral("%ProgramFiles(x86)%\\Steam\\steamapps\\common\\Quake 2")},
     };
     return f;
 }
@@ -87,6 +90,13 @@ const PlatformFlavour &PlatformFlavour::posix()
         QStringLiteral("( ~/quake2/quake2 )"),
         4096, // PATH_MAX
         QString(), // the desktop's default handler for the file
+        {QStringLiteral("~/.steam/steam"), QStringLiteral("~/.local/share/Steam")},
+        {QStringLiteral("~/GOG Games/Quake II"), QStringLiteral("/usr/share/games/quake2"),
+         QStringLiteral("/usr/local/share/games/quake2"), QStringLiteral("/usr/lib/yamagi-quake2"),
+         QStringLiteral("/usr/games"),
+         // Windows copies in Wine's prefix, at the places they have on Windows.
+         QStringLiteral("~/.wine/drive_c/quake2"), QStringLiteral("~/.wine/drive_c/Games/Quake2"),
+         QStringLiteral("~/.wine/drive_c/Program Files (x86)/Steam/steamapps/common/Quake 2")},
     };
     return f;
 }

@@ -28,6 +28,14 @@ struct PlatformFlavour
     QString gameLocationExample;     // the game location dialog's example executable
     int longestPath;                 // characters: a stored game location is read up to this
     QString textEditor;              // the Edit menu's program; empty: the file's own handler
+    // Where installed copies of the game are looked for (never a scan of the
+    // disk). "~/" starts a place in the home directory and "%NAME%" one in the
+    // folder an environment variable names (passed over when it is unset).
+    // Steam's own folders are each a library, and their
+    // steamapps/libraryfolders.vdf lists the others; the game folders may
+    // hold the game itself. On Windows the registry names more (the finder).
+    QStringList steamFolders;
+    QStringList gameFolders;
 
     bool isWindows() const { return kind == Kind::Windows; }
 

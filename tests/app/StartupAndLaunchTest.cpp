@@ -8,15 +8,21 @@
 #include "platform/PlatformFlavour.h"
 #include "platform/SystemProcessLauncher.h"
 #include "profile/ProfileFile.h"
+#include "launch/SavedSets.h"
 #include "profile/ui/GameLocationDialog.h"
 #include "spawn/SpawnSelection.h"
 #include "support/FakeGameLog.h"
 #include "support/GameTreeBuilder.h"
+#include "support/MapFileBuilder.h"
 #include "support/ScriptedUserSeam.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -45,6 +51,7 @@ struct Install
     std::unique_ptr<KzmApplication> app;
     QStringList dialogsRun;
     std::function<void(QDialog &)> onDialog;
+    std::function<QStringList()> findGames; // the copies the game location dialog offers
 
     // The game is started for real, so the launch is this system's own: its
     // flavour, and the game named as this system runs programs.
@@ -68,7 +75,7 @@ struct Install
     KzmApplication &start()
     {
         app = std::make_unique<KzmApplication>(
-            KzmApplication::Services{user, processes, flavour(), program.path()});
+            KzmApplication::Services{user, processes, flavour(), program.path(), findGames});
         app->setDialogRunner([this](QDialog &d) {
             dialogsRun << d.objectName() + (app->window().isVisible() ? QStringLiteral("+window") : QString());
             if (onDialog)
@@ -212,6 +219,103 @@ TEST(StartupAndLaunch, FirstRunAsksForTheGameBeforeTheWindowShows)
     EXPECT_EQ(app.window().windowTitle(), QStringLiteral("Tarvex Bot Launcher - tarvex mod"));
 }
 
+TEST(StartupAndLaunch, FirstRunOffersTheCopiesFoundAndPickingOneIsBrowsingToIt)
+{
+    Install in(false);
+    int searches = 0;
+    in.findGames = [&] {
+        ++searches;
+        return QStringList{in.tree.path(QStringLiteral("quake2"))};
+    };
+    QStringList offered;
+    in.onDialog = [&](QDialog &d) {
+        auto *found = d.findChild<QListWidget *>(QStringLiteral("lstFoundGames"));
+        ASSERT_NE(found, nullptr);
+        for (int row = 0; row < found->count(); ++row)
+            offered << found->item(row)->text();
+        found->item(0)->setSelected(true);
+        static_cast<GameLocationDialog &>(d).save();
+    };
+    KzmApplication &app = in.start();
+    EXPECT_EQ(searches, 1);
+    EXPECT_EQ(offered, QStringList{in.tree.path(QStringLiteral("quake2"))});
+    EXPECT_EQ(app.location().directory(), in.tree.gameDirectory());
+    EXPECT_EQ(app.location().executable(), QStringLiteral("quake2"));
+    EXPECT_TRUE(in.user.boxes().isEmpty()) << in.user.titles().join(QStringLiteral(", ")).toStdString();
+}
+
+namespace {
+
+// Saves the settings as they stand as the set of that name, as the saved
+// sets dialog's Save does.
+void saveSet(KzmApplication &app, ScriptedUserSeam &user, const QString &name)
+{
+    SavedSets sets(app.settings(), app.location(), app.settingsLocation(), user);
+    QStringList list;
+    sets.save(name, list);
+    ASSERT_EQ(list, QStringList{name});
+}
+
+} // namespace
+
+TEST(StartupAndLaunch, ASetNamedForTheStartLoadsAsItsMenuEntryAndItsLaunchStartsTheGame)
+{
+    Install in;
+    KzmApplication &app = in.start();
+    setDeathmatchExample(app.settings());
+    saveSet(app, in.user, QStringLiteral("Evening"));
+    app.settings().setText(FieldId::cmbMap, QStringLiteral("mymap"));
+    app.settings().setText(FieldId::cmbTimeL, QStringLiteral("5"));
+
+    EXPECT_EQ(app.savedSetNamed(QStringLiteral("evening")), QStringLiteral("Evening"));
+    EXPECT_EQ(app.savedSetNamed(QStringLiteral("morning")), std::nullopt);
+
+    app.startWithSavedSet(QStringLiteral("Evening"), false);
+    EXPECT_EQ(app.settings().text(FieldId::cmbMap), QStringLiteral("q2dm1"));
+    EXPECT_EQ(app.settings().text(FieldId::cmbTimeL), QStringLiteral("20"));
+    EXPECT_TRUE(FakeGameLog::read(in.logPath()).isEmpty()) << "a set loaded without --launch started the game";
+
+    app.settings().setText(FieldId::cmbTimeL, QStringLiteral("5"));
+    app.startWithSavedSet(QStringLiteral("Evening"), true);
+    const auto runs = FakeGameLog::waitForRuns(in.logPath());
+    ASSERT_EQ(runs.size(), 1);
+    ASSERT_TRUE(runs[0].config.has_value());
+    EXPECT_EQ(*runs[0].config, kEcho + kDeathmatchLines + "\r\n");
+}
+
+TEST(StartupAndLaunch, ASetLaunchedForTheStartMakesTheLaunchButtonsChecks)
+{
+    Install in;
+    KzmApplication &app = in.start();
+    setDeathmatchExample(app.settings());
+    app.settings().setCheck(FieldId::chkClose, 1);
+    saveSet(app, in.user, QStringLiteral("Evening"));
+    QFile::remove(in.tree.path(QStringLiteral("quake2")));
+    bool quit = false;
+    QObject::connect(&app, &KzmApplication::quitRequested, [&] { quit = true; });
+    in.dialogsRun.clear();
+
+    app.startWithSavedSet(QStringLiteral("Evening"), true);
+
+    EXPECT_EQ(in.user.titles().last(), QStringLiteral("Error finding executable used to launch Quake 2"));
+    EXPECT_EQ(in.dialogsRun, QStringList{QStringLiteral("frmDirBox+window")});
+    EXPECT_FALSE(quit);
+}
+
+TEST(StartupAndLaunch, ASetLaunchedForTheStartWithItsEditorOnShowsTheEditorFirst)
+{
+    Install in;
+    KzmApplication &app = in.start();
+    setDeathmatchExample(app.settings());
+    app.settings().setCheck(FieldId::chkEditCom, 1);
+    saveSet(app, in.user, QStringLiteral("Evening"));
+    app.startWithSavedSet(QStringLiteral("Evening"), true);
+    ASSERT_NE(app.editor(), nullptr);
+    EXPECT_TRUE(FakeGameLog::read(in.logPath()).isEmpty());
+    QTest::mouseClick(app.editor()->findChild<QPushButton *>(QStringLiteral("cmdLaunch")), Qt::LeftButton);
+    EXPECT_EQ(FakeGameLog::waitForRuns(in.logPath()).size(), 1);
+}
+
 TEST(StartupAndLaunch, SavedSettingsComeBackAtTheNextStart)
 {
     Install in;
@@ -230,6 +334,45 @@ TEST(StartupAndLaunch, SavedSettingsComeBackAtTheNextStart)
     EXPECT_EQ(again.settings().check(FieldId::dmflags_6), 1);
     EXPECT_EQ(again.controller().dmFlagsTotal(), 1028 + 32768);
     EXPECT_TRUE(again.window().commandLine().contains(QStringLiteral("+set dmflags 33796")));
+}
+
+TEST(StartupAndLaunch, AMapFromAPackageIsOfferedSavedAndShowsTheTitleItsFileGives)
+{
+    Install in;
+    in.tree.addFile(QStringLiteral("baseq2/pak0.pak"),
+                    test::PakBytes({{"maps/packed.bsp", test::BspWithMessage("Packed Place\\nby Someone")},
+                                    {"maps/MYMAP.bsp", test::BspWithMessage("Not listed twice")}}));
+    const auto labelsAfterTheRead = [](KzmApplication &app) {
+        auto *title = app.window().findChild<QLabel *>(QStringLiteral("lblMapNames"));
+        auto *second = app.window().findChild<QLabel *>(QStringLiteral("lblMapNames2"));
+        EXPECT_TRUE(title && second);
+        QElapsedTimer waited;
+        waited.start();
+        while (title && title->text() == QStringLiteral(" ") && waited.elapsed() < 10000)
+            QTest::qWait(5);
+        return std::pair{title ? title->text() : QString(), second ? second->text() : QString()};
+    };
+    {
+        KzmApplication &app = in.start();
+        auto *box = app.window().findChild<QComboBox *>(QStringLiteral("cmbMap"));
+        ASSERT_NE(box, nullptr);
+        EXPECT_GE(box->findText(QStringLiteral("packed")), 0);
+        EXPECT_EQ(app.settings().offered(FieldId::cmbMap).count(QStringLiteral("mymap")), 1);
+        EXPECT_EQ(app.settings().offered(FieldId::cmbMap).count(QStringLiteral("MYMAP")), 0);
+        // Picked from the list, as the user does.
+        const int packed = box->findText(QStringLiteral("packed"));
+        box->setCurrentIndex(packed);
+        emit box->activated(packed);
+        EXPECT_EQ(app.settings().text(FieldId::cmbMap), QStringLiteral("packed"));
+        EXPECT_EQ(labelsAfterTheRead(app),
+                  std::pair(QStringLiteral("Packed Place"), QStringLiteral("by Someone")));
+        app.saveSettings();
+        in.app.reset();
+    }
+    KzmApplication &again = in.start();
+    EXPECT_EQ(again.settings().text(FieldId::cmbMap), QStringLiteral("packed"));
+    EXPECT_EQ(labelsAfterTheRead(again),
+              std::pair(QStringLiteral("Packed Place"), QStringLiteral("by Someone")));
 }
 
 TEST(StartupAndLaunch, CameraWarningShowsDuringStartUpWhenTheStoredSettingsAskForIt)

@@ -106,6 +106,27 @@ TEST_F(BotsStoreTest, StartUpReadsTheBotsFileAndSaveWritesItToTheModDirectory)
     EXPECT_EQ(store.BotsCfgPath(), saved.path);
 }
 
+TEST_F(BotsStoreTest, SaveKeepsABotsFileEditedByHandAsItsBackupOnce)
+{
+    const QByteArray byHand = "// my favourites\r\n[bots]\r\n\"Alpha\"\t\"male/grunt\" 3 4 2 7 0 1 100\r\n"
+                              "[teams]\r\n[view weapons]\r\n\"male\"\r\n";
+    const QString file = game + QStringLiteral("/tarvex/bots.cfg");
+    writeFile(file, byHand);
+    ASSERT_EQ(readBotsFile(), ParseOutcome::Read);
+
+    ASSERT_TRUE(store.SaveBotsCfg().ok());
+    const QByteArray written = serialiseBotsCfg(store.BotTable(), store.TeamTable(), store.VWepModels());
+    ASSERT_NE(written, byHand);
+    EXPECT_EQ(readFile(file), written);
+    EXPECT_EQ(readFile(file + QStringLiteral(".bak")), byHand);
+
+    // The next launch writes the same bytes: the hand-made file stays the backup.
+    ASSERT_TRUE(store.SaveBotsCfg().ok());
+    EXPECT_EQ(readFile(file + QStringLiteral(".bak")), byHand);
+    EXPECT_EQ(QDir(game + QStringLiteral("/tarvex")).entryList(QDir::Files, QDir::Name),
+              (QStringList{QStringLiteral("bots.cfg"), QStringLiteral("bots.cfg.bak")}));
+}
+
 TEST_F(BotsStoreTest, BotsFileIsFoundWhateverTheCaseOfItsName)
 {
     writeFile(game + QStringLiteral("/tarvex/bots.cfg"), ExampleFile);

@@ -1,5 +1,5 @@
 // A writer killed in the middle of a long run of profile and bots-file writes
-// leaves every file whole: the version before the write or the one after it,
+// leaves every file (and the bots file's backup) whole: the version before the write or the one after it,
 // never a cut or mixed file, and nothing beside it that spoils the next read
 // or write.
 
@@ -131,6 +131,10 @@ TEST(InterruptedWrites, EveryFileIsOneWholeVersionAfterAKill)
         EXPECT_TRUE(isOneVersion(batch, expected.batch));
         EXPECT_TRUE(isOneVersion(single, expected.single));
         EXPECT_TRUE(isOneVersion(bots, expected.bots));
+        // Its backup, once there, is whole too.
+        if (QFile::exists(bots + QStringLiteral(".bak"))) {
+            EXPECT_TRUE(isOneVersion(bots + QStringLiteral(".bak"), expected.bots));
+        }
 
         // What the program does next: read the files and write them again.
         QList<BotEntry> botsRead;

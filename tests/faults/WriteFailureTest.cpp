@@ -8,14 +8,14 @@
 #include "bots/BotsStore.h"
 #include "launch/LaunchRunner.h"
 #include "launch/LaunchSettings.h"
+#include "launch/SavedSets.h"
+#include "launch/SettingsStore.h"
 #include "maps/RotationList.h"
 #include "platform/FileSystem.h"
 #include "platform/PlatformFlavour.h"
 #include "profile/GameLocation.h"
 #include "profile/ProfileFile.h"
-#include "profile/SavedSets.h"
 #include "profile/SettingsLocation.h"
-#include "profile/SettingsStore.h"
 #include "spawn/SpawnSelection.h"
 #include "support/EntryKinds.h"
 #include "support/GameTreeBuilder.h"
@@ -135,6 +135,7 @@ struct WriterCase
     std::function<Attempt(World &)> write;
     bool givesReason;  // the failure comes back with a reason
     QString toldTitle; // the box the user sees, empty when the program tells no one
+    bool keepsBackup = false; // the old content is kept as "<file>.bak" first
 };
 
 const WriterCase Writers[] = {
@@ -193,7 +194,8 @@ const WriterCase Writers[] = {
          return Attempt{result.ok(), result.reason};
      },
      true,
-     {}},
+     {},
+     true},
     {"WriteLauncherCfg",
      [](World &w) { return w.selection.launcherCfgPath(); },
      {},
@@ -240,7 +242,8 @@ const WriterCase Writers[] = {
          return a;
      },
      true,
-     {}},
+     {},
+     true},
     {"BotFactoryTempFile",
      [](World &w) { return TempBotsFilePath(w.program, w.flavour); },
      {},
@@ -353,6 +356,48 @@ std::vector<const WriterCase *> allWriters()
     return out;
 }
 
+std::vector<const WriterCase *> backupWriters()
+{
+    std::vector<const WriterCase *> out;
+    for (const WriterCase &w : Writers)
+        if (w.keepsBackup)
+            out.push_back(&w);
+    return out;
+}
+
+class BackupFailure : public ::testing::TestWithParam<const WriterCase *>
+{
+};
+
+// A backup that cannot be written (a folder of its name in the way) fails the
+// write as any failed write does, and the file is not replaced.
+TEST_P(BackupFailure, LeavesTheFileAsItWasAndReportsTheFailure)
+{
+    const WriterCase &writer = *GetParam();
+    World world;
+    const QString target = writer.target(world);
+    const QString directory = QFileInfo(target).absolutePath();
+    const QByteArray oldBytes = putOldContent(writer, world, target);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    const QString backup = target + QStringLiteral(".bak");
+    writeBytes(backup + QStringLiteral("/kept.txt"), "in the way");
+    const QStringList entriesBefore = entriesOf(directory);
+
+    const Attempt attempt = writer.write(world);
+
+    EXPECT_FALSE(attempt.ok) << "the failed backup was reported as success";
+    EXPECT_TRUE(attempt.reason.contains(QDir::toNativeSeparators(backup))) << attempt.reason.toStdString();
+    EXPECT_EQ(readBytes(target), oldBytes);
+    EXPECT_EQ(readBytes(backup + QStringLiteral("/kept.txt")), QByteArray("in the way"));
+    EXPECT_EQ(entriesOf(directory), entriesBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWriterKeepingABackup, BackupFailure, ::testing::ValuesIn(backupWriters()),
+                         [](const ::testing::TestParamInfo<const WriterCase *> &info) {
+                             return std::string(info.param->name);
+                         });
+
 #ifdef Q_OS_UNIX
 class ReplacedFile : public ::testing::TestWithParam<const WriterCase *>
 {
@@ -385,6 +430,16 @@ TEST_P(ReplacedFile, KeepsItsPermissionBitsAndOwner)
     EXPECT_EQ(info.st_mode & 07777, mode);
     EXPECT_EQ(info.st_uid, owner);
     EXPECT_EQ(info.st_gid, group);
+    if (writer.keepsBackup) {
+        // The old content, kept beside it with the same bits and owner.
+        const QString backup = target + QStringLiteral(".bak");
+        EXPECT_EQ(readBytes(backup), oldBytes);
+        struct stat kept;
+        ASSERT_EQ(::stat(QFile::encodeName(backup).constData(), &kept), 0);
+        EXPECT_EQ(kept.st_mode & 07777, mode);
+        EXPECT_EQ(kept.st_uid, owner);
+        EXPECT_EQ(kept.st_gid, group);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWriter, ReplacedFile, ::testing::ValuesIn(allWriters()),

@@ -42,9 +42,9 @@ fail() {
 got=$(dpkg-deb -f "$deb" Version)
 [ "$got" = "$version" ] || fail "the package is version $got, the build is $version"
 # The runtime libraries the program links: without them it installs but does
-# not start.
+# not start. libzip reads the .pk3 map packages.
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libqt6core6 libqt6gui6 libqt6widgets6; do
+for lib in libqt6core6 libqt6gui6 libqt6widgets6 libzip4; do
   [[ $depends =~ (^|, )$lib( |,|$) ]] || fail "Depends does not name $lib: $depends"
 done
 contents=$(dpkg-deb -c "$deb" | awk '{ print $6 }')

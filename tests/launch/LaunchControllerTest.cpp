@@ -1,7 +1,7 @@
 #include "LaunchWorld.h"
 
+#include "launch/SettingsStore.h"
 #include "profile/ProfileFile.h"
-#include "profile/SettingsStore.h"
 
 #include <QSignalSpy>
 

@@ -134,8 +134,27 @@ TEST(MapsList, TheFileInTheChosenModDirectoryIsUsedWhateverItsLetterCase)
     EXPECT_EQ(e.editor.currentMaps(), QStringList({"  lead", "q2ctf1"}));
     ASSERT_TRUE(e.editor.ok());
     EXPECT_EQ(world.read("ctf/maps.txt"), "  lead\r\nq2ctf1\r\n\r\n");
-    EXPECT_EQ(QDir(world.gamePath("ctf")).entryList(QDir::Files), QStringList({"maps.txt"}))
-        << "the existing file is replaced, whatever its letter case";
+    EXPECT_EQ(QDir(world.gamePath("ctf")).entryList(QDir::Files, QDir::Name), QStringList({"maps.txt", "maps.txt.bak"}))
+        << "the existing file is replaced, whatever its letter case, and kept beside it";
+}
+
+TEST(MapsList, OkKeepsAListWrittenByHandAsItsBackupOnce)
+{
+    MapsTestWorld world;
+    const QByteArray byHand = "// evening rotation\nq2dm1\nq2dm2\n";
+    world.touch("tarvex/MAPS.TXT", byHand);
+    {
+        Editor e(world);
+        ASSERT_TRUE(e.editor.ok());
+    }
+    EXPECT_EQ(world.read("tarvex/MAPS.TXT"), "// evening rotation\r\nq2dm1\r\nq2dm2\r\n\r\n");
+    EXPECT_EQ(world.read("tarvex/MAPS.TXT.bak"), byHand);
+    // "Ok" again writes the same bytes: the hand-made list stays the backup.
+    {
+        Editor e(world);
+        ASSERT_TRUE(e.editor.ok());
+    }
+    EXPECT_EQ(world.read("tarvex/MAPS.TXT.bak"), byHand);
 }
 
 TEST(MapsList, AFailedWriteLeavesTheFileAndGivesTheReason)

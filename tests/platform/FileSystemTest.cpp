@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -434,6 +435,115 @@ TEST(WriteFileAtomically, FailsOntoADirectoryAndLeavesItAlone)
     EXPECT_EQ(readAll(tree.path(QStringLiteral("tarvex/kzm.cfg/inner.txt"))), QByteArray("keep"));
 }
 
+// What a replacement that keeps a backup leaves, case by case: the file and
+// its backup before, the bytes written, and both after.
+struct BackupRow
+{
+    const char *name;
+    std::optional<QByteArray> fileBefore; // nothing: no file yet
+    std::optional<QByteArray> backupBefore;
+    QByteArray written;
+    std::optional<QByteArray> backupAfter; // nothing: no backup
+};
+
+class ReplaceKeepingBackup : public ::testing::TestWithParam<BackupRow>
+{
+};
+
+TEST_P(ReplaceKeepingBackup, KeepsTheOldContentOnlyWhenTheBytesChange)
+{
+    const BackupRow &row = GetParam();
+    GameTreeBuilder tree;
+    tree.addDirectory(QStringLiteral("tarvex"));
+    const QString path = tree.path(QStringLiteral("tarvex/bots.cfg"));
+    const QString backup = path + QStringLiteral(".bak");
+    if (row.fileBefore)
+        tree.addFile(QStringLiteral("tarvex/bots.cfg"), *row.fileBefore);
+    if (row.backupBefore)
+        tree.addFile(QStringLiteral("tarvex/bots.cfg.bak"), *row.backupBefore);
+#ifdef Q_OS_UNIX
+    // A replacement is a new file: the same bytes must leave the old one.
+    const auto inodeOf = [](const QString &file) {
+        struct stat info;
+        return ::stat(QFile::encodeName(file).constData(), &info) == 0 ? info.st_ino : ino_t(0);
+    };
+    const ino_t inodeBefore = inodeOf(path);
+#endif
+
+    QString error;
+    ASSERT_TRUE(replaceFileKeepingBackup(path, row.written, posix, &error)) << error.toStdString();
+
+    EXPECT_EQ(readAll(path), row.written);
+    if (row.backupAfter) {
+        EXPECT_EQ(readAll(backup), *row.backupAfter);
+    } else {
+        EXPECT_FALSE(QFileInfo::exists(backup));
+    }
+    // Nothing else beside them: no temporary file, no second generation.
+    QStringList expected{QStringLiteral("bots.cfg")};
+    if (row.backupAfter)
+        expected << QStringLiteral("bots.cfg.bak");
+    EXPECT_EQ(QDir(tree.path(QStringLiteral("tarvex"))).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+#ifdef Q_OS_UNIX
+    if (row.fileBefore == row.written) {
+        EXPECT_EQ(inodeOf(path), inodeBefore) << "the same bytes were written again";
+    } else {
+        EXPECT_NE(inodeOf(path), inodeBefore);
+    }
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReplaceKeepingBackup,
+    ::testing::Values(
+        BackupRow{"NoFileYet", std::nullopt, std::nullopt, "[bots]\r\n", std::nullopt},
+        BackupRow{"HandEditedFile", QByteArray("// mine\r\n[bots]\r\n\"A\"  \"male/grunt\"\r\n"), std::nullopt,
+                  "[bots]\r\n\"A\" \"male/grunt\"\r\n",
+                  QByteArray("// mine\r\n[bots]\r\n\"A\"  \"male/grunt\"\r\n")},
+        BackupRow{"SameBytes", QByteArray("[bots]\r\n"), std::nullopt, "[bots]\r\n", std::nullopt},
+        BackupRow{"SameBytesLeaveAnOlderBackup", QByteArray("[bots]\r\n"), QByteArray("older"), "[bots]\r\n",
+                  QByteArray("older")},
+        BackupRow{"OneGenerationOnly", QByteArray("second"), QByteArray("first"), "third", QByteArray("second")},
+        BackupRow{"AnEmptyOldFileIsKeptEmpty", QByteArray(), std::nullopt, "[bots]\r\n", QByteArray()},
+        BackupRow{"BytesNotText", QByteArray("\xe9\x00\xff\r", 4), std::nullopt, "x", QByteArray("\xe9\x00\xff\r", 4)}),
+    [](const ::testing::TestParamInfo<BackupRow> &info) { return std::string(info.param.name); });
+
+TEST(ReplaceKeepingBackup, ReplacesABackupOfAnotherCase)
+{
+    GameTreeBuilder tree;
+    tree.addFile(QStringLiteral("tarvex/MAPS.TXT"), "q2dm1\r\n").addFile(QStringLiteral("tarvex/maps.txt.BAK"), "old");
+    const QString path = tree.path(QStringLiteral("tarvex/MAPS.TXT"));
+    ASSERT_TRUE(replaceFileKeepingBackup(path, "q2dm2\r\n", posix));
+    EXPECT_EQ(readAll(tree.path(QStringLiteral("tarvex/maps.txt.BAK"))), QByteArray("q2dm1\r\n"));
+    EXPECT_EQ(QDir(tree.path(QStringLiteral("tarvex"))).entryList(QDir::Files, QDir::Name),
+              (QStringList{QStringLiteral("MAPS.TXT"), QStringLiteral("maps.txt.BAK")}));
+}
+
+TEST(ReplaceKeepingBackup, ABackupThatCannotBeWrittenLeavesTheFileAsItWasAndSaysWhy)
+{
+    GameTreeBuilder tree;
+    tree.addFile(QStringLiteral("tarvex/bots.cfg"), "hand made").addFile(QStringLiteral("tarvex/bots.cfg.bak/x"), "in the way");
+    const QString path = tree.path(QStringLiteral("tarvex/bots.cfg"));
+    QString error;
+    EXPECT_FALSE(replaceFileKeepingBackup(path, "written", posix, &error));
+    EXPECT_EQ(readAll(path), QByteArray("hand made"));
+    EXPECT_TRUE(error.contains(QDir::toNativeSeparators(path + QStringLiteral(".bak")))) << error.toStdString();
+    EXPECT_EQ(readAll(tree.path(QStringLiteral("tarvex/bots.cfg.bak/x"))), QByteArray("in the way"));
+    EXPECT_EQ(QDir(tree.path(QStringLiteral("tarvex"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                                                                 QDir::Name),
+              (QStringList{QStringLiteral("bots.cfg"), QStringLiteral("bots.cfg.bak")}));
+}
+
+TEST(ReplaceKeepingBackup, AFolderInPlaceOfTheFileFailsAsAPlainWriteDoes)
+{
+    GameTreeBuilder tree;
+    tree.addFile(QStringLiteral("tarvex/MAPS.TXT/inner"), "keep");
+    QString error;
+    EXPECT_FALSE(replaceFileKeepingBackup(tree.path(QStringLiteral("tarvex/MAPS.TXT")), "x", posix, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(tree.path(QStringLiteral("tarvex/MAPS.TXT.bak"))));
+}
+
 #ifdef Q_OS_UNIX
 mode_t modeOf(const QString &path)
 {
@@ -502,6 +612,31 @@ TEST(WriteFileAtomically, AReplacedFileKeepsItsOwnerWhereThisUserMaySetIt)
     ASSERT_TRUE(writeFileAtomically(QFile::decodeName(path), "[Save]\r\nmap=q2dm1\r\n"));
     struct stat info;
     ASSERT_EQ(::stat(path.constData(), &info), 0);
+    EXPECT_EQ(info.st_uid, owner);
+    EXPECT_EQ(info.st_gid, group);
+}
+
+TEST(ReplaceKeepingBackup, TheBackupTakesTheModeAndOwnerOfTheFileItKeeps)
+{
+    GameTreeBuilder tree;
+    tree.addFile(QStringLiteral("tarvex/bots.cfg"), "mine").addFile(QStringLiteral("tarvex/bots.cfg.bak"), "older");
+    const QString path = tree.path(QStringLiteral("tarvex/bots.cfg"));
+    const QString backup = path + QStringLiteral(".bak");
+    // Without the owner's write bit only for root, who writes it all the same.
+    const mode_t mode = ::geteuid() == 0 ? 0440 : 0640;
+    const uid_t owner = ::geteuid() == 0 ? 65534 : ::geteuid();
+    const gid_t group = ::geteuid() == 0 ? 65534 : ::getegid();
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(path).constData(), owner, group), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(backup).constData(), 0666), 0);
+
+    ASSERT_TRUE(replaceFileKeepingBackup(path, "written", posix));
+
+    EXPECT_EQ(readAll(backup), QByteArray("mine"));
+    EXPECT_EQ(modeOf(backup), mode) << std::oct << modeOf(backup);
+    EXPECT_EQ(modeOf(path), mode) << std::oct << modeOf(path);
+    struct stat info;
+    ASSERT_EQ(::stat(QFile::encodeName(backup).constData(), &info), 0);
     EXPECT_EQ(info.st_uid, owner);
     EXPECT_EQ(info.st_gid, group);
 }

@@ -22,6 +22,8 @@ struct FlavourRow
     QString allFilesPattern;
     QString browseFallback;
     QString gameLocationExample;
+    QStringList steamFolders;
+    QStringList gameFolders;
 };
 
 class FlavourData : public ::testing::TestWithParam<FlavourRow>
@@ -45,6 +47,8 @@ TEST_P(FlavourData, HoldsItsPlatformsRow)
     EXPECT_EQ(f.allFilesFilterPattern, row.allFilesPattern);
     EXPECT_EQ(f.browseFallbackDirectory, row.browseFallback);
     EXPECT_EQ(f.gameLocationExample, row.gameLocationExample);
+    EXPECT_EQ(f.steamFolders, row.steamFolders);
+    EXPECT_EQ(f.gameFolders, row.gameFolders);
 }
 
 TEST_P(FlavourData, JoinsPartsWithItsSeparator)
@@ -74,7 +78,10 @@ INSTANTIATE_TEST_SUITE_P(
                                  QStringLiteral("*.exe"),
                                  QStringLiteral("*.*"),
                                  QStringLiteral("C:\\quake2"),
-                                 QStringLiteral("( c:\\quake2\\quake2.exe )")},
+                                 QStringLiteral("( c:\\quake2\\quake2.exe )"),
+                                 {},
+                                 {QStringLiteral("C:\\quake2"), QStringLiteral("C:\\Games\\Quake2"),
+                                  QStringLiteral("%ProgramFiles(x86)%\\Steam\\steamapps\\common\\Quake 2")}},
                       FlavourRow{"Posix",
                                  &PlatformFlavour::posix(),
                                  QLatin1Char('/'),
@@ -90,7 +97,13 @@ INSTANTIATE_TEST_SUITE_P(
                                  QStringLiteral("quake2* q2pro* *.exe"),
                                  QStringLiteral("*"),
                                  QStringLiteral("/usr/share/games/quake2"),
-                                 QStringLiteral("( ~/quake2/quake2 )")}),
+                                 QStringLiteral("( ~/quake2/quake2 )"),
+                                 {QStringLiteral("~/.steam/steam"), QStringLiteral("~/.local/share/Steam")},
+                                 {QStringLiteral("~/GOG Games/Quake II"), QStringLiteral("/usr/share/games/quake2"),
+                                  QStringLiteral("/usr/local/share/games/quake2"),
+                                  QStringLiteral("/usr/lib/yamagi-quake2"), QStringLiteral("/usr/games"),
+                                  QStringLiteral("~/.wine/drive_c/quake2"), QStringLiteral("~/.wine/drive_c/Games/Quake2"),
+                                  QStringLiteral("~/.wine/drive_c/Program Files (x86)/Steam/steamapps/common/Quake 2")}}),
     [](const ::testing::TestParamInfo<FlavourRow> &info) { return std::string(info.param.label); });
 
 TEST(LaunchBatchText, WindowsCallsTheUserBatchThenRunsTheCommandWithCrLf)

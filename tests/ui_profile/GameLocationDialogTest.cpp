@@ -9,8 +9,10 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextLayout>
 
 #include <gtest/gtest.h>
@@ -127,6 +129,77 @@ TEST(GameLocationDialog, AProfileWithoutAPathSectionShowsTheDefaults)
     WriteProfileValue(fx.where.profileFilePath(), QStringLiteral("Save"), QStringLiteral("map"), QStringLiteral("x"));
     GameLocationDialog d(fx.location, fx.user);
     EXPECT_EQ(fx.field(d, "txtPath"), QStringLiteral("c:\\quake2\\quake2.exe"));
+}
+
+TEST(GameLocationDialog, WithNoCopyFoundTheListIsHidden)
+{
+    Fixture fx;
+    fx.location.setFirstRun(true);
+    GameLocationDialog d(fx.location, fx.user);
+    d.show();
+    auto *found = d.findChild<QListWidget *>(QStringLiteral("lstFoundGames"));
+    ASSERT_NE(found, nullptr);
+    EXPECT_TRUE(found->isHidden());
+    EXPECT_EQ(found->count(), 0);
+}
+
+TEST(GameLocationDialog, AFoundCopyPickedFillsTheFieldsAsBrowseWouldAndSaveStoresIt)
+{
+    Fixture fx;
+    fx.location.setFirstRun(true);
+    const QStringList copies{QStringLiteral("D:\\Games\\Quake2\\quake2.exe"),
+                             QStringLiteral("D:\\quake2.exe\\q\\quake2.exe")};
+    GameLocationDialog d(fx.location, fx.user, copies);
+    d.show();
+    auto *found = d.findChild<QListWidget *>(QStringLiteral("lstFoundGames"));
+    ASSERT_NE(found, nullptr);
+    ASSERT_TRUE(found->isVisible());
+    ASSERT_EQ(found->count(), 2);
+    EXPECT_EQ(found->item(0)->text(), copies[0]);
+    EXPECT_EQ(found->item(1)->text(), copies[1]);
+    EXPECT_TRUE(d.rect().contains(found->geometry()));
+    // Nothing is picked until the user picks: the first-run fields stay empty.
+    EXPECT_TRUE(found->selectedItems().isEmpty());
+    EXPECT_EQ(fx.field(d, "txtPath"), QStringLiteral("Browse to locate the Q2 Executable"));
+
+    // The directory is cut at the first separator + file name, as Browse cuts it.
+    QTest::mouseClick(found->viewport(), Qt::LeftButton, {}, found->visualItemRect(found->item(1)).center());
+    EXPECT_EQ(fx.field(d, "txtPath"), copies[1]);
+    EXPECT_EQ(fx.field(d, "txtExecutable"), QStringLiteral("quake2.exe"));
+    EXPECT_EQ(fx.field(d, "txtPathName"), QStringLiteral("D:"));
+    EXPECT_EQ(d.focusWidget(), d.findChild<QPushButton *>(QStringLiteral("cmdSave")));
+
+    // Browsing elsewhere takes the highlight off the list.
+    fx.user.answerFile(QStringLiteral("E:/other/q2.exe"));
+    d.browse();
+    EXPECT_TRUE(found->selectedItems().isEmpty());
+    EXPECT_EQ(fx.field(d, "txtPathName"), QStringLiteral("E:\\other"));
+
+    found->item(0)->setSelected(true);
+    EXPECT_EQ(fx.field(d, "txtPathName"), QStringLiteral("D:\\Games\\Quake2"));
+    d.save();
+    EXPECT_TRUE(fx.user.titles().filter(QStringLiteral("Restart KZM")).isEmpty());
+    EXPECT_EQ(ReadProfileValue(fx.where.profileFilePath(), QStringLiteral("Path"), QStringLiteral("pth"), QString(), 49),
+              QStringLiteral("D:\\Games\\Quake2"));
+    EXPECT_EQ(ReadProfileValue(fx.where.profileFilePath(), QStringLiteral("Path"), QStringLiteral("exec"), QString(), 49),
+              QStringLiteral("quake2.exe"));
+}
+
+TEST(GameLocationDialog, APosixCopyPickedTakesEverythingBeforeTheFileAsTheDirectory)
+{
+    QTemporaryDir program;
+    SettingsLocation where{program.path(), QLatin1Char('/')};
+    GameLocation location{where, PlatformFlavour::posix()};
+    test::ScriptedUserSeam user;
+    const QString copy = QStringLiteral("/home/ann/.steam/steam/steamapps/common/Quake 2/quake2/quake2");
+    GameLocationDialog d(location, user, {copy});
+    d.show();
+    auto *found = d.findChild<QListWidget *>(QStringLiteral("lstFoundGames"));
+    ASSERT_NE(found, nullptr);
+    found->item(0)->setSelected(true);
+    EXPECT_EQ(location.shownPath(), copy);
+    EXPECT_EQ(location.executable(), QStringLiteral("quake2"));
+    EXPECT_EQ(location.directory(), QStringLiteral("/home/ann/.steam/steam/steamapps/common/Quake 2/quake2"));
 }
 
 namespace {

@@ -8,7 +8,11 @@
 #include "bots/ui/VWepEditorDialog.h"
 #include "launch/LaunchController.h"
 #include "launch/LaunchRunner.h"
+#include "launch/ModDirectories.h"
+#include "launch/SavedSets.h"
+#include "launch/SettingsStore.h"
 #include "launch/ui/CommandEditorDialog.h"
+#include "launch/ui/SavedSetsDialog.h"
 #include "maps/MapInfoView.h"
 #include "maps/ui/MapInfoLabels.h"
 #include "maps/ui/MapListDialog.h"
@@ -18,12 +22,8 @@
 #include "platform/PlatformFlavour.h"
 #include "platform/UnreadableNames.h"
 #include "platform/UserSeam.h"
-#include "profile/ModDirectories.h"
 #include "profile/ProfileFile.h"
-#include "profile/SavedSets.h"
-#include "profile/SettingsStore.h"
 #include "profile/ui/GameLocationDialog.h"
-#include "profile/ui/SavedSetsDialog.h"
 #include "spawn/SpawnSelection.h"
 #include "spawn/ui/SpawnDialogs.h"
 
@@ -67,6 +67,8 @@ KzmApplication::KzmApplication(Services services, QObject *parent)
 
     m_window = std::make_unique<MainWindow>(m_settings, m_view, m_location, user, flavour);
     m_maps = std::make_unique<MapListDialogs>(m_settings, m_where, m_location, flavour, user, m_window.get());
+    // Maps outside the title table show the title their files give.
+    m_mapInfo->setMapFiles(&m_maps->catalogue().files());
     m_spawnDialogs = std::make_unique<SpawnDialogs>(*m_bots, *m_spawn, m_settings, user, m_window.get());
 
     LaunchRunner::Hooks hooks;
@@ -279,7 +281,8 @@ void KzmApplication::saveEditorChanges()
 void KzmApplication::showGameLocation(bool firstRun)
 {
     m_location.setFirstRun(firstRun && !m_location.isLoaded());
-    GameLocationDialog dialog(m_location, m_services.user, m_window ? m_window.get() : nullptr);
+    const QStringList found = m_services.findGames ? m_services.findGames() : QStringList();
+    GameLocationDialog dialog(m_location, m_services.user, found, m_window ? m_window.get() : nullptr);
     connect(&dialog, &GameLocationDialog::saved, m_controller.get(), &LaunchController::command);
     runDialog(dialog);
 }
@@ -310,6 +313,26 @@ void KzmApplication::showSavedSets()
     m_saveNames = dialog.names();
     m_menuNames = m_saveNames;
     m_window->loadSaves(m_menuNames);
+}
+
+QStringList KzmApplication::savedSetNames() const
+{
+    return m_sets->FindSaves();
+}
+
+std::optional<QString> KzmApplication::savedSetNamed(const QString &name) const
+{
+    for (const QString &set : savedSetNames())
+        if (set.compare(name, Qt::CaseInsensitive) == 0)
+            return set;
+    return std::nullopt;
+}
+
+void KzmApplication::startWithSavedSet(const QString &name, bool launch)
+{
+    m_sets->loadFromMenu(name);
+    if (launch)
+        launchButton();
 }
 
 void KzmApplication::loadSavedSetFromMenu(int entry)

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QDialog;
 
@@ -47,6 +48,9 @@ public:
         ProcessLauncher &processes;
         const PlatformFlavour &flavour;
         QString programDirectory;
+        // The installed copies of the game, offered in the game location
+        // dialog each time it opens; none when unset.
+        std::function<QStringList()> findGames = {};
     };
 
     explicit KzmApplication(Services services, QObject *parent = nullptr);
@@ -81,6 +85,17 @@ public:
     void saveEditorChanges();
     void showSavedSets();
     void loadSavedSetFromMenu(int entry);
+
+    // The saved sets of the program's directory, by name.
+    QStringList savedSetNames() const;
+    // The saved set a command line names, as the Saves menu names it (names
+    // are matched ignoring case, as their files are); nothing when there is
+    // no such set.
+    std::optional<QString> savedSetNamed(const QString &name) const;
+    // After the load step, for "--set NAME [--launch]": loads the set as its
+    // Saves menu entry does, then with launch goes the LAUNCH button's way,
+    // with all its checks and boxes.
+    void startWithSavedSet(const QString &name, bool launch);
 
 signals:
     // The program asks to end (a launch with "Close on Launch", Quit, a fatal

@@ -4,7 +4,6 @@
 #include "bots/BotsStore.h"
 #include "bots/ui/EditorWidgets.h"
 #include "bots/ui/SkinThumbnail.h"
-#include "platform/UserSeam.h"
 #include "platform/ui/CharacterLimit.h"
 #include "profile/GameLocation.h"
 
@@ -15,7 +14,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -24,9 +22,8 @@ namespace kzm {
 
 namespace {
 
-using editorwidgets::list;
-using editorwidgets::button;
 using editorwidgets::label;
+using editorwidgets::list;
 
 const QStringList &weaponNames()
 {
@@ -72,30 +69,18 @@ qint16 flagValue(const QCheckBox *box, const BotSetting &stored)
     return stored.value();
 }
 
-int indexOfIgnoringCase(const QStringList &items, const QString &text)
-{
-    for (int i = 0; i < items.size(); ++i)
-        if (items[i].compare(text, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
-}
-
 } // namespace
 
 BotEditorDialog::BotEditorDialog(BotsStore &store, UserSeam &user, GameLocation &location,
                                  std::function<void()> discardSpawnDialogs, QWidget *parent)
-    : QDialog(parent), m_store(store), m_user(user), m_location(location),
-      m_discardSpawnDialogs(std::move(discardSpawnDialogs))
+    : EntryEditorDialog(
+          {QStringLiteral("Bot"), QStringLiteral("Total Bots: "), MaxBots, BotsCfgField::BotName},
+          QStringLiteral("frmBots"), QStringLiteral("Bot Configuration"), store, user, location,
+          std::move(discardSpawnDialogs), parent)
 {
-    setObjectName(QStringLiteral("frmBots"));
-    setWindowTitle(QStringLiteral("Bot Configuration"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
-    setModal(true);
-
-    m_playerList = list(QStringLiteral("PlayerList"), QStringLiteral("Bots Name"), this);
-    m_playerModel = list(QStringLiteral("PlayerModel"), QStringLiteral("Bots Model"), this);
-    m_playerSkin = list(QStringLiteral("PlayerSkin"), QStringLiteral("Bots Skin"), this);
+    m_names = list(QStringLiteral("PlayerList"), QStringLiteral("Bots Name"), this);
+    m_model = list(QStringLiteral("PlayerModel"), QStringLiteral("Bots Model"), this);
+    m_skin = list(QStringLiteral("PlayerSkin"), QStringLiteral("Bots Skin"), this);
     m_firingAccuracy = list(QStringLiteral("FiringAccuracy"), QStringLiteral("Firing Accuracy"), this);
     m_aggression = list(QStringLiteral("Aggression"), QStringLiteral("Aggressiveness"), this);
     m_combatSkill = list(QStringLiteral("CombatSkill"), QStringLiteral("Combat Skills"), this);
@@ -111,6 +96,8 @@ BotEditorDialog::BotEditorDialog(BotsStore &store, UserSeam &user, GameLocation 
     m_camper = new QCheckBox(QStringLiteral("Camper"), this);
     m_camper->setObjectName(QStringLiteral("Camper"));
     m_camper->setToolTip(QStringLiteral("Camper"));
+    m_fields = {m_model,          m_skin,        m_firingAccuracy, m_aggression, m_combatSkill,
+                m_favoriteWeapon, m_averagePing, m_quadFreak,      m_camper};
 
     m_thumbnail = new QLabel(this);
     m_thumbnail->setObjectName(QStringLiteral("picThumbNail"));
@@ -118,19 +105,11 @@ BotEditorDialog::BotEditorDialog(BotsStore &store, UserSeam &user, GameLocation 
     m_thumbnail->setFrameShape(QFrame::Box);
     m_thumbnail->hide();
 
-    m_numberOfBots = new QLabel(QStringLiteral("Total Bots: "), this);
-    m_numberOfBots->setObjectName(QStringLiteral("lblNumberOfBots"));
-    m_numberOfBots->setToolTip(QStringLiteral("Total Number of Bots that KZM has found"));
+    m_count = new QLabel(QStringLiteral("Total Bots: "), this);
+    m_count->setObjectName(QStringLiteral("lblNumberOfBots"));
+    m_count->setToolTip(QStringLiteral("Total Number of Bots that KZM has found"));
 
-    m_new = button(QStringLiteral("BotNew"), QStringLiteral("&New"), QStringLiteral("New Bot"), this);
-    m_edit = button(QStringLiteral("BotEdit"), QStringLiteral("&Edit"), QStringLiteral("Edit Bot"), this);
-    m_delete =
-        button(QStringLiteral("BotDel"), QStringLiteral("&Delete"), QStringLiteral("Delete Bot"), this);
-    m_cancel =
-        button(QStringLiteral("Cancel"), QStringLiteral("&Cancel"), QStringLiteral("Cancel Changes"), this);
-    m_save = button(QStringLiteral("Savebut"), QStringLiteral("S&ave"), QStringLiteral("Save Changes"), this);
-    m_close = button(QStringLiteral("Closebut"), QStringLiteral("Cl&ose"), QStringLiteral("Close"), this);
-    m_close->setDefault(true);
+    QHBoxLayout *buttons = makeButtons();
 
     auto *fields = new QGridLayout;
     int row = 0;
@@ -139,9 +118,9 @@ BotEditorDialog::BotEditorDialog(BotsStore &store, UserSeam &user, GameLocation 
         fields->addWidget(field, row, 1);
         ++row;
     };
-    addRow(QStringLiteral("lblName"), QStringLiteral("Name:"), m_playerList);
-    addRow(QStringLiteral("lblModel"), QStringLiteral("Model:"), m_playerModel);
-    addRow(QStringLiteral("lblSkin"), QStringLiteral("Skin:"), m_playerSkin);
+    addRow(QStringLiteral("lblName"), QStringLiteral("Name:"), m_names);
+    addRow(QStringLiteral("lblModel"), QStringLiteral("Model:"), m_model);
+    addRow(QStringLiteral("lblSkin"), QStringLiteral("Skin:"), m_skin);
     addRow(QStringLiteral("lblFiringAccuracy"), QStringLiteral("Firing Accuracy:"), m_firingAccuracy);
     addRow(QStringLiteral("lblAggressiveness"), QStringLiteral("Aggressiveness:"), m_aggression);
     addRow(QStringLiteral("lblCombatSkill"), QStringLiteral("Combat Skill:"), m_combatSkill);
@@ -161,20 +140,13 @@ BotEditorDialog::BotEditorDialog(BotsStore &store, UserSeam &user, GameLocation 
     top->addLayout(fields);
     top->addLayout(side);
 
-    auto *buttons = new QHBoxLayout;
-    for (QPushButton *b : {m_new, m_edit, m_delete, m_cancel, m_save, m_close})
-        buttons->addWidget(b);
-
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addWidget(m_numberOfBots);
+    layout->addWidget(m_count);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    // The user's choices only; code that selects calls the handlers itself.
-    connect(m_playerList, &QComboBox::activated, this, &BotEditorDialog::onPlayerChosen);
-    connect(m_playerModel, &QComboBox::activated, this, &BotEditorDialog::onModelChosen);
-    connect(m_playerSkin, &QComboBox::activated, this, &BotEditorDialog::onSkinChosen);
+    connectControls();
     for (QComboBox *box : {m_firingAccuracy, m_aggression, m_combatSkill, m_favoriteWeapon})
         connect(box, &QComboBox::activated, this, &BotEditorDialog::EnableSave);
     for (QCheckBox *box : {m_quadFreak, m_camper}) {
@@ -189,70 +161,64 @@ BotEditorDialog::BotEditorDialog(BotsStore &store, UserSeam &user, GameLocation 
     // Typing into the ping box does not enable Save; clicking it does.
     m_averagePing->installEventFilter(this);
 
-    connect(m_new, &QPushButton::clicked, this, &BotEditorDialog::newBot);
-    connect(m_edit, &QPushButton::clicked, this, &BotEditorDialog::editBot);
-    connect(m_delete, &QPushButton::clicked, this, &BotEditorDialog::deleteBot);
-    connect(m_cancel, &QPushButton::clicked, this, &BotEditorDialog::cancelEdit);
-    connect(m_save, &QPushButton::clicked, this, &BotEditorDialog::saveBot);
-    connect(m_close, &QPushButton::clicked, this, &BotEditorDialog::close);
-
     // Opening.
-    DisableEditing();
+    setEditing(false);
     m_preventSaveEnable = true;
-    fillPlayerList();
+    fillNames();
     for (QComboBox *box : {m_firingAccuracy, m_aggression, m_combatSkill})
         box->addItems({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
                        QStringLiteral("5")});
     m_favoriteWeapon->addItems(weaponNames());
     m_averagePing->clear();
-    if (m_store.BotCount() > 0) {
-        m_playerList->setCurrentIndex(0);
-        onPlayerChosen();
-    } else {
-        showNoBot();
-    }
+    showFirstEntry();
     m_preventSaveEnable = false;
-    updateBotCount();
+    updateCount();
 }
 
 void BotEditorDialog::selectBot(int index)
 {
-    if (m_editing || index < 0 || index >= m_playerList->count())
+    if (m_editing || index < 0 || index >= m_names->count())
         return;
-    m_playerList->setCurrentIndex(index);
-    onPlayerChosen();
+    m_names->setCurrentIndex(index);
+    entryChosen();
 }
 
-bool BotEditorDialog::hasCurrentBot() const
+int BotEditorDialog::entryCount() const
 {
-    return m_current >= 0 && m_current < m_store.BotCount();
+    return m_store.BotCount();
 }
 
-void BotEditorDialog::fillPlayerList()
+QString BotEditorDialog::entryName(int index) const
 {
-    m_playerList->clear();
-    QStringList names;
-    names.reserve(m_store.BotCount());
-    for (const BotEntry &bot : m_store.BotTable())
-        names.append(bot.BotName);
-    m_playerList->addItems(names);
-    m_playerList->setCurrentIndex(-1);
+    return m_store.BotTable()[index].BotName;
 }
 
-void BotEditorDialog::updateBotCount()
+QString BotEditorDialog::entryModel(int index) const
 {
-    m_numberOfBots->setText(QStringLiteral("Total Bots: ") + QString::number(m_store.BotCount()));
+    return m_store.BotTable()[index].Model;
 }
 
-void BotEditorDialog::onPlayerChosen()
+QString BotEditorDialog::entrySkin(int index) const
 {
-    const int index = m_playerList->currentIndex();
-    if (index < 0 || index >= m_store.BotCount()) {
-        showNoBot();
-        return;
-    }
-    m_current = index;
-    ShowBot();
+    return m_store.BotTable()[index].Skin;
+}
+
+void BotEditorDialog::addEntry(const QString &name)
+{
+    BotEntry bot;
+    bot.BotName = name;
+    bot.Model = QStringLiteral("male");
+    bot.Skin = QStringLiteral("grunt");
+    for (BotSetting *setting : {&bot.FiringAccuracy, &bot.Aggressiveness, &bot.CombatSkills,
+                                &bot.FavoriteWeapon, &bot.QuadFreak, &bot.Camper})
+        *setting = BotSetting::fromInteger(1);
+    bot.AveragePing = BotSetting::fromInteger(0);
+    m_store.addBot(bot);
+}
+
+void BotEditorDialog::removeEntry(int index)
+{
+    m_store.DeleteBot(index);
 }
 
 void BotEditorDialog::showFlag(QCheckBox *box, qint16 value)
@@ -261,25 +227,9 @@ void BotEditorDialog::showFlag(QCheckBox *box, qint16 value)
     box->setCheckState(value == 1 ? Qt::Checked : value == 0 ? Qt::Unchecked : Qt::PartiallyChecked);
 }
 
-void BotEditorDialog::ShowBot()
+void BotEditorDialog::showFields()
 {
-    if (!hasCurrentBot()) {
-        showNoBot();
-        return;
-    }
     const BotEntry &bot = m_store.BotTable()[m_current];
-    m_skinUpdate = false;
-    m_preventSaveEnable = true;
-
-    m_playerModel->clear();
-    m_playerModel->addItem(bot.Model);
-    m_playerModel->setCurrentIndex(0);
-    onModelChosen();
-    m_playerSkin->clear();
-    m_playerSkin->addItem(bot.Skin);
-    m_playerSkin->setCurrentIndex(0);
-    onSkinChosen();
-
     m_firingAccuracy->setCurrentIndex(oneToFiveIndex(bot.FiringAccuracy.value()));
     m_aggression->setCurrentIndex(oneToFiveIndex(bot.Aggressiveness.value()));
     m_combatSkill->setCurrentIndex(oneToFiveIndex(bot.CombatSkills.value()));
@@ -290,18 +240,10 @@ void BotEditorDialog::ShowBot()
     const QString ping = bot.AveragePing.text();
     m_pingLimit->setLimit(std::max<qsizetype>(PingCharacters, characterCount(ping)));
     m_averagePing->setText(ping);
-
-    m_preventSaveEnable = false;
-    m_skinUpdate = true;
 }
 
-void BotEditorDialog::showNoBot()
+void BotEditorDialog::clearFields()
 {
-    m_current = -1;
-    const bool prevent = m_preventSaveEnable;
-    m_preventSaveEnable = true;
-    m_playerModel->clear();
-    m_playerSkin->clear();
     for (QComboBox *box : {m_firingAccuracy, m_aggression, m_combatSkill, m_favoriteWeapon})
         box->setCurrentIndex(-1);
     showFlag(m_quadFreak, 0);
@@ -309,69 +251,24 @@ void BotEditorDialog::showNoBot()
     m_averagePing->clear();
     m_thumbnail->clear();
     m_thumbnail->hide();
-    m_preventSaveEnable = prevent;
 }
 
-void BotEditorDialog::FillModelList()
+void BotEditorDialog::skinChanged(bool chosen)
 {
-    m_preventSaveEnable = true;
-    m_skinUpdate = true;
-    m_playerModel->clear();
-    QStringList folders;
-    for (const ModelEntry &model : m_store.ModelTable()) {
-        if (model.Folder.isEmpty())
-            break;
-        folders.append(model.Folder);
-    }
-    m_playerModel->addItems(folders);
-    const QString model = hasCurrentBot() ? m_store.BotTable()[m_current].Model : QString();
-    m_playerModel->setCurrentIndex(indexOfIgnoringCase(folders, model));
-    // Even when nothing matches: the skin list is then emptied.
-    onModelChosen();
-    m_preventSaveEnable = false;
-}
-
-void BotEditorDialog::onModelChosen()
-{
-    EnableSave();
-    if (!m_skinUpdate)
-        return;
-    m_preventSaveEnable = true;
-    m_playerSkin->clear();
-    QStringList skins;
-    const int index = m_playerModel->currentIndex();
-    if (index >= 0 && index < m_store.ModelCount()) {
-        for (const QString &skin : m_store.ModelTable()[index].Skins) {
-            if (skin.isEmpty())
-                break;
-            skins.append(skin);
-        }
-    }
-    m_playerSkin->addItems(skins);
-    const QString skin = hasCurrentBot() ? m_store.BotTable()[m_current].Skin : QString();
-    const int match = indexOfIgnoringCase(skins, skin);
-    m_playerSkin->setCurrentIndex(match);
-    if (match >= 0) {
-        onSkinChosen();
+    if (chosen) {
+        showThumbnail();
     } else {
         // No skin chosen: no picture of another skin stays on show.
         m_thumbnail->clear();
         m_thumbnail->hide();
     }
-    m_preventSaveEnable = false;
-}
-
-void BotEditorDialog::onSkinChosen()
-{
-    EnableSave();
-    showThumbnail();
 }
 
 void BotEditorDialog::showThumbnail()
 {
-    m_thumbnailPath = m_location.pathUnderGame({QStringLiteral("baseq2"), QStringLiteral("players"),
-                                                m_playerModel->currentText(),
-                                                m_playerSkin->currentText() + QStringLiteral("_i.pcx")});
+    m_thumbnailPath =
+        m_location.pathUnderGame({QStringLiteral("baseq2"), QStringLiteral("players"), m_model->currentText(),
+                                  m_skin->currentText() + QStringLiteral("_i.pcx")});
     m_thumbnail->setToolTip(m_thumbnailPath);
     m_thumbnail->clear();
     m_thumbnail->show();
@@ -384,9 +281,9 @@ void BotEditorDialog::showThumbnail()
     m_thumbnail->setPixmap(*pixmap);
 }
 
-void BotEditorDialog::SaveOldValues()
+void BotEditorDialog::saveSnapshot()
 {
-    if (!hasCurrentBot())
+    if (!hasCurrent())
         return;
     const BotEntry &bot = m_store.BotTable()[m_current];
     m_old.model = bot.Model;
@@ -400,9 +297,9 @@ void BotEditorDialog::SaveOldValues()
     m_old.averagePing = bot.AveragePing.value();
 }
 
-void BotEditorDialog::RestoreOldValues()
+void BotEditorDialog::restoreSnapshot()
 {
-    if (!hasCurrentBot())
+    if (!hasCurrent())
         return;
     BotEntry &bot = m_store.BotTable()[m_current];
     bot.Model = m_old.model;
@@ -416,108 +313,11 @@ void BotEditorDialog::RestoreOldValues()
     bot.AveragePing = BotSetting::fromInteger(m_old.averagePing);
 }
 
-void BotEditorDialog::EnableEditing()
+bool BotEditorDialog::writeFields()
 {
-    m_editing = true;
-    m_playerList->setEnabled(false);
-    for (QWidget *field : std::initializer_list<QWidget *>{m_playerModel, m_playerSkin, m_firingAccuracy,
-                                                           m_aggression, m_combatSkill, m_favoriteWeapon,
-                                                           m_averagePing, m_quadFreak, m_camper})
-        field->setEnabled(true);
-    m_cancel->setEnabled(true);
-    for (QPushButton *b : {m_edit, m_new, m_delete, m_close})
-        b->setEnabled(false);
-}
-
-void BotEditorDialog::DisableEditing()
-{
-    m_editing = false;
-    m_playerList->setEnabled(true);
-    for (QWidget *field : std::initializer_list<QWidget *>{m_playerModel, m_playerSkin, m_firingAccuracy,
-                                                           m_aggression, m_combatSkill, m_favoriteWeapon,
-                                                           m_averagePing, m_quadFreak, m_camper})
-        field->setEnabled(false);
-    m_cancel->setEnabled(false);
-    for (QPushButton *b : {m_edit, m_new, m_delete, m_close})
-        b->setEnabled(true);
-    m_save->setEnabled(false);
-}
-
-void BotEditorDialog::EnableSave()
-{
-    if (!m_preventSaveEnable)
-        m_save->setEnabled(true);
-}
-
-void BotEditorDialog::newBot()
-{
-    if (m_editing)
-        return;
-    const QString title = QStringLiteral("New Bot Name");
-    const auto answer = m_user.askText(title, QStringLiteral("Enter name of new Bot:"), QString());
-    if (!answer || answer->isEmpty())
-        return;
-    if (!fitsBotsCfg(*answer, BotsCfgField::BotName)) {
-        m_user.message(title, botsCfgRefusedNameText(BotsCfgField::BotName), UserSeam::Icon::Warning);
-        return;
-    }
-    if (!m_store.canHold(*answer)) {
-        m_user.message(title, m_store.unheldTextMessage(*answer), UserSeam::Icon::Warning);
-        return;
-    }
-    if (m_store.BotCount() >= MaxBots) {
-        m_user.message(
-            title,
-            QStringLiteral("There is no room for another bot: KZM holds at most %1 bots.").arg(MaxBots),
-            UserSeam::Icon::Warning);
-        return;
-    }
-    if (m_discardSpawnDialogs)
-        m_discardSpawnDialogs();
-    m_edit->setEnabled(false);
-    m_delete->setEnabled(false);
-    m_save->setEnabled(true);
-    m_close->setEnabled(false);
-
-    BotEntry bot;
-    bot.BotName = *answer;
-    bot.Model = QStringLiteral("male");
-    bot.Skin = QStringLiteral("grunt");
-    for (BotSetting *setting : {&bot.FiringAccuracy, &bot.Aggressiveness, &bot.CombatSkills,
-                                &bot.FavoriteWeapon, &bot.QuadFreak, &bot.Camper})
-        *setting = BotSetting::fromInteger(1);
-    bot.AveragePing = BotSetting::fromInteger(0);
-    m_store.addBot(bot);
-
-    fillPlayerList();
-    m_playerList->setCurrentIndex(m_playerList->count() - 1);
-    onPlayerChosen();
-    SaveOldValues();
-    FillModelList();
-    EnableEditing();
-    m_newBot = true;
-}
-
-void BotEditorDialog::editBot()
-{
-    if (m_editing || m_store.BotCount() < 1)
-        return;
-    const int index = m_playerList->currentIndex();
-    if (index < 0 || index >= m_store.BotCount())
-        return;
-    m_current = index;
-    SaveOldValues();
-    FillModelList();
-    EnableEditing();
-}
-
-void BotEditorDialog::saveBot()
-{
-    if (!m_editing || !hasCurrentBot())
-        return;
     BotEntry &bot = m_store.BotTable()[m_current];
-    const QString model = m_playerModel->currentText();
-    const QString skin = m_playerSkin->currentText();
+    const QString model = m_model->currentText();
+    const QString skin = m_skin->currentText();
     bot.Model = model.isEmpty() ? m_old.model : model;
     bot.Skin = skin.isEmpty() ? m_old.skin : skin;
     bot.FiringAccuracy = BotSetting::fromInteger(qint16(m_firingAccuracy->currentIndex() + 1));
@@ -529,62 +329,7 @@ void BotEditorDialog::saveBot()
     bot.Camper = BotSetting::fromInteger(flagValue(m_camper, bot.Camper));
     const QString ping = m_averagePing->text();
     bot.AveragePing = ping.isEmpty() ? BotSetting::fromInteger(0) : BotSetting::fromText(ping);
-
-    m_newBot = false;
-    DisableEditing();
-    ShowBot();
-    updateBotCount();
-}
-
-void BotEditorDialog::cancelEdit()
-{
-    if (!m_editing)
-        return;
-    if (m_newBot) {
-        m_store.DeleteBot(m_current);
-        fillPlayerList();
-        if (m_store.BotCount() > 0) {
-            m_playerList->setCurrentIndex(0);
-            onPlayerChosen();
-        } else {
-            showNoBot();
-        }
-    } else {
-        RestoreOldValues();
-        ShowBot();
-    }
-    DisableEditing();
-    m_newBot = false;
-}
-
-void BotEditorDialog::deleteBot()
-{
-    if (m_editing || m_store.BotCount() < 1 || !hasCurrentBot())
-        return;
-    const QString name = m_store.BotTable()[m_current].BotName;
-    if (!m_user.askYesNo(QStringLiteral("Confirm Bot Delete"),
-                         QStringLiteral("You are about to delete ") + name +
-                             QStringLiteral(".  Are you sure?"),
-                         UserSeam::Icon::Critical, true))
-        return;
-    m_store.DeleteBot(m_current);
-    updateBotCount();
-    fillPlayerList();
-    if (m_store.BotCount() > 0) {
-        m_playerList->setCurrentIndex(0);
-        onPlayerChosen();
-    } else {
-        showNoBot();
-    }
-}
-
-void BotEditorDialog::reject()
-{
-    // Close is off while editing; the title bar and Escape keep to that, so
-    // an unsaved new bot is never left behind half made.
-    if (m_editing)
-        return;
-    QDialog::reject();
+    return true;
 }
 
 bool BotEditorDialog::eventFilter(QObject *watched, QEvent *event)

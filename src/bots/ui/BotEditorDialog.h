@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "bots/ui/EntryEditorDialog.h"
+
 #include <QString>
 
 #include <functional>
@@ -9,7 +10,6 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 
 namespace kzm {
 
@@ -20,11 +20,7 @@ class UserSeam;
 
 // frmBots: browses the bots of the store and edits one at a time. Changes go
 // straight into the store's BotTable; they reach the disk with its next save.
-//
-// Code that fills or selects a control calls the control's handler itself
-// where a selection is meant to act as a click; the user's clicks reach the
-// same handlers through the controls' user-only signals.
-class BotEditorDialog final : public QDialog
+class BotEditorDialog final : public EntryEditorDialog
 {
     Q_OBJECT
 
@@ -42,29 +38,12 @@ public:
     // editor for a member.
     void selectBot(int index);
 
-    void ShowBot();
-    void FillModelList();
-    void SaveOldValues();
-    void RestoreOldValues();
-    void EnableEditing();
-    void DisableEditing();
-    void EnableSave();
-
-    // The buttons.
-    void newBot();
-    void editBot();
-    void saveBot();
-    void cancelEdit();
-    void deleteBot();
-
-    int currentBotIndex() const { return m_current; }
-    bool isEditing() const { return m_editing; }
-    bool isNewBot() const { return m_newBot; }
+    int currentBotIndex() const { return currentIndex(); }
+    bool isNewBot() const { return isNewEntry(); }
     // The path of the picture drawn last (also the thumbnail's tool tip).
     const QString &thumbnailPath() const { return m_thumbnailPath; }
 
 protected:
-    void reject() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -81,32 +60,26 @@ private:
         qint16 averagePing = 0;
     };
 
-    void fillPlayerList();
-    void onPlayerChosen();
-    void onModelChosen();
-    void onSkinChosen();
+    int entryCount() const override;
+    QString entryName(int index) const override;
+    QString entryModel(int index) const override;
+    QString entrySkin(int index) const override;
+    void addEntry(const QString &name) override;
+    void removeEntry(int index) override;
+    void showFields() override;
+    void clearFields() override;
+    bool writeFields() override;
+    // SaveOldValues, RestoreOldValues.
+    void saveSnapshot() override;
+    void restoreSnapshot() override;
+    void skinChanged(bool chosen) override;
+
     void showThumbnail();
-    void showNoBot();
-    void updateBotCount();
-    bool hasCurrentBot() const;
     void showFlag(QCheckBox *box, qint16 value);
 
-    BotsStore &m_store;
-    UserSeam &m_user;
-    GameLocation &m_location;
-    std::function<void()> m_discardSpawnDialogs;
-
-    int m_current = -1;    // iCurrentBotEdit
-    bool m_newBot = false; // NewBot
-    bool m_preventSaveEnable = false;
-    bool m_skinUpdate = false;
-    bool m_editing = false;
     Snapshot m_old;
     QString m_thumbnailPath;
 
-    QComboBox *m_playerList;
-    QComboBox *m_playerModel;
-    QComboBox *m_playerSkin;
     QComboBox *m_firingAccuracy;
     QComboBox *m_aggression;
     QComboBox *m_combatSkill;
@@ -116,13 +89,6 @@ private:
     QCheckBox *m_quadFreak;
     QCheckBox *m_camper;
     QLabel *m_thumbnail;
-    QLabel *m_numberOfBots;
-    QPushButton *m_new;
-    QPushButton *m_edit;
-    QPushButton *m_delete;
-    QPushButton *m_cancel;
-    QPushButton *m_save;
-    QPushButton *m_close;
 };
 
 } // namespace kzm

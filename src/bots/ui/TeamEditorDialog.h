@@ -1,19 +1,18 @@
 #pragma once
 
-#include <QDialog>
+#include "bots/ui/EntryEditorDialog.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 
 class QAction;
-class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
 class QMenu;
-class QPushButton;
 
 namespace kzm {
 
@@ -25,7 +24,7 @@ class UserSeam;
 // frmTeams: browses the teams of the store and edits one at a time; a
 // member's pop-up menu opens the bot editor on that bot. Changes go straight
 // into the store's TeamTable; they reach the disk with its next save.
-class TeamEditorDialog final : public QDialog
+class TeamEditorDialog final : public EntryEditorDialog
 {
     Q_OBJECT
 
@@ -42,32 +41,13 @@ public:
         m_runBotEditor = std::move(runner);
     }
 
-    void ShowTeam();
-    void SaveTeamSnapshot();
-    void RestoreTeamSnapshot();
-    void FillTeamEditLists();
-    void EnableTeamEditing();
-    void DisableTeamEditing();
-    void EnableTeamSave();
-
-    // The buttons.
-    void newTeam();
-    void editTeam();
-    void saveTeam();
-    void cancelEdit();
-    void deleteTeam();
-
     // The members list: a click on a member pops up mnuEdit; mnuEditBot opens
     // the bot editor for every bot of exactly that name.
     void memberClicked(QListWidgetItem *item);
     void editMemberBot();
 
-    int currentTeamIndex() const { return m_current; }
-    bool isEditing() const { return m_editing; }
-    bool isNewTeam() const { return m_newTeam; }
-
-protected:
-    void reject() override;
+    int currentTeamIndex() const { return currentIndex(); }
+    bool isNewTeam() const { return isNewEntry(); }
 
 private:
     struct Snapshot
@@ -78,46 +58,39 @@ private:
         QStringList members;
     };
 
-    void fillTeamNames();
-    void onTeamChosen();
-    void onModelChosen();
-    void onSkinChosen();
+    int entryCount() const override;
+    QString entryName(int index) const override;
+    QString entryModel(int index) const override;
+    QString entrySkin(int index) const override;
+    void addEntry(const QString &name) override;
+    void removeEntry(int index) override;
+    // Blanks are taken out of a new team's name.
+    QString newEntryName(const QString &typed) const override;
+    void showFields() override;
+    void clearFields() override;
+    bool writeFields() override;
+    // SaveTeamSnapshot, RestoreTeamSnapshot.
+    void saveSnapshot() override;
+    void restoreSnapshot() override;
+    // FillTeamEditLists: the models and skins, and every bot to tick.
+    void fillEditLists() override;
+    // Browsing shows the members, editing every bot with the members ticked.
+    void editingChanged(bool editing) override;
+    void showAfterCancelledNew() override;
+
     void onBotTicked();
-    void showNoTeam();
-    void updateTeamCount();
     void updatePlayerCount(int count);
     int tickedCount() const;
-    bool hasCurrentTeam() const;
     QString selectedMember() const;
     void updateEditBotCaption();
 
-    BotsStore &m_store;
-    UserSeam &m_user;
-    GameLocation &m_location;
-    std::function<void()> m_discardSpawnDialogs;
     std::function<void(BotEditorDialog &)> m_runBotEditor;
-
-    int m_current = -1;     // iCurrentTeamEdit
-    bool m_newTeam = false; // NewTeam
-    bool m_preventSaveEnable = false;
-    bool m_skinUpdate = false;
-    bool m_editing = false;
     Snapshot m_old;
 
-    QComboBox *m_teamName;
     QLineEdit *m_teamAbbrev;
-    QComboBox *m_teamModel;
-    QComboBox *m_teamSkin;
     QListWidget *m_playersList;
     QListWidget *m_playersCheck;
-    QLabel *m_numberOfTeams;
     QLabel *m_numberOfPlayers;
-    QPushButton *m_new;
-    QPushButton *m_edit;
-    QPushButton *m_delete;
-    QPushButton *m_cancel;
-    QPushButton *m_save;
-    QPushButton *m_close;
     QMenu *m_editMenu;
     QAction *m_editBot;
 };

@@ -10,13 +10,17 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
 
 #include <algorithm>
 
 namespace kzm {
 
-GameLocationDialog::GameLocationDialog(GameLocation &location, UserSeam &user, QWidget *parent)
+GameLocationDialog::GameLocationDialog(GameLocation &location, UserSeam &user, const QStringList &found,
+                                       QWidget *parent)
     : QDialog(parent), m_location(location), m_user(user)
 {
     setObjectName(QStringLiteral("frmDirBox"));
@@ -57,6 +61,23 @@ GameLocationDialog::GameLocationDialog(GameLocation &location, UserSeam &user, Q
     m_close->setObjectName(QStringLiteral("cmdClose"));
     m_close->setToolTip(QStringLiteral("Close"));
 
+    // One row per copy found, its executable's full path; picking one is
+    // browsing to it. Nothing found: no list, and the dialog as it always was.
+    m_found = new QListWidget(this);
+    m_found->setObjectName(QStringLiteral("lstFoundGames"));
+    m_found->setToolTip(QStringLiteral("Quake II installations found on this computer."));
+    m_found->setSelectionMode(QAbstractItemView::SingleSelection);
+    for (const QString &path : found) {
+        auto *item = new QListWidgetItem(path, m_found);
+        item->setToolTip(path);
+    }
+    m_found->setVisible(!found.isEmpty());
+    if (!found.isEmpty()) {
+        const int rows = std::min<int>(int(found.size()), 4);
+        m_found->setFixedHeight(m_found->sizeHintForRow(0) * rows + 2 * m_found->frameWidth() +
+                                m_found->horizontalScrollBar()->sizeHint().height());
+    }
+
     auto *grid = new QGridLayout(this);
     grid->addWidget(folder, 0, 0, 1, 2, Qt::AlignLeft);
     grid->addWidget(m_path, 1, 0, 1, 2);
@@ -67,13 +88,15 @@ GameLocationDialog::GameLocationDialog(GameLocation &location, UserSeam &user, Q
     buttons->addWidget(m_browse);
     buttons->addWidget(m_save);
     buttons->addWidget(m_close);
-    grid->addLayout(buttons, 3, 0, 1, 2);
+    grid->addWidget(m_found, 3, 0, 1, 2);
+    grid->addLayout(buttons, 4, 0, 1, 2);
     // Wider only where the font makes the sentence longer than the dialog.
     setFixedWidth(std::max(420, grid->minimumSize().width()));
 
     connect(m_browse, &QPushButton::clicked, this, &GameLocationDialog::browse);
     connect(m_save, &QPushButton::clicked, this, &GameLocationDialog::save);
     connect(m_close, &QPushButton::clicked, this, &GameLocationDialog::reject);
+    connect(m_found, &QListWidget::itemSelectionChanged, this, &GameLocationDialog::pickFound);
     connect(&m_location, &GameLocation::changed, this, &GameLocationDialog::showFields);
 
     // Showing the dialog uses the location in force; it is created here when
@@ -104,7 +127,23 @@ void GameLocationDialog::browse()
          {flavour.allFilesFilterName, flavour.allFilesFilterPattern}});
     if (!chosen || chosen->isEmpty())
         return;
-    QString full = *chosen;
+    // The list no longer shows what the fields hold.
+    const QSignalBlocker blocker(m_found);
+    m_found->clearSelection();
+    pick(*chosen);
+}
+
+void GameLocationDialog::pickFound()
+{
+    const QList<QListWidgetItem *> selected = m_found->selectedItems();
+    if (!selected.isEmpty())
+        pick(selected.first()->text());
+}
+
+void GameLocationDialog::pick(const QString &fullPath)
+{
+    const PlatformFlavour &flavour = m_location.flavour();
+    QString full = fullPath;
     if (flavour.isWindows())
         full.replace(QLatin1Char('/'), QLatin1Char('\\'));
     const int last = full.lastIndexOf(flavour.separator);

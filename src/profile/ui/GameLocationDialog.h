@@ -4,6 +4,7 @@
 
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QPushButton;
 
 namespace kzm {
@@ -11,13 +12,17 @@ namespace kzm {
 class GameLocation;
 class UserSeam;
 
-// frmDirBox: picks the game executable and stores the game location.
+// frmDirBox: picks the game executable and stores the game location. The
+// installed copies found in the known places are offered beside Browse.
 class GameLocationDialog final : public QDialog
 {
     Q_OBJECT
 
 public:
-    GameLocationDialog(GameLocation &location, UserSeam &user, QWidget *parent = nullptr);
+    // found: the full paths of the executables of the installed copies found;
+    // none hides their list.
+    GameLocationDialog(GameLocation &location, UserSeam &user, const QStringList &found = {},
+                       QWidget *parent = nullptr);
 
     void browse();
     void save();
@@ -31,6 +36,9 @@ protected:
 
 private:
     void showFields();
+    // The three fields from an executable's full path, as Browse sets them.
+    void pick(const QString &fullPath);
+    void pickFound();
 
     GameLocation &m_location;
     UserSeam &m_user;
@@ -40,6 +48,7 @@ private:
     QPushButton *m_browse;
     QPushButton *m_save;
     QPushButton *m_close;
+    QListWidget *m_found;
 };
 
 } // namespace kzm

@@ -121,31 +121,6 @@ void tellLeftOut(UserSeam &seam, const QString &title, const QStringList &leftOu
                  UserSeam::Icon::Information);
 }
 
-QPushButton *closeButton(QWidget *parent)
-{
-    auto *button = new QPushButton(QStringLiteral("&Close"), parent);
-    button->setObjectName(QStringLiteral("Close"));
-    button->setToolTip(QStringLiteral("Close"));
-    button->setDefault(true);
-    button->setAutoDefault(true);
-    return button;
-}
-
-QGroupBox *spawnFrame(QWidget *parent, QRadioButton *&teams, QRadioButton *&bots)
-{
-    auto *frame = new QGroupBox(QStringLiteral("Spawn"), parent);
-    frame->setObjectName(QStringLiteral("fraSpawn"));
-    teams = new QRadioButton(QStringLiteral("Specific Teams"), frame);
-    teams->setObjectName(QStringLiteral("TeamsOpt"));
-    teams->setChecked(true);
-    bots = new QRadioButton(QStringLiteral("Specific Bots"), frame);
-    bots->setObjectName(QStringLiteral("Botsopt"));
-    auto *layout = new QHBoxLayout(frame);
-    layout->addWidget(teams);
-    layout->addWidget(bots);
-    return frame;
-}
-
 QLabel *label(const QString &name, const QString &text, QWidget *parent)
 {
     auto *l = new QLabel(text, parent);
@@ -165,14 +140,76 @@ void colour(QWidget *widget, const QColor &color)
 
 // ---------------------------------------------------------------------------
 
-LaunchDialog::LaunchDialog(BotsStore &store, SpawnSelection &selection, UserSeam &seam, QWidget *parent)
+SpawnDialog::SpawnDialog(BotsStore &store, SpawnSelection &selection, UserSeam &seam,
+                         const QString &objectName, const QString &title, QWidget *parent)
     : QDialog(parent), m_store(store), m_selection(selection), m_seam(seam)
 {
-    setObjectName(QStringLiteral("frmLaunch"));
-    setWindowTitle(QStringLiteral("Spawn Specific Bots/Teams"));
+    setObjectName(objectName);
+    setWindowTitle(title);
     setModal(true);
+}
 
-    QGroupBox *frame = spawnFrame(this, m_teamsOpt, m_botsOpt);
+QGroupBox *SpawnDialog::makeSpawnFrame()
+{
+    auto *frame = new QGroupBox(QStringLiteral("Spawn"), this);
+    frame->setObjectName(QStringLiteral("fraSpawn"));
+    m_teamsOpt = new QRadioButton(QStringLiteral("Specific Teams"), frame);
+    m_teamsOpt->setObjectName(QStringLiteral("TeamsOpt"));
+    m_teamsOpt->setChecked(true);
+    m_botsOpt = new QRadioButton(QStringLiteral("Specific Bots"), frame);
+    m_botsOpt->setObjectName(QStringLiteral("Botsopt"));
+    auto *layout = new QHBoxLayout(frame);
+    layout->addWidget(m_teamsOpt);
+    layout->addWidget(m_botsOpt);
+    return frame;
+}
+
+QPushButton *SpawnDialog::makeCloseButton()
+{
+    m_close = new QPushButton(QStringLiteral("&Close"), this);
+    m_close->setObjectName(QStringLiteral("Close"));
+    m_close->setToolTip(QStringLiteral("Close"));
+    m_close->setDefault(true);
+    m_close->setAutoDefault(true);
+    return m_close;
+}
+
+void SpawnDialog::connectControls()
+{
+    for (QRadioButton *choice : {m_teamsOpt, m_botsOpt}) {
+        connect(choice, &QRadioButton::toggled, this, [this](bool on) {
+            if (on)
+                applyMode();
+        });
+    }
+    connect(m_close, &QPushButton::clicked, this, &SpawnDialog::closeDialog);
+}
+
+void SpawnDialog::closeDialog()
+{
+    const SpawnText spawn = keepSpawnText();
+    hide();
+    tellLeftOut(m_seam, windowTitle(), spawn.leftOut);
+}
+
+void SpawnDialog::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    emit discardRequested();
+}
+
+void SpawnDialog::reject()
+{
+    // Escape does nothing: only Close and the window frame leave the dialog.
+}
+
+// ---------------------------------------------------------------------------
+
+LaunchDialog::LaunchDialog(BotsStore &store, SpawnSelection &selection, UserSeam &seam, QWidget *parent)
+    : SpawnDialog(store, selection, seam, QStringLiteral("frmLaunch"),
+                  QStringLiteral("Spawn Specific Bots/Teams"), parent)
+{
+    QGroupBox *frame = makeSpawnFrame();
     m_teamList = checkList(QStringLiteral("TeamList"), this);
     m_botList = checkList(QStringLiteral("BotList"), this);
     m_yourTeamLabel = label(QStringLiteral("lblYourTeam"), QStringLiteral("Your Team:"), this);
@@ -183,7 +220,7 @@ LaunchDialog::LaunchDialog(BotsStore &store, SpawnSelection &selection, UserSeam
     m_selectedTotal = label(QStringLiteral("lblSelectedTotal"), QString(), this);
     m_selBotTotal = label(QStringLiteral("lblSelBotTotal"), botsText(0), this);
     m_ySelBotTotal = label(QStringLiteral("lblYSelBotTotal"), botsText(0), this);
-    m_close = closeButton(this);
+    makeCloseButton();
 
     auto *layout = new QGridLayout(this);
     layout->addWidget(frame, 0, 0, 1, 2);
@@ -210,19 +247,11 @@ LaunchDialog::LaunchDialog(BotsStore &store, SpawnSelection &selection, UserSeam
     m_selectedTotal->setText(QStringLiteral("0/") + QString::number(m_store.TeamCount()));
     applyMode();
 
-    connect(m_teamsOpt, &QRadioButton::toggled, this, [this](bool on) {
-        if (on)
-            applyMode();
-    });
-    connect(m_botsOpt, &QRadioButton::toggled, this, [this](bool on) {
-        if (on)
-            applyMode();
-    });
+    connectControls();
     connect(m_teamList, &QListWidget::itemChanged, this, &LaunchDialog::teamClicked);
     connect(m_botList, &QListWidget::itemChanged, this, &LaunchDialog::botClicked);
     connect(m_yourTeam, &QComboBox::activated, this, &LaunchDialog::yourTeamPicked);
     connect(m_yourTeam->lineEdit(), &QLineEdit::textEdited, this, &LaunchDialog::yourTeamTyped);
-    connect(m_close, &QPushButton::clicked, this, &LaunchDialog::closeDialog);
 }
 
 void LaunchDialog::applyMode()
@@ -295,37 +324,22 @@ void LaunchDialog::yourTeamTyped()
     m_ySelBotTotal->setText(botsText(0));
 }
 
-void LaunchDialog::closeDialog()
+SpawnText LaunchDialog::keepSpawnText()
 {
     const SpawnText spawn = m_botsOpt->isChecked()
                                 ? DMBotsCommand(markedNames(m_botList))
                                 : DMTeamsCommand(m_yourTeam->currentText(), markedNames(m_teamList));
     m_selection.setDMSpawnCommand(spawn.text);
-    hide();
-    tellLeftOut(m_seam, windowTitle(), spawn.leftOut);
-}
-
-void LaunchDialog::closeEvent(QCloseEvent *event)
-{
-    event->accept();
-    emit discardRequested();
-}
-
-void LaunchDialog::reject()
-{
-    // Escape does nothing: only Close and the window frame leave the dialog.
+    return spawn;
 }
 
 // ---------------------------------------------------------------------------
 
 CTFLaunchDialog::CTFLaunchDialog(BotsStore &store, SpawnSelection &selection, UserSeam &seam, QWidget *parent)
-    : QDialog(parent), m_store(store), m_selection(selection), m_seam(seam)
+    : SpawnDialog(store, selection, seam, QStringLiteral("frmCTFLaunch"),
+                  QStringLiteral("Spawn Specific Bots/Teams for CTF game"), parent)
 {
-    setObjectName(QStringLiteral("frmCTFLaunch"));
-    setWindowTitle(QStringLiteral("Spawn Specific Bots/Teams for CTF game"));
-    setModal(true);
-
-    QGroupBox *frame = spawnFrame(this, m_teamsOpt, m_botsOpt);
+    QGroupBox *frame = makeSpawnFrame();
     const QColor darkRed(128, 0, 0);
     const QColor darkBlue(0, 0, 128);
 
@@ -349,7 +363,7 @@ CTFLaunchDialog::CTFLaunchDialog(BotsStore &store, SpawnSelection &selection, Us
                              "you'll have the option of joining either the red or the blue team."),
               this);
     explain->setWordWrap(true);
-    m_close = closeButton(this);
+    makeCloseButton();
 
     auto *layout = new QGridLayout(this);
     layout->addWidget(frame, 0, 0, 1, 2);
@@ -377,14 +391,7 @@ CTFLaunchDialog::CTFLaunchDialog(BotsStore &store, SpawnSelection &selection, Us
     m_updating = false;
     applyMode();
 
-    connect(m_teamsOpt, &QRadioButton::toggled, this, [this](bool on) {
-        if (on)
-            applyMode();
-    });
-    connect(m_botsOpt, &QRadioButton::toggled, this, [this](bool on) {
-        if (on)
-            applyMode();
-    });
+    connectControls();
     connect(m_red.teams, &QListWidget::itemChanged, this,
             [this](QListWidgetItem *item) { itemClicked(m_red, m_blue, true, true, item); });
     connect(m_blue.teams, &QListWidget::itemChanged, this,
@@ -393,7 +400,6 @@ CTFLaunchDialog::CTFLaunchDialog(BotsStore &store, SpawnSelection &selection, Us
             [this](QListWidgetItem *item) { itemClicked(m_red, m_blue, true, false, item); });
     connect(m_blue.bots, &QListWidget::itemChanged, this,
             [this](QListWidgetItem *item) { itemClicked(m_blue, m_red, false, false, item); });
-    connect(m_close, &QPushButton::clicked, this, &CTFLaunchDialog::closeDialog);
 }
 
 void CTFLaunchDialog::applyMode()
@@ -446,21 +452,12 @@ QStringList CTFLaunchDialog::sideNames(const Side &side) const
     return names;
 }
 
-void CTFLaunchDialog::closeDialog()
+SpawnText CTFLaunchDialog::keepSpawnText()
 {
     const SpawnText spawn = CTFCommand(sideNames(m_red), sideNames(m_blue));
     m_selection.setCTFSpawnCommand(spawn.text);
-    hide();
-    tellLeftOut(m_seam, windowTitle(), spawn.leftOut);
+    return spawn;
 }
-
-void CTFLaunchDialog::closeEvent(QCloseEvent *event)
-{
-    event->accept();
-    emit discardRequested();
-}
-
-void CTFLaunchDialog::reject() {}
 
 // ---------------------------------------------------------------------------
 

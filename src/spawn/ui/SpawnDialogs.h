@@ -5,6 +5,7 @@
 #include <QPointer>
 
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
@@ -17,15 +18,17 @@ class BotsStore;
 class LaunchSettings;
 class SpawnSelection;
 class UserSeam;
+struct SpawnText;
 
-// The deathmatch spawn dialog: the marked bots or teams become DMSpawnCommand.
-class LaunchDialog final : public QDialog
+// What the two spawn dialogs share: the Spawn frame that offers teams or
+// bots, and Close, which keeps the spawn text of the marks and hides the
+// dialog. The window frame throws the dialog and its marks away; Escape does
+// nothing.
+class SpawnDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    LaunchDialog(BotsStore &store, SpawnSelection &selection, UserSeam &seam, QWidget *parent = nullptr);
-
     // Builds the spawn text from the marks and hides the dialog.
     void closeDialog();
 
@@ -34,11 +37,45 @@ signals:
     void discardRequested();
 
 protected:
+    SpawnDialog(BotsStore &store, SpawnSelection &selection, UserSeam &seam, const QString &objectName,
+                const QString &title, QWidget *parent);
+
     void closeEvent(QCloseEvent *event) override;
     void reject() override;
 
+    // Makes the Spawn frame with its two choices, teams first and chosen.
+    QGroupBox *makeSpawnFrame();
+    QPushButton *makeCloseButton();
+    // Connects the two choices and Close; call once both are made.
+    void connectControls();
+
+    BotsStore &m_store;
+    SpawnSelection &m_selection;
+    UserSeam &m_seam;
+    bool m_updating = false;
+
+    QRadioButton *m_teamsOpt = nullptr;
+    QRadioButton *m_botsOpt = nullptr;
+    QPushButton *m_close = nullptr;
+
 private:
-    void applyMode();
+    // Shows the lists of the choice in the Spawn frame.
+    virtual void applyMode() = 0;
+    // The spawn text of the marks, handed to the selection.
+    virtual SpawnText keepSpawnText() = 0;
+};
+
+// The deathmatch spawn dialog: the marked bots or teams become DMSpawnCommand.
+class LaunchDialog final : public SpawnDialog
+{
+    Q_OBJECT
+
+public:
+    LaunchDialog(BotsStore &store, SpawnSelection &selection, UserSeam &seam, QWidget *parent = nullptr);
+
+private:
+    void applyMode() override;
+    SpawnText keepSpawnText() override;
     void teamClicked(QListWidgetItem *item);
     void botClicked();
     void yourTeamPicked(int index);
@@ -46,13 +83,6 @@ private:
     void updateSelectedTotal();
     void updateTeamBots();
 
-    BotsStore &m_store;
-    SpawnSelection &m_selection;
-    UserSeam &m_seam;
-    bool m_updating = false;
-
-    QRadioButton *m_teamsOpt;
-    QRadioButton *m_botsOpt;
     QListWidget *m_teamList;
     QListWidget *m_botList;
     QLabel *m_yourTeamLabel;
@@ -60,25 +90,15 @@ private:
     QLabel *m_selectedTotal;
     QLabel *m_selBotTotal;
     QLabel *m_ySelBotTotal;
-    QPushButton *m_close;
 };
 
 // The capture-the-flag spawn dialog: a red and a blue side become CTFSpawnCommand.
-class CTFLaunchDialog final : public QDialog
+class CTFLaunchDialog final : public SpawnDialog
 {
     Q_OBJECT
 
 public:
     CTFLaunchDialog(BotsStore &store, SpawnSelection &selection, UserSeam &seam, QWidget *parent = nullptr);
-
-    void closeDialog();
-
-signals:
-    void discardRequested();
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
-    void reject() override;
 
 private:
     struct Side
@@ -89,21 +109,14 @@ private:
         QLabel *botTotal;
     };
 
-    void applyMode();
+    void applyMode() override;
+    SpawnText keepSpawnText() override;
     void itemClicked(Side &side, Side &other, bool red, bool teamList, QListWidgetItem *item);
     void updateSide(Side &side);
     QStringList sideNames(const Side &side) const;
 
-    BotsStore &m_store;
-    SpawnSelection &m_selection;
-    UserSeam &m_seam;
-    bool m_updating = false;
-
-    QRadioButton *m_teamsOpt;
-    QRadioButton *m_botsOpt;
     Side m_red;
     Side m_blue;
-    QPushButton *m_close;
 };
 
 // Owns the two spawn dialogs: builds each on first use, keeps it hidden

@@ -2,6 +2,7 @@
 
 #include "bots/BotsStore.h"
 #include "platform/FileSystem.h"
+#include "platform/PlatformFlavour.h"
 #include "profile/ProfileFile.h"
 
 #include <QByteArray>
@@ -63,9 +64,10 @@ inline QByteArray botsFileBytes(char variant)
     return serialiseBotsCfg(bots, {}, QStringLiteral("\"male\"\r\n"));
 }
 
+// As the program replaces a bots file: its old version kept as "bots.cfg.bak".
 inline bool writeBotsFile(const QString &path, char variant)
 {
-    return writeFileAtomically(path, botsFileBytes(variant));
+    return replaceFileKeepingBackup(path, botsFileBytes(variant), PlatformFlavour::host());
 }
 
 // The file names inside the writer's directory.

@@ -1,7 +1,7 @@
-#include "profile/ModDirectories.h"
 #include "launch/LaunchController.h"
 #include "launch/LaunchSettings.h"
 #include "launch/LaunchViewState.h"
+#include "launch/ModDirectories.h"
 #include "platform/PlatformFlavour.h"
 #include "profile/GameLocation.h"
 #include "profile/ProfileFile.h"

@@ -1,4 +1,4 @@
-#include "profile/SettingsStore.h"
+#include "launch/SettingsStore.h"
 
 #include "launch/LaunchSettings.h"
 #include "platform/UserSeam.h"

@@ -1,13 +1,13 @@
-#include "profile/SavedSets.h"
+#include "launch/SavedSets.h"
 
 #include "launch/LaunchSettings.h"
+#include "launch/SettingsStore.h"
 #include "platform/FileSystem.h"
 #include "platform/PlatformFlavour.h"
 #include "platform/UserSeam.h"
 #include "profile/GameLocation.h"
 #include "profile/ProfileFile.h"
 #include "profile/SettingsLocation.h"
-#include "profile/SettingsStore.h"
 
 #include <QDir>
 #include <QFile>

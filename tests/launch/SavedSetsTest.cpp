@@ -1,11 +1,11 @@
 #include "launch/LaunchSettings.h"
+#include "launch/ModDirectories.h"
+#include "launch/SavedSets.h"
+#include "launch/SavedSetsWorld.h"
 #include "platform/PlatformFlavour.h"
 #include "profile/GameLocation.h"
-#include "profile/ModDirectories.h"
 #include "profile/ProfileFile.h"
-#include "profile/SavedSets.h"
 #include "profile/SettingsLocation.h"
-#include "profile/SavedSetsWorld.h"
 
 #include <QDir>
 #include <QFile>

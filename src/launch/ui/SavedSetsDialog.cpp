@@ -1,10 +1,10 @@
-#include "profile/ui/SavedSetsDialog.h"
+#include "launch/ui/SavedSetsDialog.h"
 
+#include "launch/SavedSets.h"
 #include "platform/KeyFilters.h"
 #include "platform/UserSeam.h"
 #include "platform/ui/CharacterLimit.h"
 #include "platform/ui/ListSelection.h"
-#include "profile/SavedSets.h"
 
 #include <QEvent>
 #include <QGridLayout>

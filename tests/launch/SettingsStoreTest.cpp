@@ -1,9 +1,9 @@
 #include "launch/LaunchSettings.h"
+#include "launch/SettingsStore.h"
 #include "platform/PlatformFlavour.h"
 #include "profile/GameLocation.h"
 #include "profile/ProfileFile.h"
 #include "profile/SettingsLocation.h"
-#include "profile/SettingsStore.h"
 #include "support/ScriptedUserSeam.h"
 
 #include <QFile>

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "launch/LaunchSettings.h"
+#include "launch/SavedSets.h"
 #include "platform/PlatformFlavour.h"
 #include "profile/GameLocation.h"
 #include "profile/ProfileFile.h"
-#include "profile/SavedSets.h"
 #include "profile/SettingsLocation.h"
 #include "support/ScriptedUserSeam.h"
 

@@ -1,4 +1,4 @@
-#include "profile/ModDirectories.h"
+#include "launch/ModDirectories.h"
 
 #include "launch/LaunchSettings.h"
 #include "platform/FileSystem.h"

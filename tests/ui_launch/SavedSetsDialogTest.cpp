@@ -1,5 +1,5 @@
-#include "profile/SavedSetsWorld.h"
-#include "profile/ui/SavedSetsDialog.h"
+#include "launch/SavedSetsWorld.h"
+#include "launch/ui/SavedSetsDialog.h"
 
 #include <QDir>
 #include <QFile>

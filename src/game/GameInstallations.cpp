@@ -1,0 +1,170 @@
+#include "game/GameInstallations.h"
+
+#include "game/SteamLibraryFolders.h"
+#include "platform/FileSystem.h"
+#include "platform/PlatformFlavour.h"
+#include "platform/SystemRegistry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+namespace kzm {
+
+namespace {
+
+const QString kSteamGame = QStringLiteral("steamapps/common/Quake 2");
+const QString kLibraryList = QStringLiteral("steamapps/libraryfolders.vdf");
+// Steam's list is a few kilobytes; more is not a list Steam wrote.
+constexpr qint64 kLongestLibraryList = qint64(1) << 20;
+
+const QString kSteamKey = QStringLiteral("HKEY_CURRENT_USER\\Software\\Valve\\Steam");
+// GOG's installers write their entries in the 32-bit view of the registry;
+// each game is a sub-key named by its product number.
+const QString kGogKeys[] = {QStringLiteral("HKEY_LOCAL_MACHINE\\SOFTWARE\\WOW6432Node\\GOG.com\\Games"),
+                            QStringLiteral("HKEY_LOCAL_MACHINE\\SOFTWARE\\GOG.com\\Games")};
+const QString kGogGameName = QStringLiteral("Quake II");
+
+class Finder final
+{
+public:
+    Finder(const PlatformFlavour &flavour, const GameSearch &search) : m_flavour(flavour), m_search(search) {}
+
+    QStringList run()
+    {
+        for (const QString &place : m_flavour.steamFolders)
+            steam(expand(place));
+        if (m_search.registry) {
+            steam(normalised(m_search.registry->value(kSteamKey, QStringLiteral("SteamPath"))));
+            for (const QString &games : kGogKeys) {
+                for (const QString &product : m_search.registry->subKeys(games)) {
+                    const QString key = games + QLatin1Char('\\') + product;
+                    if (m_search.registry->value(key, QStringLiteral("gameName")).startsWith(kGogGameName, Qt::CaseInsensitive))
+                        consider(normalised(m_search.registry->value(key, QStringLiteral("path"))));
+                }
+            }
+        }
+        for (const QString &place : m_flavour.gameFolders)
+            consider(expand(place));
+        return m_found;
+    }
+
+private:
+    // Paths are built with "/", which Qt takes on Windows too, and shown in
+    // the flavour's separators.
+    QString normalised(QString path) const
+    {
+        if (m_flavour.isWindows())
+            path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        while (path.size() > 1 && path.endsWith(QLatin1Char('/')))
+            path.chop(1);
+        return path;
+    }
+
+    QString shown(QString path) const
+    {
+        if (m_flavour.isWindows())
+            path.replace(QLatin1Char('/'), QLatin1Char('\\'));
+        return path;
+    }
+
+    // A place of the flavour as a folder here; empty when it names none.
+    QString expand(const QString &place) const
+    {
+        const QString p = normalised(place);
+        if (p.startsWith(QLatin1String("~/")))
+            return m_search.home.isEmpty() ? QString() : normalised(m_search.home) + p.mid(1);
+        if (p.startsWith(QLatin1Char('%'))) {
+            const qsizetype end = p.indexOf(QLatin1Char('%'), 1);
+            const QString value =
+                end > 1 && m_search.environment ? m_search.environment(p.mid(1, end - 1)) : QString();
+            return value.isEmpty() ? QString() : normalised(value) + p.mid(end + 1);
+        }
+        if (m_search.root.isEmpty())
+            return p;
+        // Under a given root "C:/quake2" is "<root>/C/quake2", a name any
+        // system can hold.
+        QString under = p.startsWith(QLatin1Char('/')) ? p.mid(1) : p;
+        if (under.size() >= 2 && under[1] == QLatin1Char(':'))
+            under.remove(1, 1);
+        return normalised(m_search.root) + QLatin1Char('/') + under;
+    }
+
+    QString resolved(const QString &path) const
+    {
+        return resolveForRead(path, m_flavour);
+    }
+
+    // A Steam folder: a library itself, and the list of the others.
+    void steam(const QString &folder)
+    {
+        if (folder.isEmpty() || !QFileInfo(folder).isDir())
+            return;
+        library(folder);
+        QFile list(resolved(folder + QLatin1Char('/') + kLibraryList));
+        if (!list.open(QIODevice::ReadOnly))
+            return;
+        const QByteArray bytes = list.read(kLongestLibraryList);
+        for (const QString &listed : steamLibraryFolders(bytes)) {
+            const QString other = normalised(listed);
+            // A relative path would be looked for wherever the program runs.
+            if (QDir::isAbsolutePath(other))
+                library(other);
+        }
+    }
+
+    void library(const QString &folder) { consider(folder + QLatin1Char('/') + kSteamGame); }
+
+    void consider(const QString &place)
+    {
+        if (place.isEmpty())
+            return;
+        const QString folder = resolved(place);
+        const QFileInfo info(folder);
+        if (!info.isDir())
+            return;
+        const QDir dir(folder);
+        if (dir.entryList({QStringLiteral("baseq2")}, QDir::Dirs | QDir::NoDotAndDotDot).isEmpty())
+            return;
+        const QString executable = executableIn(dir);
+        if (executable.isEmpty())
+            return;
+        const QString identity = info.canonicalFilePath();
+        if (m_seen.contains(identity))
+            return;
+        m_seen.insert(identity);
+        m_found << shown(folder + QLatin1Char('/') + executable);
+    }
+
+    QString executableIn(const QDir &dir) const
+    {
+        const QStringList patterns = m_flavour.executableFilterPatterns.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        QString first;
+        for (const QFileInfo &file : dir.entryInfoList(patterns, QDir::Files, QDir::Name)) {
+            const bool startable = m_flavour.isWindows() || file.isExecutable() ||
+                                   file.suffix().compare(QLatin1String("exe"), Qt::CaseInsensitive) == 0;
+            if (!startable)
+                continue;
+            if (file.fileName().compare(m_flavour.defaultExecutable, Qt::CaseInsensitive) == 0)
+                return file.fileName();
+            if (first.isEmpty())
+                first = file.fileName();
+        }
+        return first;
+    }
+
+    const PlatformFlavour &m_flavour;
+    const GameSearch &m_search;
+    QStringList m_found;
+    QSet<QString> m_seen;
+};
+
+} // namespace
+
+QStringList findGameInstallations(const PlatformFlavour &flavour, const GameSearch &search)
+{
+    return Finder(flavour, search).run();
+}
+
+} // namespace kzm

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace kzm {
+
+class SystemRegistry;
+struct PlatformFlavour;
+
+// What the search for installed copies of the game is given besides the
+// flavour's places.
+struct GameSearch
+{
+    QString home; // where places starting with "~/" are
+    // The value of an environment variable, for places starting with
+    // "%NAME%"; empty when it is unset.
+    std::function<QString(const QString &name)> environment;
+    // On Windows: Steam's folder and GOG's entries for the game. None: not read.
+    const SystemRegistry *registry = nullptr;
+    // The absolute places are looked for under this folder (a fixture tree;
+    // a drive "C:" becomes a folder "C"); empty for the system's own root.
+    QString root;
+};
+
+// The installed copies of the game in the known places, and only there: the
+// Steam libraries (Steam's own folders, the folder the registry names on
+// Windows, and the libraries their steamapps/libraryfolders.vdf lists), each
+// at steamapps/common/Quake 2; the folder GOG's registry entry for the game
+// names; and the flavour's game folders. A folder counts only when it holds
+// the game's baseq2 folder (any case) and an executable the flavour's
+// file-open filter offers (on POSIX one with its run bit, or an .exe): the
+// flavour's usual executable name when it is there, else the first by name.
+// One full path of an executable per installation (a folder reached twice,
+// through a link, counts once), in the flavour's separators, in the order the
+// places are looked at.
+QStringList findGameInstallations(const PlatformFlavour &flavour, const GameSearch &search);
+
+} // namespace kzm

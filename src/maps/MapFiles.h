@@ -1,0 +1,66 @@
+#pragma once
+
+#include "maps/BspEntities.h"
+#include "maps/MapPackages.h"
+
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QThreadPool>
+
+#include <memory>
+#include <optional>
+
+namespace kzm {
+
+class GameLocation;
+struct PlatformFlavour;
+
+// The map files behind the catalogue's names: the maps inside the packages
+// listed at start-up, and the titles read from the map files themselves,
+// kept for the run. A title is read on a thread of the pool, never on the
+// caller's: titleArrived tells when it is there.
+class MapFiles final : public QObject
+{
+    Q_OBJECT
+
+public:
+    MapFiles(GameLocation &location, const PlatformFlavour &flavour, QObject *parent = nullptr);
+    // Waits for the reads under way.
+    ~MapFiles() override;
+
+    // Lists the .pak and .pk3 files of baseq2 and then of the bot mod's
+    // directory ("tarvex"), each directory's ordered by name ignoring case.
+    // Titles read before are forgotten.
+    void listPackages();
+    const MapPackageIndex &packages() const { return *m_index; }
+
+    struct Lookup
+    {
+        bool ready = false;                 // false: being read, titleArrived follows
+        std::optional<bsp::MapTitle> title; // when ready: the title, if the file has one
+    };
+    // The title the map's own file gives: the loose file
+    // <game>/baseq2/maps/<name>.bsp (found ignoring case) where there is one,
+    // else the packaged map of that name (ignoring case).
+    Lookup title(const QString &mapName);
+
+signals:
+    // The title of this map (the name exactly as asked for) has been read.
+    void titleArrived(const QString &mapName);
+
+private:
+    void arrived(quint64 generation, const QString &key, const QString &mapName,
+                 const std::optional<bsp::MapTitle> &title);
+
+    GameLocation &m_location;
+    const PlatformFlavour &m_flavour;
+    std::shared_ptr<const MapPackageIndex> m_index;
+    quint64 m_generation = 0;
+    QHash<QString, std::optional<bsp::MapTitle>> m_titles; // game directory + NUL + name
+    QSet<QString> m_reading;
+    QThreadPool m_pool;
+};
+
+} // namespace kzm

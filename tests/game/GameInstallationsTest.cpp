@@ -1,0 +1,184 @@
+#include "game/GameInstallations.h"
+
+#include "platform/PlatformFlavour.h"
+#include "support/QtPrinters.h"
+#include "support/RecordingRegistry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace kzm {
+namespace {
+
+// A folder of fixture homes, libraries and system places.
+struct Places
+{
+    QTemporaryDir temp;
+
+    QString path(const QString &relative) const { return temp.path() + QLatin1Char('/') + relative; }
+
+    void file(const QString &relative, const QByteArray &bytes = {}, bool executable = false)
+    {
+        const QString p = path(relative);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(p).absolutePath()));
+        QFile f(p);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+        f.close();
+        if (executable) {
+            ASSERT_TRUE(f.setPermissions(f.permissions() | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther));
+        }
+    }
+    void folder(const QString &relative) { ASSERT_TRUE(QDir().mkpath(path(relative))); }
+    // A game folder: its baseq2 folder spelled as given, and the files named.
+    void game(const QString &relative, const QString &baseq2, const QStringList &executables,
+              const QStringList &others = {})
+    {
+        if (!baseq2.isEmpty())
+            folder(relative + QLatin1Char('/') + baseq2);
+        for (const QString &name : executables)
+            file(relative + QLatin1Char('/') + name, "#!/bin/sh\n", true);
+        for (const QString &name : others)
+            file(relative + QLatin1Char('/') + name, "data");
+        if (baseq2.isEmpty() && executables.isEmpty() && others.isEmpty())
+            folder(relative);
+    }
+    void link(const QString &target, const QString &relative)
+    {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path(relative)).absolutePath()));
+        ASSERT_TRUE(QFile::link(path(target), path(relative)));
+    }
+};
+
+QString backslashed(QString path)
+{
+    return path.replace(QLatin1Char('/'), QLatin1Char('\\'));
+}
+
+#ifdef Q_OS_UNIX
+// A home with Steam (two more libraries listed in its newer list, one of them
+// without the game's data), GOG's folder, a Wine prefix, and a system place.
+TEST(GameInstallations, FindsEachPosixCopyOnceInTheOrderOfThePlaces)
+{
+    Places at;
+    const QString steam = QStringLiteral("home/.local/share/Steam");
+    at.game(steam + QStringLiteral("/steamapps/common/Quake 2"), QStringLiteral("baseq2"),
+            {QStringLiteral("q2pro"), QStringLiteral("quake2")}, {QStringLiteral("quake2.png")});
+    at.file(steam + QStringLiteral("/steamapps/libraryfolders.vdf"),
+            "\"libraryfolders\"\n{\n"
+            "\t\"0\"\n\t{\n\t\t\"path\"\t\t\"" + at.path(steam).toUtf8() + "\"\n\t}\n"
+            "\t\"1\"\n\t{\n\t\t\"path\"\t\t\"" + at.path(QStringLiteral("disk/SteamLibrary")).toUtf8() + "\"\n\t}\n"
+            "\t\"2\"\n\t{\n\t\t\"path\"\t\t\"" + at.path(QStringLiteral("other/Library")).toUtf8() + "\"\n\t}\n"
+            "\t\"3\"\n\t{\n\t\t\"path\"\t\t\"relative/Library\"\n\t}\n"
+            "}\n");
+    // Steam's usual link to its folder: the same copy, counted once.
+    at.link(QStringLiteral("home/.local/share/Steam"), QStringLiteral("home/.steam/steam"));
+    // Found ignoring case, with the only executable the filter offers.
+    at.game(QStringLiteral("disk/SteamLibrary/SteamApps/common/Quake 2"), QStringLiteral("BaseQ2"),
+            {QStringLiteral("q2pro")});
+    // No baseq2: not the game.
+    at.game(QStringLiteral("other/Library/steamapps/common/Quake 2"), QString(), {QStringLiteral("quake2")});
+    at.game(QStringLiteral("home/GOG Games/Quake II"), QStringLiteral("baseq2"), {QStringLiteral("quake2")});
+    // A data file of a matching name is not an executable.
+    at.game(QStringLiteral("root/usr/share/games/quake2"), QStringLiteral("baseq2"), {},
+            {QStringLiteral("quake2.desktop")});
+    at.game(QStringLiteral("root/usr/lib/yamagi-quake2"), QStringLiteral("baseq2"), {QStringLiteral("quake2")});
+    at.game(QStringLiteral("root/usr/games"), QString(), {QStringLiteral("quake2")});
+    // A Windows copy in Wine: an .exe needs no run bit.
+    at.game(QStringLiteral("home/.wine/drive_c/Games/Quake2"), QStringLiteral("baseq2"), {},
+            {QStringLiteral("quake2.exe"), QStringLiteral("unins000.exe")});
+    at.game(QStringLiteral("home/.wine/drive_c/quake2"), QString(), {}, {QStringLiteral("quake2.exe")});
+
+    test::RecordingRegistry registry;
+    const GameSearch search{at.path(QStringLiteral("home")), {}, nullptr, at.path(QStringLiteral("root"))};
+    EXPECT_EQ(findGameInstallations(PlatformFlavour::posix(), search),
+              (QStringList{at.path(QStringLiteral("home/.steam/steam/steamapps/common/Quake 2/quake2")),
+                           at.path(QStringLiteral("disk/SteamLibrary/SteamApps/common/Quake 2/q2pro")),
+                           at.path(QStringLiteral("home/GOG Games/Quake II/quake2")),
+                           at.path(QStringLiteral("root/usr/lib/yamagi-quake2/quake2")),
+                           at.path(QStringLiteral("home/.wine/drive_c/Games/Quake2/quake2.exe"))}));
+}
+
+TEST(GameInstallations, AnEmptyHomeFindsNothing)
+{
+    Places at;
+    at.folder(QStringLiteral("home"));
+    at.folder(QStringLiteral("root"));
+    const GameSearch search{at.path(QStringLiteral("home")), {}, nullptr, at.path(QStringLiteral("root"))};
+    EXPECT_TRUE(findGameInstallations(PlatformFlavour::posix(), search).isEmpty());
+}
+#endif
+
+// Windows: Steam's folder from the registry with two libraries in its older
+// list, GOG's entry for the game among others, and the fixed places.
+TEST(GameInstallations, FindsTheWindowsCopiesTheRegistryAndTheFixedPlacesName)
+{
+    Places at;
+    at.game(QStringLiteral("Steam/steamapps/common/Quake 2"), QStringLiteral("baseq2"), {},
+            {QStringLiteral("quake2.exe")});
+    at.file(QStringLiteral("Steam/steamapps/libraryfolders.vdf"),
+            "\"LibraryFolders\"\r\n{\r\n\t\"TimeNextStatsReport\"\t\t\"1571390151\"\r\n"
+            "\t\"1\"\t\t\"" + backslashed(at.path(QStringLiteral("D/SteamLibrary"))).replace(QStringLiteral("\\"), QStringLiteral("\\\\")).toUtf8() + "\"\r\n"
+            "\t\"2\"\t\t\"" + at.path(QStringLiteral("E/Empty")).toUtf8() + "\"\r\n}\r\n");
+    at.game(QStringLiteral("D/SteamLibrary/steamapps/common/Quake 2"), QStringLiteral("baseq2"), {},
+            {QStringLiteral("unins000.exe"), QStringLiteral("q2.exe")});
+    at.game(QStringLiteral("E/Empty/steamapps/common/Quake 2"), QString(), {}, {QStringLiteral("quake2.exe")});
+    at.game(QStringLiteral("GOG Games/Quake II"), QStringLiteral("baseq2"), {},
+            {QStringLiteral("quake2.exe"), QStringLiteral("unins000.exe")});
+    at.game(QStringLiteral("GOG Games/Unreal Gold"), QStringLiteral("baseq2"), {}, {QStringLiteral("unreal.exe")});
+    at.game(QStringLiteral("root/C/Games/Quake2"), QStringLiteral("baseq2"), {}, {QStringLiteral("quake2.exe")});
+    at.game(QStringLiteral("root/C/quake2"), QString(), {}, {QStringLiteral("quake2.exe")});
+    at.game(QStringLiteral("Program Files (x86)/Steam/steamapps/common/Quake 2"), QStringLiteral("baseq2"), {},
+            {QStringLiteral("quake2.exe")});
+
+    test::RecordingRegistry registry;
+    // Steam writes its folder with forward slashes.
+    registry.setValue(QStringLiteral("HKEY_CURRENT_USER\\Software\\Valve\\Steam"), QStringLiteral("SteamPath"),
+                      at.path(QStringLiteral("Steam")));
+    const QString gog = QStringLiteral("HKEY_LOCAL_MACHINE\\SOFTWARE\\WOW6432Node\\GOG.com\\Games\\");
+    registry.setValue(gog + QStringLiteral("1207658924"), QStringLiteral("gameName"), QStringLiteral("Unreal Gold"));
+    registry.setValue(gog + QStringLiteral("1207658924"), QStringLiteral("path"),
+                      backslashed(at.path(QStringLiteral("GOG Games/Unreal Gold"))));
+    registry.setValue(gog + QStringLiteral("1441704976"), QStringLiteral("gameName"), QStringLiteral("Quake II Quad Damage"));
+    registry.setValue(gog + QStringLiteral("1441704976"), QStringLiteral("path"),
+                      backslashed(at.path(QStringLiteral("GOG Games/Quake II"))));
+    const QHash<QString, QString> environment{
+        {QStringLiteral("ProgramFiles(x86)"), backslashed(at.path(QStringLiteral("Program Files (x86)")))}};
+    const GameSearch search{QString(), [&](const QString &name) { return environment.value(name); }, &registry,
+                            at.path(QStringLiteral("root"))};
+
+    EXPECT_EQ(findGameInstallations(PlatformFlavour::windows(), search),
+              (QStringList{backslashed(at.path(QStringLiteral("Steam/steamapps/common/Quake 2/quake2.exe"))),
+                           backslashed(at.path(QStringLiteral("D/SteamLibrary/steamapps/common/Quake 2/q2.exe"))),
+                           backslashed(at.path(QStringLiteral("GOG Games/Quake II/quake2.exe"))),
+                           backslashed(at.path(QStringLiteral("root/C/Games/Quake2/quake2.exe"))),
+                           backslashed(at.path(QStringLiteral(
+                               "Program Files (x86)/Steam/steamapps/common/Quake 2/quake2.exe")))}));
+    EXPECT_EQ(registry.queries(),
+              (QStringList{
+                  QStringLiteral("value HKEY_CURRENT_USER\\Software\\Valve\\Steam SteamPath"),
+                  QStringLiteral("subKeys HKEY_LOCAL_MACHINE\\SOFTWARE\\WOW6432Node\\GOG.com\\Games"),
+                  QStringLiteral("value ") + gog + QStringLiteral("1207658924 gameName"),
+                  QStringLiteral("value ") + gog + QStringLiteral("1441704976 gameName"),
+                  QStringLiteral("value ") + gog + QStringLiteral("1441704976 path"),
+                  QStringLiteral("subKeys HKEY_LOCAL_MACHINE\\SOFTWARE\\GOG.com\\Games"),
+              }));
+}
+
+TEST(GameInstallations, WithoutTheRegistryOrItsVariableWindowsLooksOnlyAtTheFixedPlaces)
+{
+    Places at;
+    at.game(QStringLiteral("root/C/quake2"), QStringLiteral("BASEQ2"), {}, {QStringLiteral("QUAKE2.EXE")});
+    const GameSearch search{QString(), [](const QString &) { return QString(); }, nullptr,
+                            at.path(QStringLiteral("root"))};
+    EXPECT_EQ(findGameInstallations(PlatformFlavour::windows(), search),
+              QStringList{backslashed(at.path(QStringLiteral("root/C/quake2/QUAKE2.EXE")))});
+}
+
+} // namespace
+} // namespace kzm

@@ -1,0 +1,83 @@
+#include "support/MapFileBuilder.h"
+
+#include <QFile>
+
+#include <zip.h>
+
+namespace kzm::test {
+
+namespace {
+void putInt32(QByteArray &bytes, qint32 value)
+{
+    const quint32 u = quint32(value);
+    for (int i = 0; i < 4; ++i)
+        bytes.append(char((u >> (8 * i)) & 0xff));
+}
+} // namespace
+
+QByteArray BspBytes(const QByteArray &entityText, int otherLumpBytes, qint32 version)
+{
+    constexpr int headerSize = 4 + 4 + 19 * 8;
+    QByteArray text = entityText;
+    text.append('\0');
+    QByteArray bytes("IBSP");
+    putInt32(bytes, version);
+    putInt32(bytes, headerSize + otherLumpBytes);
+    putInt32(bytes, qint32(text.size()));
+    for (int lump = 1; lump < 19; ++lump) {
+        putInt32(bytes, headerSize);
+        putInt32(bytes, lump == 1 ? otherLumpBytes : 0);
+    }
+    for (int i = 0; i < otherLumpBytes; ++i)
+        bytes.append(char(i * 7));
+    bytes.append(text);
+    return bytes;
+}
+
+QByteArray BspWithMessage(const QByteArray &message, int otherLumpBytes)
+{
+    return BspBytes("{\n\"classname\" \"worldspawn\"\n\"sky\" \"unit1_\"\n\"message\" \"" + message +
+                        "\"\n}\n{\n\"classname\" \"info_player_start\"\n\"origin\" \"0 0 0\"\n}\n",
+                    otherLumpBytes);
+}
+
+QByteArray PakBytes(const PackageFiles &files)
+{
+    QByteArray data;
+    QByteArray directory;
+    for (const auto &[name, bytes] : files) {
+        QByteArray entry = name.left(56);
+        entry.append(QByteArray(56 - entry.size(), '\0'));
+        putInt32(entry, qint32(12 + data.size()));
+        putInt32(entry, qint32(bytes.size()));
+        directory.append(entry);
+        data.append(bytes);
+    }
+    QByteArray pak("PACK");
+    putInt32(pak, qint32(12 + data.size()));
+    putInt32(pak, qint32(directory.size()));
+    return pak + data + directory;
+}
+
+bool WritePk3(const QString &path, const PackageFiles &files, ZipCompression compression)
+{
+    int error = 0;
+    zip_t *archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!archive)
+        return false;
+    // libzip copies nothing: the files' bytes must live until zip_close.
+    for (const auto &[name, bytes] : files) {
+        zip_source_t *source = zip_source_buffer(archive, bytes.constData(), zip_uint64_t(bytes.size()), 0);
+        const zip_int64_t at = source ? zip_file_add(archive, name.constData(), source, ZIP_FL_ENC_RAW) : -1;
+        if (at < 0) {
+            zip_source_free(source);
+            zip_discard(archive);
+            return false;
+        }
+        zip_set_file_compression(archive, zip_uint64_t(at),
+                                 compression == ZipCompression::Stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 9);
+    }
+    return zip_close(archive) == 0;
+}
+
+} // namespace kzm::test
