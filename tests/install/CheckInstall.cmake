@@ -3,7 +3,7 @@
 # program, the desktop entry and the icons, the manual page, the AppStream
 # metainfo, the changelog and the copyright file. The Windows layout: a folder
 # that runs as it is, kzm.exe (with its icon and version information), the Qt
-# DLLs and plugins, and the compiler's runtime DLLs.
+# DLLs and plugins, libzip and zlib, and the compiler's runtime DLLs.
 #
 #   cmake -DKZM_BUILD_DIR=<build> -DKZM_PREFIX=<empty dir to use> -DKZM_VERSION=<x.y.z>
 #         [-DKZM_LAYOUT=posix|windows] [-DKZM_CONFIG=<cfg>] [-DKZM_BINDIR=games]
@@ -68,7 +68,8 @@ set(icons ${KZM_DATADIR}/icons/hicolor)
 set(sizes 48 64 128 256)
 if(KZM_LAYOUT STREQUAL windows)
   set(program ${KZM_BINDIR}/kzm.exe)
-  set(dlls Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
+  set(dlls Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll libzip.dll libzlib.dll
+           libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
   list(TRANSFORM dlls PREPEND ${KZM_BINDIR}/)
   set(expected ${program} ${dlls} ${KZM_BINDIR}/platforms/qwindows.dll ${KZM_BINDIR}/styles/qwindowsvistastyle.dll)
 else()
