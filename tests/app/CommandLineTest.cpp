@@ -3,6 +3,8 @@
 
 #include "support/QtPrinters.h"
 
+#include <QDir>
+
 #include <gtest/gtest.h>
 
 namespace kzm {
@@ -63,7 +65,8 @@ TEST(CommandLine, AnUnknownSetIsNamedWithTheSetsThereAre)
 {
     EXPECT_EQ(unknownSetMessage(QStringLiteral("Evenin"), {QStringLiteral("Evening"), QStringLiteral("Duel")},
                                 QStringLiteral("/home/ann/.config/kzm")),
-              QStringLiteral("kzm: There is no saved set named 'Evenin' in /home/ann/.config/kzm.\n"
+              QStringLiteral("kzm: There is no saved set named 'Evenin' in ") +
+                  QDir::toNativeSeparators(QStringLiteral("/home/ann/.config/kzm")) + QStringLiteral(".\n"
                              "The saved sets are: Evening, Duel.\n"));
     EXPECT_TRUE(unknownSetMessage(QStringLiteral("Evening"), {}, QStringLiteral("/x"))
                     .endsWith(QStringLiteral("There are no saved sets yet: Saves > Add / Remove Saves... makes one.\n")));

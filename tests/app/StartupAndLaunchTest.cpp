@@ -225,7 +225,7 @@ TEST(StartupAndLaunch, FirstRunOffersTheCopiesFoundAndPickingOneIsBrowsingToIt)
     int searches = 0;
     in.findGames = [&] {
         ++searches;
-        return QStringList{in.tree.path(QStringLiteral("quake2"))};
+        return QStringList{in.tree.path(Install::gameName())};
     };
     QStringList offered;
     in.onDialog = [&](QDialog &d) {
@@ -238,9 +238,10 @@ TEST(StartupAndLaunch, FirstRunOffersTheCopiesFoundAndPickingOneIsBrowsingToIt)
     };
     KzmApplication &app = in.start();
     EXPECT_EQ(searches, 1);
-    EXPECT_EQ(offered, QStringList{in.tree.path(QStringLiteral("quake2"))});
-    EXPECT_EQ(app.location().directory(), in.tree.gameDirectory());
-    EXPECT_EQ(app.location().executable(), QStringLiteral("quake2"));
+    EXPECT_EQ(offered, QStringList{in.tree.path(Install::gameName())});
+    EXPECT_EQ(app.location().directory(), Install::flavour().isWindows() ? QDir::toNativeSeparators(in.tree.gameDirectory())
+                                                                         : in.tree.gameDirectory());
+    EXPECT_EQ(app.location().executable(), Install::gameName());
     EXPECT_TRUE(in.user.boxes().isEmpty()) << in.user.titles().join(QStringLiteral(", ")).toStdString();
 }
 

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace kzm;
 using kzm::test::MapsTestWorld;
 
@@ -134,7 +136,12 @@ TEST(MapsList, TheFileInTheChosenModDirectoryIsUsedWhateverItsLetterCase)
     EXPECT_EQ(e.editor.currentMaps(), QStringList({"  lead", "q2ctf1"}));
     ASSERT_TRUE(e.editor.ok());
     EXPECT_EQ(world.read("ctf/maps.txt"), "  lead\r\nq2ctf1\r\n\r\n");
-    EXPECT_EQ(QDir(world.gamePath("ctf")).entryList(QDir::Files, QDir::Name), QStringList({"maps.txt", "maps.txt.bak"}))
+    // Where the file system ignores case, the names' case is not the file's.
+    QStringList files = QDir(world.gamePath("ctf")).entryList(QDir::Files, QDir::Name);
+    if (test::fileSystemIgnoresCase())
+        std::transform(files.begin(), files.end(), files.begin(), [](const QString &f) { return f.toLower(); });
+    files.sort();
+    EXPECT_EQ(files, QStringList({"maps.txt", "maps.txt.bak"}))
         << "the existing file is replaced, whatever its letter case, and kept beside it";
 }
 
