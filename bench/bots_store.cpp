@@ -23,6 +23,8 @@
 #include <map>
 #include <string>
 
+#include <dirent.h>
+
 namespace {
 
 using namespace kzm;
@@ -175,15 +177,32 @@ void RebuildModelTable(benchmark::State &state)
     }
 }
 
+// The least the table needs: the system reading the players folder and each
+// folder in it, every entry once.
 void RebuildModelTableFloor(benchmark::State &state)
 {
     Fixture &f = fixture();
+    const std::string players = QFile::encodeName(f.players).toStdString();
     for (auto _ : state) {
-        const auto filters = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden;
-        QStringList folders = QDir(f.players).entryList(filters, QDir::Unsorted);
-        qsizetype total = 0;
-        for (const QString &folder : folders)
-            total += QDir(f.players + QLatin1Char('/') + folder).entryList(filters, QDir::Unsorted).size();
+        size_t total = 0;
+        DIR *top = ::opendir(players.c_str());
+        if (!top) {
+            state.SkipWithError("no players folder");
+            return;
+        }
+        while (const dirent *folder = ::readdir(top)) {
+            const char *name = folder->d_name;
+            if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
+                continue;
+            if (DIR *d = ::opendir((players + '/' + name).c_str())) {
+                while (const dirent *entry = ::readdir(d)) {
+                    benchmark::DoNotOptimize(entry->d_name[0]);
+                    ++total;
+                }
+                ::closedir(d);
+            }
+        }
+        ::closedir(top);
         benchmark::DoNotOptimize(total);
     }
 }
