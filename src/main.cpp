@@ -1,6 +1,7 @@
 #include "app/ui/DeferredIconStyle.h"
 #include "app/ui/KzmApplication.h"
 #include "app/ui/MainWindow.h"
+#include "app/ui/QuitAfterFirstFrame.h"
 #include "app/ui/ScreenshotTour.h"
 #include "platform/PlatformFlavour.h"
 #include "platform/ProgramDirectory.h"
@@ -8,7 +9,6 @@
 #include "platform/ui/QtUserSeam.h"
 
 #include <QApplication>
-#include <QTimer>
 
 int main(int argc, char **argv)
 {
@@ -35,11 +35,11 @@ int main(int argc, char **argv)
     });
     if (!kzm.start())
         return 1;
+    // For start-up measurements: end once the window's first frame is painted.
+    if (qEnvironmentVariableIsSet("KZM_QUIT_WHEN_SHOWN"))
+        new kzm::QuitAfterFirstFrame(&kzm.window());
     kzm.window().show();
     if (const QString dir = kzm::ScreenshotTour::requestedDirectory(); !dir.isEmpty())
         kzm::ScreenshotTour::start(kzm.window(), dir);
-    // For start-up measurements: end as soon as the window is up.
-    if (qEnvironmentVariableIsSet("KZM_QUIT_WHEN_SHOWN"))
-        QTimer::singleShot(0, &app, &QApplication::quit);
     return app.exec();
 }
