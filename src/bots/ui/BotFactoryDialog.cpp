@@ -9,6 +9,7 @@
 #include "profile/GameLocation.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -208,14 +209,30 @@ void BotFactoryDialog::generate()
     setButtonsEnabled(false, false, false, false);
     const QString folder = selected.first()->text();
 
+    // The bar repaints on the spot at each new value while the loop waits.
+    // It takes every value but is repainted at most once a frame, so a quick
+    // generation is not held up by a hundred repaints nobody could see.
+    QElapsedTimer sincePainted;
     GenerateProgress progress;
-    progress.started = [this](int total) {
+    progress.started = [this, &sincePainted](int total) {
         m_progress->setRange(0, total);
         m_progress->show();
         m_progress->setValue(0);
+        m_progress->setUpdatesEnabled(false);
+        sincePainted.start();
     };
-    progress.step = [this](int done) { m_progress->setValue(done); };
+    progress.step = [this, &sincePainted](int done) {
+        constexpr qint64 kFrameMs = 16;
+        m_progress->setValue(done);
+        if (sincePainted.elapsed() < kFrameMs)
+            return;
+        m_progress->setUpdatesEnabled(true);
+        m_progress->repaint();
+        m_progress->setUpdatesEnabled(false);
+        sincePainted.restart();
+    };
     progress.finished = [this] {
+        m_progress->setUpdatesEnabled(true);
         m_progress->hide();
         m_progress->setValue(0);
     };
