@@ -211,90 +211,35 @@ private:
     QList<QString> m_texts;
 };
 
-// Parts of one decoded file handed out as texts of their own that share the
-// file's text instead of copying it: a large file has thousands of distinct
-// names, and one allocation for all of them beats one each. Each part is
-// followed in the file by a quote, which becomes its terminating zero once
-// the line is read. Editing a part later detaches it as any shared text.
-class TextSlices final
+// The names of a file (bots and team members: thousands, mostly distinct)
+// copied into shared blocks, each name a text of its own pointing into its
+// block, instead of one allocation each. Editing a name later detaches it as
+// any shared text; a name left alone in its block is that block's only user.
+class NameArena final
 {
 public:
-    explicit TextSlices(QString &text)
-        : m_text(text), m_begin(reinterpret_cast<char16_t *>(text.data())), m_end(m_begin + text.size())
+    QString get(QStringView text)
     {
-    }
-
-    bool holds(QStringView view) const
-    {
-        const char16_t *const p = view.utf16();
-        return p >= m_begin && p + view.size() < m_end && m_text.data_ptr().d_ptr() != nullptr;
-    }
-
-    // A copy unless the view lies in the file's text with a character after it.
-    QString get(QStringView view)
-    {
-        if (view.isEmpty() || !holds(view))
-            return view.toString();
-        char16_t *const at = m_begin + (view.utf16() - m_begin);
-        at[view.size()] = u'\0';
-        QTypedArrayData<char16_t> *const header = m_text.data_ptr().d_ptr();
-        header->ref();
-        return QString(QString::DataPointer(header, at, view.size()));
-    }
-
-private:
-    QString &m_text;
-    char16_t *const m_begin;
-    char16_t *const m_end;
-};
-
-// A name's text: part of the file's text when there is one, else a copy.
-QString sliced(QStringView text, TextSlices *slices)
-{
-    return slices ? slices->get(text) : text.toString();
-}
-
-// Team members are mostly names of bots already read. A member whose text
-// had to be copied out of its line (one holding a TAB) shares the bot's name
-// instead. Built when such a member is first met, when the bots table no
-// longer changes.
-class BotNameIndex final
-{
-public:
-    explicit BotNameIndex(const QList<BotEntry> &bots) : m_bots(bots) {}
-
-    QString member(QStringView text, TextSlices *slices)
-    {
-        // A member standing in the file's text shares it where it stands;
-        // only one cleaned into a copy of its line needs the look-up.
-        if (text.isEmpty() || (slices && slices->holds(text)))
-            return sliced(text, slices);
-        if (!m_built) {
-            // The names apart from the table, so a look-up touches no entry.
-            m_slots.reset(m_bots.size());
-            m_names.reserve(size_t(m_bots.size()));
-            for (qsizetype i = 0; i < m_bots.size(); ++i) {
-                const QString &name = m_bots.at(i).BotName;
-                m_names.emplace_back(name);
-                if (!name.isEmpty())
-                    m_slots.insert(textHash(name), i);
-            }
-            m_built = true;
+        if (text.isEmpty())
+            return QString();
+        if (m_used + text.size() + 1 > m_block.size()) {
+            m_block = QString(qMax<qsizetype>(BlockSize, text.size() + 1), Qt::Uninitialized);
+            m_used = 0;
         }
-        const qsizetype at =
-            m_slots.find(textHash(text), [&](qsizetype i) { return sameText(m_names[size_t(i)], text); });
-        if (at < 0)
-            return sliced(text, slices);
-        // A name that is part of the file's text is shared from there.
-        const QStringView name = m_names[size_t(at)];
-        return slices && slices->holds(name) ? slices->get(name) : m_bots.at(at).BotName;
+        // Straight into the block, never through data(): the names share it.
+        char16_t *const at = m_block.data_ptr().data() + m_used;
+        std::copy(text.utf16(), text.utf16() + text.size(), at);
+        at[text.size()] = u'\0';
+        m_used += text.size() + 1;
+        QTypedArrayData<char16_t> *const header = m_block.data_ptr().d_ptr();
+        header->ref();
+        return QString(QString::DataPointer(header, at, text.size()));
     }
 
 private:
-    const QList<BotEntry> &m_bots;
-    std::vector<QStringView> m_names;
-    TextSlots m_slots;
-    bool m_built = false;
+    static constexpr qsizetype BlockSize = 16384;
+    QString m_block;
+    qsizetype m_used = 0;
 };
 
 // The text of a view: from the pool when there is one, else a copy.
@@ -567,7 +512,7 @@ private:
 
 // Reads a bot line onto the end of the table, its entry built whole and
 // moved in; false, the table unchanged, when the line does not parse.
-bool appendBot(QList<BotEntry> &bots, QStringView line, TextPool *pool, TextSlices *slices,
+bool appendBot(QList<BotEntry> &bots, QStringView line, TextPool *pool, NameArena *names,
                RepeatedText *models, RepeatedText *skins)
 {
     BotLineParts parts;
@@ -577,10 +522,10 @@ bool appendBot(QList<BotEntry> &bots, QStringView line, TextPool *pool, TextSlic
     auto averagePing = settingFromText(parts.ping, pool);
     if (!averagePing)
         return false;
-    // Names are mostly distinct: not pooled. The one-character settings are
+    // Names are mostly distinct: not pooled but packed. The one-character settings are
     // static texts, copied without reference counting.
     const auto &digits = digitSettings();
-    bots.append(BotEntry{sliced(parts.name, slices),
+    bots.append(BotEntry{names ? names->get(parts.name) : parts.name.toString(),
                          models ? models->get(parts.model, pool) : stored(parts.model, pool),
                          skins ? skins->get(parts.skin, pool) : stored(parts.skin, pool),
                          settingFromChar(digits, parts.chars[0]), settingFromChar(digits, parts.chars[1]),
@@ -598,8 +543,7 @@ std::optional<BotEntry> parseBotView(QStringView line)
     return std::move(one.first());
 }
 
-std::optional<TeamEntry> parseTeamView(QStringView line, TextPool *pool, BotNameIndex *names,
-                                       TextSlices *slices)
+std::optional<TeamEntry> parseTeamView(QStringView line, TextPool *pool, NameArena *names)
 {
     const QChar quote = QLatin1Char('"');
     const int first = secondCharacter(line);
@@ -657,7 +601,7 @@ std::optional<TeamEntry> parseTeamView(QStringView line, TextPool *pool, BotName
         kept = count;
     team.Members.reserve(kept);
     for (qsizetype i = 0; i < kept; ++i)
-        team.Members.append(names ? names->member(found[size_t(i)], slices) : sliced(found[size_t(i)], slices));
+        team.Members.append(names ? names->get(found[size_t(i)]) : found[size_t(i)].toString());
     return team;
 }
 
@@ -745,7 +689,7 @@ std::optional<BotEntry> parseBotLine(const QString &cleanedLine)
 
 std::optional<TeamEntry> parseTeamLine(const QString &cleanedLine)
 {
-    return parseTeamView(cleanedLine, nullptr, nullptr, nullptr);
+    return parseTeamView(cleanedLine, nullptr, nullptr);
 }
 
 namespace {
@@ -780,65 +724,78 @@ std::optional<BotsCfgParseError> parseBotsCfg(const QByteArray &bytes, QList<Bot
     QString readVWep;
     QString storage;
 
-    // The text is decoded once; lines are views into it. CR ends a line, and
-    // an LF right after it belongs to that line end.
-    QString text = decodeText(withoutByteOrderMark(bytes), encoding.value_or(botsCfgEncoding(bytes)));
-    TextSlices slices(text);
-    const QStringView all(text);
     TextPool pool;
     RepeatedText models;
     RepeatedText skins;
-    BotNameIndex names(bots);
-    {
-        // Most lines of a large file are bots: room for them at once.
-        qsizetype lines = 1;
-        for (const char16_t *p = all.utf16(), *e = p + all.size(); (p = findChar(p, e, u'\r')) != e; ++p)
-            ++lines;
-        bots.reserve(qMin<qsizetype>(MaxBots, bots.size() + lines));
-    }
-    qsizetype start = 0;
-    const qsizetype n = all.size();
-    while (start < n) {
-        const qsizetype end = findChar(all.utf16() + start, all.utf16() + n, u'\r') - all.utf16();
-        const QStringView asRead = all.mid(start, end - start);
-        start = end + 1;
-        if (start < n && all[start] == u'\n')
-            ++start;
+    NameArena names;
+    const QByteArrayView file = withoutByteOrderMark(bytes);
+    const TextEncoding used = encoding.value_or(botsCfgEncoding(bytes));
+    // Most lines of a large file are bots: room for them at once.
+    bots.reserve(qMin<qsizetype>(MaxBots, bots.size() + file.count('\r') + 1));
 
-        ++lineNumber;
-        const QStringView cleaned = cleanView(asRead, storage);
-        if (cleaned.isEmpty())
-            continue;
-        if (cleaned.startsWith(QLatin1Char('['))) {
-            if (isHeader(cleaned, botsHeader)) {
-                inBots = true;
-                continue;
-            }
-            if (isHeader(cleaned, teamsHeader)) {
-                inTeams = true;
-                continue;
-            }
-            if (isHeader(cleaned, vwepHeader)) {
-                inVWep = true;
-                continue;
+    // The file is decoded a part of whole lines at a time, so a large file
+    // never stands in memory a second time as text; a CR is never part of
+    // another character in the encodings read. Lines are views into the
+    // part. CR ends a line, and an LF right after it belongs to that line end.
+    constexpr qsizetype PartBytes = 1 << 20;
+    QString text;
+    for (qsizetype from = 0; from < file.size();) {
+        qsizetype to = file.size();
+        if (from + PartBytes < file.size()) {
+            const void *cr = std::memchr(file.data() + from + PartBytes, '\r', size_t(to - from - PartBytes));
+            if (cr) {
+                to = static_cast<const char *>(cr) - file.data() + 1;
+                if (to < file.size() && file[to] == '\n')
+                    ++to;
             }
         }
-        const auto failure = [&] { return BotsCfgParseError{lineNumber, asRead.toString()}; };
-        if (inBots && !inTeams && !inVWep) {
-            if (bots.size() >= MaxBots)
-                return failure();
-            if (!appendBot(bots, cleaned, &pool, &slices, &models, &skins))
-                return failure();
-        } else if (inBots && inTeams && !inVWep) {
-            if (teams.size() >= MaxTeams)
-                return failure();
-            auto team = parseTeamView(cleaned, &pool, &names, &slices);
-            if (!team)
-                return failure();
-            teams.append(std::move(*team));
-        } else if (inBots && inTeams && inVWep) {
-            readVWep += cleaned;
-            readVWep += CrLf;
+        text = decodeText(file.sliced(from, to - from), used);
+        from = to;
+        const QStringView all(text);
+        qsizetype start = 0;
+        const qsizetype n = all.size();
+        while (start < n) {
+            const qsizetype end = findChar(all.utf16() + start, all.utf16() + n, u'\r') - all.utf16();
+            const QStringView asRead = all.mid(start, end - start);
+            start = end + 1;
+            if (start < n && all[start] == u'\n')
+                ++start;
+
+            ++lineNumber;
+            const QStringView cleaned = cleanView(asRead, storage);
+            if (cleaned.isEmpty())
+                continue;
+            if (cleaned.startsWith(QLatin1Char('['))) {
+                if (isHeader(cleaned, botsHeader)) {
+                    inBots = true;
+                    continue;
+                }
+                if (isHeader(cleaned, teamsHeader)) {
+                    inTeams = true;
+                    continue;
+                }
+                if (isHeader(cleaned, vwepHeader)) {
+                    inVWep = true;
+                    continue;
+                }
+            }
+            const auto failure = [&] { return BotsCfgParseError{lineNumber, asRead.toString()}; };
+            if (inBots && !inTeams && !inVWep) {
+                if (bots.size() >= MaxBots)
+                    return failure();
+                if (!appendBot(bots, cleaned, &pool, &names, &models, &skins))
+                    return failure();
+            } else if (inBots && inTeams && !inVWep) {
+                if (teams.size() >= MaxTeams)
+                    return failure();
+                auto team = parseTeamView(cleaned, &pool, &names);
+                if (!team)
+                    return failure();
+                teams.append(std::move(*team));
+            } else if (inBots && inTeams && inVWep) {
+                readVWep += cleaned;
+                readVWep += CrLf;
+            }
         }
     }
     vwep = readVWep;
