@@ -1,22 +1,30 @@
 # Installs the build into a fresh prefix and checks what lands there: the
-# program, the desktop entry and the icons, and nothing else (no test, no
-# benchmark, no helper tool).
+# program, the desktop entry and the icons, and on POSIX the manual page, the
+# AppStream metainfo, the changelog and the copyright file; nothing else (no
+# test, no benchmark, no helper tool).
 #
-#   cmake -DKZM_BUILD_DIR=<build> -DKZM_PREFIX=<empty dir to use> [-DKZM_CONFIG=<cfg>]
-#         [-DKZM_BINDIR=bin] [-DKZM_DATADIR=share] -P CheckInstall.cmake
+#   cmake -DKZM_BUILD_DIR=<build> -DKZM_PREFIX=<empty dir to use> -DKZM_VERSION=<x.y.z>
+#         [-DKZM_CONFIG=<cfg>] [-DKZM_BINDIR=games] [-DKZM_DATADIR=share]
+#         [-DKZM_MANDIR=share/man] [-DKZM_DOCDIR=share/doc/kzm] -P CheckInstall.cmake
 
 cmake_minimum_required(VERSION 3.25)
 
-foreach(var KZM_BUILD_DIR KZM_PREFIX)
+foreach(var KZM_BUILD_DIR KZM_PREFIX KZM_VERSION)
   if(NOT ${var})
     message(FATAL_ERROR "${var} is not set")
   endif()
 endforeach()
 if(NOT KZM_BINDIR)
-  set(KZM_BINDIR bin)
+  set(KZM_BINDIR games)
 endif()
 if(NOT KZM_DATADIR)
   set(KZM_DATADIR share)
+endif()
+if(NOT KZM_MANDIR)
+  set(KZM_MANDIR ${KZM_DATADIR}/man)
+endif()
+if(NOT KZM_DOCDIR)
+  set(KZM_DOCDIR ${KZM_DATADIR}/doc/kzm)
 endif()
 
 set(failures 0)
@@ -50,6 +58,13 @@ set(sizes 48 64 128 256)
 foreach(n ${sizes})
   list(APPEND expected ${icons}/${n}x${n}/apps/kzm.png)
 endforeach()
+set(manpage ${KZM_MANDIR}/man6/kzm.6.gz)
+set(changelog ${KZM_DOCDIR}/changelog.gz)
+set(copyright ${KZM_DOCDIR}/copyright)
+set(metainfo ${KZM_DATADIR}/metainfo/org.example.kzm.metainfo.xml)
+if(NOT CMAKE_HOST_WIN32)
+  list(APPEND expected ${manpage} ${changelog} ${copyright} ${metainfo})
+endif()
 
 # Exactly the expected files: anything more is a test, benchmark or tool leaking in.
 file(GLOB_RECURSE installed LIST_DIRECTORIES false RELATIVE ${KZM_PREFIX} ${KZM_PREFIX}/*)
@@ -162,7 +177,157 @@ foreach(n ${sizes})
   endif()
 endforeach()
 
+# The program is started as "kzm" from the desktop entry, a terminal and the
+# manual page alike: one name for all of them.
+set(command_name ${want_Exec})
+
+find_program(gzip gzip)
+if(NOT gzip AND NOT CMAKE_HOST_WIN32)
+  message(FATAL_ERROR "gzip not found; the manual page and the changelog cannot be read")
+endif()
+
+# Debian's form of a compressed manual page or changelog: gzip at its highest
+# level, with neither a file name nor a time in the header, so the same
+# sources give the same bytes. Sets <var> to the text.
+macro(read_gzipped file var)
+  set(${var} "")
+  if(EXISTS ${KZM_PREFIX}/${file})
+    # ID1 ID2 CM | FLG | MTIME (4 bytes) | XFL | OS
+    file(READ ${KZM_PREFIX}/${file} gz_header LIMIT 10 HEX)
+    string(SUBSTRING "${gz_header}" 0 6 gz_magic)
+    string(SUBSTRING "${gz_header}" 6 2 gz_flags)
+    string(SUBSTRING "${gz_header}" 8 8 gz_mtime)
+    string(SUBSTRING "${gz_header}" 16 2 gz_xfl)
+    if(NOT gz_magic STREQUAL "1f8b08")
+      fail("${file} is not a gzip file")
+    else()
+      if(NOT gz_flags STREQUAL "00")
+        fail("${file}: the gzip header carries a file name or other extras (flags ${gz_flags}); compress with gzip -n")
+      endif()
+      if(NOT gz_mtime STREQUAL "00000000")
+        fail("${file}: the gzip header carries a time stamp; compress with gzip -n")
+      endif()
+      if(NOT gz_xfl STREQUAL "02")
+        fail("${file} is not compressed at the highest level (gzip -9)")
+      endif()
+      execute_process(COMMAND ${gzip} -dc ${KZM_PREFIX}/${file}
+                      RESULT_VARIABLE gz_rc OUTPUT_VARIABLE ${var} ERROR_VARIABLE gz_err)
+      if(NOT gz_rc EQUAL 0)
+        fail("${file} does not decompress: ${gz_err}")
+      endif()
+    endif()
+  endif()
+endmacro()
+
+# The changelog: Debian's format, its newest entry the version being installed.
+read_gzipped(${changelog} text)
+if(text)
+  string(REGEX MATCH "^[^\n]*" first "${text}")
+  if(NOT first MATCHES "^kzm \\(([^)]+)\\) [a-z0-9-]+; urgency=(low|medium|high|emergency|critical)$")
+    fail("changelog: the first line is not a Debian changelog entry heading: '${first}'")
+  elseif(NOT CMAKE_MATCH_1 STREQUAL KZM_VERSION)
+    fail("changelog: the newest entry is version ${CMAKE_MATCH_1}, the build is ${KZM_VERSION}")
+  endif()
+  set(day "(Mon|Tue|Wed|Thu|Fri|Sat|Sun), [0-9][0-9]? (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) [0-9][0-9][0-9][0-9]")
+  if(NOT text MATCHES "\n\n  \\* [^\n]+\n(    [^\n]*\n|  \\* [^\n]*\n)*\n -- [^<\n]+ <[^@>\n]+@[^>\n]+>  ${day} [0-9][0-9]:[0-9][0-9]:[0-9][0-9] [+-][0-9][0-9][0-9][0-9]\n")
+    fail("changelog: the newest entry has no '  * ' items followed by a ' -- name <address>  date' line")
+  endif()
+endif()
+
+# The copyright file: machine-readable (DEP-5), every part of the sources under
+# a Files paragraph with its holders and licence, each licence with its text.
+set(path ${KZM_PREFIX}/${copyright})
+if(EXISTS ${path})
+  file(READ ${path} text)
+  if(NOT text MATCHES "^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n")
+    fail("copyright: the first line is not the DEP-5 Format line")
+  endif()
+  if(NOT text MATCHES "\n\nFiles: \\*\nCopyright: [^\n]+\nLicense: [^\n]+\n")
+    fail("copyright: no 'Files: *' paragraph with Copyright and License fields")
+  endif()
+  string(REGEX MATCHALL "\nLicense: [^\n]+\n[^\n]?" licences "${text}")
+  foreach(entry IN LISTS licences)
+    string(REGEX MATCH "License: ([^\n]+)\n(.?)" _ "${entry}")
+    set(name "${CMAKE_MATCH_1}")
+    set(has_text "${CMAKE_MATCH_2}")
+    string(REGEX REPLACE "([][+.*()^$?|\\])" "\\\\\\1" name_pattern "${name}")
+    # A short name without text in its own paragraph needs a standalone
+    # License paragraph that gives the text.
+    if(NOT has_text STREQUAL " " AND NOT text MATCHES "\n\nLicense: ${name_pattern}\n ")
+      fail("copyright: licence '${name}' has no text")
+    endif()
+  endforeach()
+endif()
+
+# The manual page: in section 6 like the program's section, for the command
+# the desktop entry runs, with the build's version, and naming the files the
+# program keeps and the game files it writes.
+read_gzipped(${manpage} text)
+if(text)
+  if(NOT text MATCHES "\n\\.TH KZM 6 [^\n]*\"kzm ${KZM_VERSION}\"")
+    fail("kzm.6: no '.TH KZM 6' line naming version ${KZM_VERSION}")
+  endif()
+  if(NOT text MATCHES "\n\\.SH NAME\n${command_name} \\\\- [^\n]+\n")
+    fail("kzm.6: the NAME section does not name '${command_name}', the desktop entry's command")
+  endif()
+  if(text MATCHES "@[A-Z_]+@")
+    fail("kzm.6 holds an unfilled @VARIABLE@")
+  endif()
+  foreach(section SYNOPSIS DESCRIPTION OPTIONS FILES)
+    if(NOT text MATCHES "\n\\.SH ${section}\n")
+      fail("kzm.6 has no ${section} section")
+    endif()
+  endforeach()
+  if(text MATCHES "\n\\.SH FILES\n(.*)")
+    string(REGEX REPLACE "\n\\.SH .*" "" files_section "${CMAKE_MATCH_1}")
+    foreach(name kzm.ini kzm.cfg kzm.sh kzm3dfx.sh bots.cfg launcher.cfg MAPS.TXT)
+      string(FIND "${files_section}" "${name}" at)
+      if(at EQUAL -1)
+        fail("kzm.6: the FILES section does not name ${name}")
+      endif()
+    endforeach()
+  endif()
+  # The check Debian's lintian makes: groff has nothing to say about the page.
+  find_program(man_program man)
+  if(man_program)
+    execute_process(
+      COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C.UTF-8 MANROFFSEQ= MANWIDTH=80
+              ${man_program} --warnings -E UTF-8 -l -Tutf8 -Z ${KZM_PREFIX}/${manpage}
+      RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
+    if(NOT rc EQUAL 0 OR NOT err STREQUAL "")
+      fail("man --warnings finds fault with kzm.6 (${rc}):\n${err}")
+    endif()
+  else()
+    message(STATUS "man not found; checked the manual page's text only")
+  endif()
+endif()
+
+# The metainfo: named by its id, pointing at the installed desktop entry and
+# program, its newest release the version being installed. appstreamcli
+# validates the rest (the metainfo_valid test).
+set(path ${KZM_PREFIX}/${metainfo})
+if(EXISTS ${path})
+  file(READ ${path} text)
+  if(NOT text MATCHES "<id>org\\.example\\.kzm</id>")
+    fail("metainfo: its id is not org.example.kzm, the name of its file")
+  endif()
+  if(NOT text MATCHES "<launchable type=\"desktop-id\">kzm\\.desktop</launchable>")
+    fail("metainfo: no launchable naming kzm.desktop")
+  endif()
+  if(NOT text MATCHES "<binary>${command_name}</binary>")
+    fail("metainfo: it does not provide the binary ${command_name}")
+  endif()
+  if(NOT text MATCHES "<release version=\"([^\"]+)\"")
+    fail("metainfo: no release")
+  elseif(NOT CMAKE_MATCH_1 STREQUAL KZM_VERSION)
+    fail("metainfo: the newest release is ${CMAKE_MATCH_1}, the build is ${KZM_VERSION}")
+  endif()
+  if(text MATCHES "@[A-Z_]+@")
+    fail("metainfo holds an unfilled @VARIABLE@")
+  endif()
+endif()
+
 if(failures GREATER 0)
   message(FATAL_ERROR "${failures} install check(s) failed")
 endif()
-message(STATUS "install into ${KZM_PREFIX}: ${program}, the desktop entry and the icons are in place")
+message(STATUS "install into ${KZM_PREFIX}: the program, its data and its documents are in place")
