@@ -1,11 +1,11 @@
 #include "bots/ui/BotFactoryDialog.h"
 
 #include "bots/BotsStore.h"
-#include "platform/ui/EditorText.h"
 #include "bots/ui/EditorWidgets.h"
 #include "platform/FileSystem.h"
 #include "platform/PlatformFlavour.h"
 #include "platform/UserSeam.h"
+#include "platform/ui/EditorText.h"
 #include "profile/GameLocation.h"
 
 #include <QCheckBox>
@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextCursor>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -194,6 +195,8 @@ void BotFactoryDialog::setButtonsEnabled(bool generate, bool clear, bool addBots
 
 void BotFactoryDialog::generate()
 {
+    if (m_pending)
+        return;
     if (m_folders->count() == 0) {
         m_user.message(QStringLiteral("No folder"), QStringLiteral("No folder to scan."),
                        UserSeam::Icon::Critical);
@@ -239,18 +242,53 @@ void BotFactoryDialog::generate()
     const GenerateResult result =
         GenerateBots(m_location.directory(), folder, options(), m_random, m_location.flavour(), progress);
 
-    if (result.entries > 0) {
+    m_pending = PendingLines{result.entries > 0 ? toEditorLines(result.text) : QString(), 0,
+                             result.entries > 0, result.leftOut, folder};
+    insertPendingPart();
+}
+
+void BotFactoryDialog::insertPendingPart()
+{
+    // Thousands of lines cost the text box several milliseconds to take in:
+    // they go in a part at a time, each part in its own turn of the event
+    // loop, so the window keeps painting. One Generate stays one undo step.
+    constexpr int kLinesPerPart = 200;
+    PendingLines &p = *m_pending;
+    qsizetype to = p.from;
+    for (int n = 0; n < kLinesPerPart && to < p.lines.size(); ++n) {
+        const qsizetype lineEnd = p.lines.indexOf(QLatin1Char('\n'), to);
+        to = lineEnd < 0 ? p.lines.size() : lineEnd + 1;
+    }
+    if (to > p.from) {
         QTextCursor end(m_newBots->document());
         end.movePosition(QTextCursor::End);
-        end.insertText(toEditorLines(result.text));
-        if (!m_newBots->document()->isEmpty())
-            m_addBots->setEnabled(true);
+        if (p.from == 0)
+            end.beginEditBlock();
+        else
+            end.joinPreviousEditBlock();
+        end.insertText(p.lines.sliced(p.from, to - p.from));
+        end.endEditBlock();
+        p.from = to;
     }
+    if (p.from < p.lines.size()) {
+        // The box takes no typing until the last part is in, so nothing comes
+        // between the parts.
+        m_newBots->setReadOnly(true);
+        QTimer::singleShot(0, this, &BotFactoryDialog::insertPendingPart);
+        return;
+    }
+
+    const PendingLines done = std::move(p);
+    m_pending.reset();
+    m_newBots->setReadOnly(false);
+    if (done.any && !m_newBots->document()->isEmpty())
+        m_addBots->setEnabled(true);
     m_generate->setEnabled(true);
     m_clear->setEnabled(true);
     m_close->setEnabled(true);
-    if (result.leftOut > 0)
-        m_user.message(SkinsLeftOutTitle(), SkinsLeftOutText(result.leftOut, folder),
+    emit generated();
+    if (done.leftOut > 0)
+        m_user.message(SkinsLeftOutTitle(), SkinsLeftOutText(done.leftOut, done.folder),
                        UserSeam::Icon::Information);
 }
 
@@ -272,8 +310,8 @@ void BotFactoryDialog::addBots()
         return;
     }
     QString error;
-    if (!writeFileAtomically(path, encodeText(TempBotsFileText(newBots, m_store.VWepModels()), m_store.encoding()),
-                             &error)) {
+    if (!writeFileAtomically(
+            path, encodeText(TempBotsFileText(newBots, m_store.VWepModels()), m_store.encoding()), &error)) {
         // Nothing was added: the lines stay in the box for another try.
         m_user.message(QStringLiteral("Error adding in the new bots"),
                        QStringLiteral("The new bots could not be added: the file ") + path +

@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QListWidget;
@@ -39,6 +40,10 @@ public:
     void addBots();
     void clear();
 
+    // True from a Generate until its last line is in the editing box: a
+    // large folder's lines go in a part at a time (generated() then follows).
+    bool isGenerating() const { return m_pending.has_value(); }
+
     FactoryOptions options() const;
     // The editing box's text with CR LF line ends.
     QString newBotsText() const;
@@ -49,9 +54,22 @@ signals:
     // The store's reader found a fault it cannot go on from (it has told the
     // user): the program ends without saving anything.
     void programMustEnd();
+    // Every line of the last Generate is in the editing box.
+    void generated();
 
 private:
     void setButtonsEnabled(bool generate, bool clear, bool addBots, bool close);
+    void insertPendingPart();
+
+    // The lines of a Generate still to go into the editing box.
+    struct PendingLines
+    {
+        QString lines; // editor line ends
+        qsizetype from = 0;
+        bool any = false; // the folder held skin pictures
+        int leftOut = 0;
+        QString folder;
+    };
 
     BotsStore &m_store;
     UserSeam &m_user;
@@ -72,6 +90,7 @@ private:
     QPushButton *m_addBots;
     QPushButton *m_close;
     QProgressBar *m_progress;
+    std::optional<PendingLines> m_pending;
 };
 
 } // namespace kzm
