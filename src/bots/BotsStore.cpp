@@ -29,9 +29,19 @@ namespace {
 
 const QString CrLf = QStringLiteral("\r\n");
 constexpr int PrintZone = 14;
-// Room the line writer keeps past every line: putZonePadding stores 16 blanks.
-constexpr qsizetype ZoneSlack = 16;
 
+// An integer setting as the writer prints it: " 3 " or "-3 ".
+void putPrintedInteger(char *&p, qint16 value)
+{
+    *p++ = value < 0 ? '-' : ' ';
+    char digits[8];
+    int count = 0;
+    for (int v = qAbs(int(value)); count == 0 || v != 0; v /= 10)
+        digits[count++] = char('0' + v % 10);
+    while (count > 0)
+        *p++ = digits[--count];
+    *p++ = ' ';
+}
 
 // count characters from 1-based position start; the caller checked count >= 0.
 QStringView mid(QStringView s, int start, int count)
@@ -174,7 +184,8 @@ quint32 textHash(QStringView text)
 
 bool sameText(QStringView a, QStringView b)
 {
-    return a.size() == b.size() && std::memcmp(a.utf16(), b.utf16(), size_t(a.size()) * sizeof(char16_t)) == 0;
+    return a.size() == b.size() &&
+           std::memcmp(a.utf16(), b.utf16(), size_t(a.size()) * sizeof(char16_t)) == 0;
 }
 
 // Equal texts of one file share one stored copy: models, skins and pings
@@ -319,15 +330,6 @@ std::optional<BotSetting> settingFromText(QStringView text, TextPool *pool)
     return BotSetting::fromText(shortestDecimal(*value));
 }
 
-void padToNextZone(QString &out, qsizetype lineStart)
-{
-    // At least one blank, so an item that fills its zone is still set apart.
-    // Columns are characters: a character outside the BMP fills one.
-    const qsizetype column = characterCount(QStringView(out).sliced(lineStart));
-    const qsizetype next = (column / PrintZone + 1) * PrintZone;
-    out.resize(out.size() + (next - column), QLatin1Char(' '));
-}
-
 const QString &noneText()
 {
     static const QString none = QStringLiteral("None");
@@ -352,8 +354,9 @@ const char16_t *findCleaningMark(const char16_t *p, const char16_t *end)
     const __m128i tab = _mm_set1_epi16(short(u'\t'));
     for (; end - p >= 8; p += 8) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-        const __m128i marks = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, hash), _mm_cmpeq_epi16(v, backslash)),
-                                           _mm_or_si128(_mm_cmpeq_epi16(v, star), _mm_cmpeq_epi16(v, tab)));
+        const __m128i marks =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, hash), _mm_cmpeq_epi16(v, backslash)),
+                         _mm_or_si128(_mm_cmpeq_epi16(v, star), _mm_cmpeq_epi16(v, tab)));
         const uint bits = uint(_mm_movemask_epi8(marks));
         if (bits != 0)
             return p + qCountTrailingZeroBits(bits) / 2;
@@ -651,8 +654,10 @@ QString BotSetting::printed() const
 {
     if (m_kind == Kind::Text)
         return m_text;
-    const QString digits = QString::number(qAbs(int(m_value)));
-    return (m_value < 0 ? QStringLiteral("-") : QStringLiteral(" ")) + digits + QLatin1Char(' ');
+    char digits[8];
+    char *end = digits;
+    putPrintedInteger(end, m_value);
+    return QString::fromLatin1(digits, end - digits);
 }
 
 // ---------------------------------------------------------------------------
@@ -806,64 +811,13 @@ std::optional<BotsCfgParseError> parseBotsCfg(const QByteArray &bytes, QList<Bot
 
 namespace {
 
-void appendBotLine(QString &out, const BotEntry &bot)
-{
-    const qsizetype lineStart = out.size();
-    out += QLatin1Char('"');
-    out += bot.BotName;
-    out += QLatin1Char('"');
-    padToNextZone(out, lineStart);
-    out += QLatin1Char('"');
-    out += bot.Model;
-    out += QLatin1Char('/');
-    out += bot.Skin;
-    out += QLatin1Char('"');
-    for (const BotSetting *s : {&bot.FiringAccuracy, &bot.Aggressiveness, &bot.CombatSkills,
-                                &bot.FavoriteWeapon, &bot.QuadFreak, &bot.Camper, &bot.AveragePing}) {
-        padToNextZone(out, lineStart);
-        if (s->isInteger())
-            out += s->printed();
-        else
-            out += s->text();
-    }
-}
+// The blanks of a print zone are stored sixteen at a time: the writer keeps
+// that much room after every line's bound.
+constexpr qsizetype ZoneSlack = 16;
 
-// Upper-casing never shortens a text, so only four characters can give "NONE".
-bool isNone(const QString &text)
-{
-    return text.size() <= 4 && text.toUpper() == QLatin1String("NONE");
-}
-
-void appendTeamLine(QString &out, const TeamEntry &team)
-{
-    out += QLatin1Char('"');
-    out += team.TeamName;
-    out += QLatin1String("\" \"");
-    out += team.TeamAbbrev;
-    out += QLatin1String("\" ");
-    if (isNone(team.TeamModel) && isNone(team.TeamSkin)) {
-        out += QLatin1String("\"\"");
-    } else {
-        out += QLatin1Char('"');
-        out += team.TeamModel;
-        out += QLatin1Char('/');
-        out += team.TeamSkin;
-        out += QLatin1Char('"');
-    }
-    out += QLatin1Char('[');
-    const qsizetype members = team.memberCount();
-    for (qsizetype i = 0; i < members; ++i) {
-        out += QLatin1Char('"');
-        out += team.Members[i];
-        out += QLatin1String("\" ");
-    }
-    out += QLatin1Char(']');
-}
-
-// The fast way for lines whose texts are all ASCII, which every system code
-// page keeps byte for byte: the bytes go straight into the output. Each
-// function returns false at the first other character; the caller then
-// writes the line the general way over what was written.
+// The text's bytes when all its characters are ASCII, which every encoding
+// the file is read in keeps byte for byte; false at the first other
+// character, p then left where it was.
 bool putAscii(char *&p, const QString &text)
 {
     // constData: utf16() would copy a text that is not its own storage.
@@ -890,174 +844,92 @@ bool putAscii(char *&p, const QString &text)
     return true;
 }
 
-// The blanks to the next print zone, stored sixteen at a time: the writer
-// keeps that much room after every line's bound.
-inline void putZonePadding(char *&p, const char *lineStart)
-{
-    const qsizetype pad = PrintZone - (p - lineStart) % PrintZone;
-#ifdef __SSE2__
-    _mm_storeu_si128(reinterpret_cast<__m128i *>(p), _mm_set1_epi8(' '));
-#else
-    std::memset(p, ' ', size_t(pad));
-#endif
-    p += pad;
-}
-
-// Settings are mostly one digit: that case inline.
-inline bool putAsciiSetting(char *&p, const QString &text)
-{
-    if (text.size() == 1 && text.front().unicode() < 0x80) {
-        *p++ = char(text.front().unicode());
-        return true;
-    }
-    return putAscii(p, text);
-}
-
-// An integer setting as BotSetting::printed gives it: " 3 " or "-3 ".
-void putPrintedInteger(char *&p, qint16 value)
-{
-    *p++ = value < 0 ? '-' : ' ';
-    char digits[8];
-    int count = 0;
-    for (int v = qAbs(int(value)); count == 0 || v != 0; v /= 10)
-        digits[count++] = char('0' + v % 10);
-    while (count > 0)
-        *p++ = digits[--count];
-    *p++ = ' ';
-}
-
-// Room the fast way may need for a line, its line end included.
-qsizetype asciiBotLineBound(const BotEntry &bot)
-{
-    qsizetype bound = bot.BotName.size() + bot.Model.size() + bot.Skin.size() + 5 + 8 * PrintZone + 2;
-    for (const BotSetting *s : {&bot.FiringAccuracy, &bot.Aggressiveness, &bot.CombatSkills,
-                                &bot.FavoriteWeapon, &bot.QuadFreak, &bot.Camper, &bot.AveragePing})
-        bound += s->isInteger() ? 8 : s->heldText().size();
-    return bound;
-}
-
-bool putAsciiBotLine(char *&p, const BotEntry &bot)
-{
-    char *const lineStart = p;
-    *p++ = '"';
-    if (!putAscii(p, bot.BotName))
-        return false;
-    *p++ = '"';
-    putZonePadding(p, lineStart);
-    *p++ = '"';
-    if (!putAscii(p, bot.Model))
-        return false;
-    *p++ = '/';
-    if (!putAscii(p, bot.Skin))
-        return false;
-    *p++ = '"';
-    for (const BotSetting *s : {&bot.FiringAccuracy, &bot.Aggressiveness, &bot.CombatSkills,
-                                &bot.FavoriteWeapon, &bot.QuadFreak, &bot.Camper, &bot.AveragePing}) {
-        putZonePadding(p, lineStart);
-        if (s->isInteger())
-            putPrintedInteger(p, s->value());
-        else if (!putAsciiSetting(p, s->heldText()))
-            return false;
-    }
-    *p++ = '\r';
-    *p++ = '\n';
-    return true;
-}
-
-// isNone for an ASCII text: upper-casing keeps its length.
-bool isAsciiNone(const QString &text)
-{
-    return text.size() == 4 && QStringView(text).compare(QLatin1String("NONE"), Qt::CaseInsensitive) == 0;
-}
-
-qsizetype asciiTeamLineBound(const TeamEntry &team)
-{
-    qsizetype bound = team.TeamName.size() + team.TeamAbbrev.size() + team.TeamModel.size() +
-                      team.TeamSkin.size() + 16;
-    const qsizetype members = team.memberCount();
-    for (qsizetype i = 0; i < members; ++i)
-        bound += team.Members[i].size() + 3;
-    return bound;
-}
-
-bool putAsciiTeamLine(char *&p, const TeamEntry &team)
-{
-    *p++ = '"';
-    if (!putAscii(p, team.TeamName))
-        return false;
-    std::memcpy(p, "\" \"", 3);
-    p += 3;
-    if (!putAscii(p, team.TeamAbbrev))
-        return false;
-    std::memcpy(p, "\" ", 2);
-    p += 2;
-    char *const model = p;
-    if (!putAscii(p, team.TeamModel) || !putAscii(p, team.TeamSkin))
-        return false;
-    p = model;
-    if (isAsciiNone(team.TeamModel) && isAsciiNone(team.TeamSkin)) {
-        std::memcpy(p, "\"\"", 2);
-        p += 2;
-    } else {
-        *p++ = '"';
-        putAscii(p, team.TeamModel);
-        *p++ = '/';
-        putAscii(p, team.TeamSkin);
-        *p++ = '"';
-    }
-    *p++ = '[';
-    const qsizetype members = team.memberCount();
-    for (qsizetype i = 0; i < members; ++i) {
-        *p++ = '"';
-        if (!putAscii(p, team.Members[i]))
-            return false;
-        *p++ = '"';
-        *p++ = ' ';
-    }
-    std::memcpy(p, "]\r\n", 3);
-    p += 3;
-    return true;
-}
-
-// Lines are put together in one reused text and encoded straight onto the
-// end of the output, so a large table costs no allocation per line.
+// Puts lines straight into the bytes of the file, with no text in between:
+// an ASCII text byte for byte, any other encoded on its own (each text of a
+// line is set apart by ASCII marks, so it encodes as it would within its
+// line). Print zones are counted in characters as the line grows. The
+// buffer grows by doubling, so a large table costs no allocation per line.
 class LineWriter final
 {
 public:
+    // The line being written. Held by the caller, so its cursor stays in a
+    // register: every byte store could otherwise change a member.
+    struct Line
+    {
+        char *p;
+        qsizetype column;
+    };
+
     LineWriter(qsizetype expectedBytes, TextEncoding encoding, QByteArray start = {})
-        : m_encoder(converterFor(encoding)), m_out(std::move(start)), m_used(m_out.size())
+        : m_encoding(encoding), m_out(std::move(start)), m_used(m_out.size())
     {
         room(expectedBytes);
     }
 
-    // Writes a line the fast way when its texts are all ASCII, else puts it
-    // together as text and encodes it.
-    template <typename Entry, typename Bound, typename PutAscii, typename AppendText>
-    void writeLine(const Entry &entry, Bound bound, PutAscii putAscii, AppendText appendText)
+    // Room for a line of at most bound bytes when its texts are ASCII.
+    Line beginLine(qsizetype bound)
     {
-        char *p = room(bound(entry));
-        if (putAscii(p, entry)) {
-            m_used = p - m_out.constData();
+        m_bound = bound;
+        return Line{room(bound), 0};
+    }
+    static void put(Line &line, char c)
+    {
+        *line.p++ = c;
+        ++line.column;
+    }
+    static void put(Line &line, QLatin1StringView ascii)
+    {
+        std::memcpy(line.p, ascii.data(), size_t(ascii.size()));
+        line.p += ascii.size();
+        line.column += ascii.size();
+    }
+    void put(Line &line, const QString &text)
+    {
+        // Settings are mostly one digit: that case inline.
+        if (text.size() == 1 && text.front().unicode() < 0x80) {
+            put(line, char(text.front().unicode()));
             return;
         }
-        appendText(line(), entry);
-        endLine();
+        if (putAscii(line.p, text)) {
+            line.column += text.size();
+            return;
+        }
+        line.p = putEncoded(line.p, text);
+        // A character outside the BMP fills one column.
+        line.column += characterCount(text);
     }
-
-    QString &line()
+    static void putInteger(Line &line, qint16 value)
     {
-        m_line.clear();
-        return m_line;
+        char *const from = line.p;
+        putPrintedInteger(line.p, value);
+        line.column += line.p - from;
     }
-    void endLine()
+    // At least one blank, so an item that fills its zone is still set apart.
+    static void padToNextZone(Line &line)
     {
-        m_line += CrLf;
-        append(m_line);
+        const qsizetype pad = PrintZone - line.column % PrintZone;
+#ifdef __SSE2__
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(line.p), _mm_set1_epi8(' '));
+#else
+        std::memset(line.p, ' ', size_t(pad));
+#endif
+        line.p += pad;
+        line.column += pad;
     }
+    void endLine(Line line, bool withLineEnd = true)
+    {
+        if (withLineEnd) {
+            *line.p++ = '\r';
+            *line.p++ = '\n';
+        }
+        m_used = line.p - m_out.constData();
+    }
+    // A whole text of its own: a header, the view-weapons section.
     void append(QStringView text)
     {
-        char *const end = m_encoder.appendToBuffer(room(m_encoder.requiredSpace(text.size())), text);
-        m_used = end - m_out.constData();
+        const QByteArray bytes = encodeText(text, m_encoding);
+        std::memcpy(room(bytes.size()), bytes.constData(), size_t(bytes.size()));
+        m_used += bytes.size();
     }
     QByteArray take()
     {
@@ -1066,22 +938,18 @@ public:
     }
 
 private:
-    static QStringConverter::Encoding converterFor(TextEncoding encoding)
+    // A text that is not all ASCII, encoded at p; where the line goes on.
+    Q_NEVER_INLINE char *putEncoded(char *p, const QString &text)
     {
-        switch (encoding) {
-        case TextEncoding::Utf8:
-            return QStringConverter::Utf8;
-        case TextEncoding::Latin1:
-            return QStringConverter::Latin1;
-        case TextEncoding::CodePage:
-            break;
-        }
-        return QStringConverter::System;
+        const QByteArray bytes = encodeText(text, m_encoding);
+        m_used = p - m_out.constData();
+        p = room(bytes.size() + m_bound);
+        std::memcpy(p, bytes.constData(), size_t(bytes.size()));
+        return p + bytes.size();
     }
 
-    // Where the next bytes go, with at least count bytes (and a little more,
-    // for the blanks of a print zone stored in one step) free after it. The
-    // buffer grows by doubling, so lines are never resized one by one.
+    // Where the next bytes go, with at least count bytes (and the zone
+    // slack) free after it.
     char *room(qsizetype count)
     {
         const qsizetype needed = m_used + count + ZoneSlack;
@@ -1090,27 +958,106 @@ private:
         return m_out.data() + m_used;
     }
 
-    QStringEncoder m_encoder;
-    QString m_line;
+    TextEncoding m_encoding;
     QByteArray m_out; // m_used bytes written, the rest room
     qsizetype m_used = 0;
+    qsizetype m_bound = 0; // the room the line's ASCII bytes need
 };
+
+// Room a line may need when its texts are ASCII, its line end included.
+qsizetype botLineBound(const BotEntry &bot)
+{
+    qsizetype bound = bot.BotName.size() + bot.Model.size() + bot.Skin.size() + 5 + 8 * PrintZone + 2;
+    for (const BotSetting *s : {&bot.FiringAccuracy, &bot.Aggressiveness, &bot.CombatSkills,
+                                &bot.FavoriteWeapon, &bot.QuadFreak, &bot.Camper, &bot.AveragePing})
+        bound += s->isInteger() ? 8 : s->heldText().size();
+    return bound;
+}
+
+void writeBotLine(LineWriter &out, const BotEntry &bot, bool withLineEnd = true)
+{
+    using W = LineWriter;
+    W::Line line = out.beginLine(botLineBound(bot));
+    W::put(line, '"');
+    out.put(line, bot.BotName);
+    W::put(line, '"');
+    W::padToNextZone(line);
+    W::put(line, '"');
+    out.put(line, bot.Model);
+    W::put(line, '/');
+    out.put(line, bot.Skin);
+    W::put(line, '"');
+    for (const BotSetting *s : {&bot.FiringAccuracy, &bot.Aggressiveness, &bot.CombatSkills,
+                                &bot.FavoriteWeapon, &bot.QuadFreak, &bot.Camper, &bot.AveragePing}) {
+        W::padToNextZone(line);
+        if (s->isInteger())
+            W::putInteger(line, s->value());
+        else
+            out.put(line, s->heldText());
+    }
+    out.endLine(line, withLineEnd);
+}
+
+// Upper-casing never shortens a text, so only four characters can give "NONE".
+bool isNone(const QString &text)
+{
+    return text.size() <= 4 && text.toUpper() == QLatin1String("NONE");
+}
+
+qsizetype teamLineBound(const TeamEntry &team)
+{
+    qsizetype bound =
+        team.TeamName.size() + team.TeamAbbrev.size() + team.TeamModel.size() + team.TeamSkin.size() + 16;
+    const qsizetype members = team.memberCount();
+    for (qsizetype i = 0; i < members; ++i)
+        bound += team.Members[i].size() + 3;
+    return bound;
+}
+
+void writeTeamLine(LineWriter &out, const TeamEntry &team, bool withLineEnd = true)
+{
+    using W = LineWriter;
+    W::Line line = out.beginLine(teamLineBound(team));
+    W::put(line, '"');
+    out.put(line, team.TeamName);
+    W::put(line, QLatin1StringView("\" \""));
+    out.put(line, team.TeamAbbrev);
+    W::put(line, QLatin1StringView("\" "));
+    if (isNone(team.TeamModel) && isNone(team.TeamSkin)) {
+        W::put(line, QLatin1StringView("\"\""));
+    } else {
+        W::put(line, '"');
+        out.put(line, team.TeamModel);
+        W::put(line, '/');
+        out.put(line, team.TeamSkin);
+        W::put(line, '"');
+    }
+    W::put(line, '[');
+    const qsizetype members = team.memberCount();
+    for (qsizetype i = 0; i < members; ++i) {
+        W::put(line, '"');
+        out.put(line, team.Members[i]);
+        W::put(line, QLatin1StringView("\" "));
+    }
+    W::put(line, ']');
+    out.endLine(line, withLineEnd);
+}
 
 void writeBotsSectionTo(LineWriter &out, const QList<BotEntry> &bots)
 {
-    out.append(QStringLiteral("[bots]\r\n"));
+    out.append(u"[bots]\r\n");
     const qsizetype count = qMin<qsizetype>(bots.size(), MaxBots);
     for (qsizetype i = 0; i < count; ++i)
-        out.writeLine(bots[i], asciiBotLineBound, putAsciiBotLine, appendBotLine);
+        writeBotLine(out, bots[i]);
 }
 
 void writeTeamsSectionTo(LineWriter &out, const QList<TeamEntry> &teams, const QString &vwep)
 {
-    out.append(QStringLiteral("[teams]\r\n"));
+    out.append(u"[teams]\r\n");
     const qsizetype count = qMin<qsizetype>(teams.size(), MaxTeams);
     for (qsizetype i = 0; i < count; ++i)
-        out.writeLine(teams[i], asciiTeamLineBound, putAsciiTeamLine, appendTeamLine);
-    out.append(QStringLiteral("[view weapons]\r\n"));
+        writeTeamLine(out, teams[i]);
+    out.append(u"[view weapons]\r\n");
     out.append(vwep);
     out.append(CrLf);
 }
@@ -1131,16 +1078,16 @@ qsizetype expectedTeamsBytes(const QList<TeamEntry> &teams, const QString &vwep)
 
 QByteArray botLine(const BotEntry &bot, TextEncoding encoding)
 {
-    QString line;
-    appendBotLine(line, bot);
-    return encodeText(line, encoding);
+    LineWriter out(0, encoding);
+    writeBotLine(out, bot, false);
+    return out.take();
 }
 
 QByteArray teamLine(const TeamEntry &team, TextEncoding encoding)
 {
-    QString line;
-    appendTeamLine(line, team);
-    return encodeText(line, encoding);
+    LineWriter out(0, encoding);
+    writeTeamLine(out, team, false);
+    return out.take();
 }
 
 QByteArray writeBotsSection(const QList<BotEntry> &bots, TextEncoding encoding)
@@ -1176,8 +1123,8 @@ bool equalsIgnoringCase(QStringView text, QLatin1StringView lowerWord)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
-        const char16_t folded = c < 0x80 ? (c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c)
-                                         : text[i].toCaseFolded().unicode();
+        const char16_t folded =
+            c < 0x80 ? (c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c) : text[i].toCaseFolded().unicode();
         if (folded != char16_t(uchar(lowerWord[i].toLatin1())))
             return false;
     }
@@ -1207,7 +1154,8 @@ std::optional<QList<ModelEntry>> buildModelTable(const QString &playersDirectory
     // The folders are listed as they stand, so each is listed in turn
     // without being looked up again.
     const QString players = resolveForRead(playersDirectory, flavour);
-    const QStringList folders = listEntriesAsSpelled(players, QStringLiteral("*"), EntryKind::VisibleDirectory);
+    const QStringList folders =
+        listEntriesAsSpelled(players, QStringLiteral("*"), EntryKind::VisibleDirectory);
     // The limits count what the folder holds; the table offers only the
     // names bots.cfg can hold, so no editor can pick one that would make the
     // file unreadable.
@@ -1220,8 +1168,8 @@ std::optional<QList<ModelEntry>> buildModelTable(const QString &playersDirectory
     for (ModelEntry &model : models) {
         // Each name cut at its suffix as the listing makes it: the skins of a
         // folder share one text.
-        model.Skins = listEntriesAsSpelled(players + QLatin1Char('/') + model.Folder, QStringLiteral("*_i.pcx"),
-                                           EntryKind::Any, indexOfSkinSuffix);
+        model.Skins = listEntriesAsSpelled(players + QLatin1Char('/') + model.Folder,
+                                           QStringLiteral("*_i.pcx"), EntryKind::Any, indexOfSkinSuffix);
         if (model.Skins.size() > MaxSkins)
             return std::nullopt;
         model.Skins.removeIf([](const QString &skin) { return !fitsBotsCfg(skin, BotsCfgField::Skin); });
@@ -1273,7 +1221,10 @@ QString modelLimitText()
            CrLf + QStringLiteral("This limit can easily be set higher if you send me an email.");
 }
 
-QString saveFailureTitle() { return QStringLiteral("Bots file not saved"); }
+QString saveFailureTitle()
+{
+    return QStringLiteral("Bots file not saved");
+}
 
 QString saveFailureText(const SaveResult &result)
 {
@@ -1459,7 +1410,8 @@ void BotsStore::WriteBots()
     if (m_mode != Mode::Writing)
         return;
     // The teams follow: room for both, so the text is never moved.
-    LineWriter out(expectedBotsBytes(m_bots) + expectedTeamsBytes(m_teams, m_vwep), m_encoding, std::move(m_buffer));
+    LineWriter out(expectedBotsBytes(m_bots) + expectedTeamsBytes(m_teams, m_vwep), m_encoding,
+                   std::move(m_buffer));
     writeBotsSectionTo(out, m_bots);
     m_buffer = out.take();
 }

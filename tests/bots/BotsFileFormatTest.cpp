@@ -507,7 +507,7 @@ TEST(BotsFileTeamLines, MembersAreWalkedUpToTheFirstEmptySlotWhoeverFilledThem)
     };
     const QString a = QStringLiteral("a");
     const QString b = QStringLiteral("b");
-    const QString e = QString::fromUtf8("\xC3\xA9"); // not ASCII: the general writer
+    const QString e = QString::fromUtf8("\xC3\xA9"); // not ASCII: encoded on its own
     const Case cases[] = {
         {{a, b}, 2, "\"T\" \"A\" \"\"[\"a\" \"b\" ]"},
         {{a, QString(), b}, 1, "\"T\" \"A\" \"\"[\"a\" ]"},
