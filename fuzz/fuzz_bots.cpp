@@ -4,7 +4,7 @@
 // Files are as often not UTF-8 as they are (made on Windows): a file read and
 // written back unchanged keeps its names byte for byte.
 #include "bots/BotsCfgNames.h"
-#include "bots/BotsStore.h"
+#include "bots/BotsCfgFormat.h"
 
 #include <QByteArray>
 

@@ -1,4 +1,4 @@
-#include "bots/BotsStore.h"
+#include "bots/BotsCfgFormat.h"
 
 #include <QByteArray>
 #include <QString>

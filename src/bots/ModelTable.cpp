@@ -1,0 +1,78 @@
+#include "bots/ModelTable.h"
+
+#include "bots/BotsCfgNames.h"
+#include "platform/FileSystem.h"
+#include "platform/PlatformFlavour.h"
+
+namespace kzm {
+
+namespace {
+
+const QString &noneText()
+{
+    static const QString none = QStringLiteral("None");
+    return none;
+}
+
+// Text against a lower-case ASCII word, ignoring case as QString's
+// comparison does; ASCII characters are folded inline, others by QChar.
+bool equalsIgnoringCase(QStringView text, QLatin1StringView lowerWord)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        const char16_t folded =
+            c < 0x80 ? (c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c) : text[i].toCaseFolded().unicode();
+        if (folded != char16_t(uchar(lowerWord[i].toLatin1())))
+            return false;
+    }
+    return true;
+}
+
+// Where the first "_i.pcx" of a name starts, ignoring case; -1 when none.
+// Only an underscore can start it, so the case-folding comparison runs only
+// there: a general case-insensitive search costs far more per name, and a
+// large install lists tens of thousands of skins.
+qsizetype indexOfSkinSuffix(QStringView name)
+{
+    static constexpr QLatin1StringView suffix("_i.pcx");
+    for (qsizetype at = name.indexOf(u'_'); at >= 0 && at + suffix.size() <= name.size();
+         at = name.indexOf(u'_', at + 1))
+        if (equalsIgnoringCase(name.sliced(at, suffix.size()), suffix))
+            return at;
+    return -1;
+}
+
+} // namespace
+
+std::optional<QList<ModelEntry>> buildModelTable(const QString &playersDirectory,
+                                                 const PlatformFlavour &flavour)
+{
+    QList<ModelEntry> models;
+    // The folders are listed as they stand, so each is listed in turn
+    // without being looked up again.
+    const QString players = resolveForRead(playersDirectory, flavour);
+    const QStringList folders =
+        listEntriesAsSpelled(players, QStringLiteral("*"), EntryKind::VisibleDirectory);
+    // The limits count what the folder holds; the table offers only the
+    // names bots.cfg can hold, so no editor can pick one that would make the
+    // file unreadable.
+    if (folders.size() > MaxModelFolders)
+        return std::nullopt;
+    for (const QString &name : folders) {
+        if (fitsBotsCfg(name, BotsCfgField::Model))
+            models.append(ModelEntry{name, {}});
+    }
+    for (ModelEntry &model : models) {
+        // Each name cut at its suffix as the listing makes it: the skins of a
+        // folder share one text.
+        model.Skins = listEntriesAsSpelled(players + QLatin1Char('/') + model.Folder,
+                                           QStringLiteral("*_i.pcx"), EntryKind::Any, indexOfSkinSuffix);
+        if (model.Skins.size() > MaxSkins)
+            return std::nullopt;
+        model.Skins.removeIf([](const QString &skin) { return !fitsBotsCfg(skin, BotsCfgField::Skin); });
+    }
+    models.append(ModelEntry{noneText(), {}});
+    return models;
+}
+
+} // namespace kzm
