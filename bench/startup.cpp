@@ -182,9 +182,13 @@ bool startXServer()
         return false;
     std::string fd = std::to_string(fds[1]);
     std::string xvfb = "Xvfb";
-    std::string a1 = "-displayfd", a3 = "-nolisten", a4 = "tcp", a5 = "-screen", a6 = "0", a7 = "1280x1024x24";
+    // -noreset: a server resets itself whenever its last client leaves, and
+    // the next start would wait for that reset, which the bare program, the
+    // first X client of each round, never does.
+    std::string a1 = "-displayfd", a3 = "-nolisten", a4 = "tcp", a5 = "-screen", a6 = "0", a7 = "1280x1024x24",
+                a8 = "-noreset";
     char *argv[] = {xvfb.data(), a1.data(), fd.data(), a3.data(), a4.data(), a5.data(), a6.data(), a7.data(),
-                    nullptr};
+                    a8.data(), nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
