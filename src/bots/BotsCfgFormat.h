@@ -121,7 +121,8 @@ struct BotsCfgParseError
 // the entries of the lines before the failing one stay appended and vwep is
 // left alone. The text is read in the encoding given, else in the one its
 // bytes call for (botsCfgEncoding). A leading UTF-8 byte-order mark is passed
-// over, so a header right after it is still a header.
+// over, so a header right after it is still a header. Lines end at CR or
+// CR LF; a lone LF does not end a line.
 std::optional<BotsCfgParseError> parseBotsCfg(const QByteArray &bytes, QList<BotEntry> &bots,
                                               QList<TeamEntry> &teams, QString &vwep,
                                               std::optional<TextEncoding> encoding = std::nullopt);
@@ -129,8 +130,6 @@ TextEncoding botsCfgEncoding(const QByteArray &bytes);
 
 // One line as the reader cleans it: cut at "#", "\", "*"; TABs removed.
 QString cleanBotsCfgLine(const QString &line);
-// The lines of a file: ended by CR or CR LF; a lone LF does not end a line.
-QList<QByteArray> splitBotsCfgLines(const QByteArray &bytes);
 
 // Single lines, without their line end. nullopt means a parse error.
 std::optional<BotEntry> parseBotLine(const QString &cleanedLine);

@@ -323,25 +323,6 @@ bool isHeader(QStringView cleaned, QLatin1String header)
 
 } // namespace
 
-QList<QByteArray> splitBotsCfgLines(const QByteArray &bytes)
-{
-    QList<QByteArray> lines;
-    qsizetype start = 0;
-    const qsizetype n = bytes.size();
-    while (start < n) {
-        const qsizetype cr = bytes.indexOf('\r', start);
-        if (cr < 0) {
-            lines.append(bytes.mid(start));
-            break;
-        }
-        lines.append(bytes.mid(start, cr - start));
-        start = cr + 1;
-        if (start < n && bytes[start] == '\n')
-            ++start;
-    }
-    return lines;
-}
-
 QString cleanBotsCfgLine(const QString &line)
 {
     QString storage;
