@@ -317,7 +317,9 @@ TEST_F(FactoryFixture, ProgressBarShowsOnlyWhileGeneratingAndStepsUp)
         visible.append(bar->isVisible());
     });
     selectFolder(QStringLiteral("male"));
+    QSignalSpy generated(&window(), &BotFactoryDialog::generated);
     click("cmdGenerate");
+    ASSERT_TRUE(generated.count() == 1 || generated.wait(5000));
     ASSERT_GE(values.size(), 3);
     // Every update while the bar shows, then it is hidden and set back to 0.
     for (qsizetype i = 0; i + 1 < values.size(); ++i)

@@ -9,7 +9,6 @@
 #include "profile/GameLocation.h"
 
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -212,77 +211,60 @@ void BotFactoryDialog::generate()
     setButtonsEnabled(false, false, false, false);
     const QString folder = selected.first()->text();
 
-    // The bar repaints on the spot at each new value while the loop waits.
-    // It takes every value but is repainted at most once a frame, so a quick
-    // generation is not held up by a hundred repaints nobody could see.
-    QElapsedTimer sincePainted;
-    GenerateProgress progress;
-    progress.started = [this, &sincePainted](int total) {
-        m_progress->setRange(0, total);
+    m_pending = PendingLines{skinPictureEntries(m_location.directory(), folder, m_location.flavour()), 0,
+                             options(), folder};
+    // The bar shows only for a folder that holds skin pictures.
+    if (!m_pending->entries.isEmpty()) {
+        m_progress->setRange(0, int(m_pending->entries.size()));
         m_progress->show();
         m_progress->setValue(0);
-        m_progress->setUpdatesEnabled(false);
-        sincePainted.start();
-    };
-    progress.step = [this, &sincePainted](int done) {
-        constexpr qint64 kFrameMs = 16;
-        m_progress->setValue(done);
-        if (sincePainted.elapsed() < kFrameMs)
-            return;
-        m_progress->setUpdatesEnabled(true);
-        m_progress->repaint();
-        m_progress->setUpdatesEnabled(false);
-        sincePainted.restart();
-    };
-    progress.finished = [this] {
-        m_progress->setUpdatesEnabled(true);
-        m_progress->hide();
-        m_progress->setValue(0);
-    };
-    const GenerateResult result =
-        GenerateBots(m_location.directory(), folder, options(), m_random, m_location.flavour(), progress);
-
-    m_pending = PendingLines{result.entries > 0 ? toEditorLines(result.text) : QString(), 0,
-                             result.entries > 0, result.leftOut, folder};
-    insertPendingPart();
+    }
+    generatePart();
 }
 
-void BotFactoryDialog::insertPendingPart()
+void BotFactoryDialog::generatePart()
 {
-    // Thousands of lines cost the text box several milliseconds to take in:
-    // they go in a part at a time, each part in its own turn of the event
-    // loop, so the window keeps painting. One Generate stays one undo step.
-    constexpr int kLinesPerPart = 200;
+    // Thousands of skins cost several milliseconds to make into bots and more
+    // for the text box to take in: they are done a part at a time, each part
+    // in its own turn of the event loop, so the window keeps painting (the
+    // bar too, at most once a frame). The bots are drawn in listing order
+    // from the one random source, as in a single run, and one Generate stays
+    // one undo step.
+    constexpr qsizetype kEntriesPerPart = 200;
     PendingLines &p = *m_pending;
-    qsizetype to = p.from;
-    for (int n = 0; n < kLinesPerPart && to < p.lines.size(); ++n) {
-        const qsizetype lineEnd = p.lines.indexOf(QLatin1Char('\n'), to);
-        to = lineEnd < 0 ? p.lines.size() : lineEnd + 1;
-    }
-    if (to > p.from) {
+    const QStringList part = p.entries.mid(p.from, kEntriesPerPart);
+    const GenerateResult made = GenerateBotsFromEntries(part, p.folder, p.options, m_random);
+    p.from += part.size();
+    p.leftOut += made.leftOut;
+    if (!made.text.isEmpty()) {
         QTextCursor end(m_newBots->document());
         end.movePosition(QTextCursor::End);
-        if (p.from == 0)
-            end.beginEditBlock();
-        else
+        if (p.inserted)
             end.joinPreviousEditBlock();
-        end.insertText(p.lines.sliced(p.from, to - p.from));
+        else
+            end.beginEditBlock();
+        end.insertText(toEditorLines(made.text));
         end.endEditBlock();
-        p.from = to;
+        p.inserted = true;
     }
-    if (p.from < p.lines.size()) {
+    if (p.from < p.entries.size()) {
+        m_progress->setValue(int(p.from));
         // The box takes no typing until the last part is in, so nothing comes
         // between the parts.
         m_newBots->setReadOnly(true);
-        QTimer::singleShot(0, this, &BotFactoryDialog::insertPendingPart);
+        QTimer::singleShot(0, this, &BotFactoryDialog::generatePart);
         return;
     }
 
     const PendingLines done = std::move(p);
     m_pending.reset();
     m_newBots->setReadOnly(false);
-    if (done.any && !m_newBots->document()->isEmpty())
-        m_addBots->setEnabled(true);
+    if (!done.entries.isEmpty()) {
+        m_progress->hide();
+        m_progress->setValue(0);
+        if (!m_newBots->document()->isEmpty())
+            m_addBots->setEnabled(true);
+    }
     m_generate->setEnabled(true);
     m_clear->setEnabled(true);
     m_close->setEnabled(true);

@@ -41,7 +41,7 @@ public:
     void clear();
 
     // True from a Generate until its last line is in the editing box: a
-    // large folder's lines go in a part at a time (generated() then follows).
+    // large folder's bots are made a part at a time (generated() then follows).
     bool isGenerating() const { return m_pending.has_value(); }
 
     FactoryOptions options() const;
@@ -59,16 +59,17 @@ signals:
 
 private:
     void setButtonsEnabled(bool generate, bool clear, bool addBots, bool close);
-    void insertPendingPart();
+    void generatePart();
 
-    // The lines of a Generate still to go into the editing box.
+    // A Generate under way: the folder's skin pictures, those done so far.
     struct PendingLines
     {
-        QString lines; // editor line ends
+        QStringList entries;
         qsizetype from = 0;
-        bool any = false; // the folder held skin pictures
-        int leftOut = 0;
+        FactoryOptions options;
         QString folder;
+        int leftOut = 0;
+        bool inserted = false; // some lines are in the box: the rest join their undo step
     };
 
     BotsStore &m_store;
