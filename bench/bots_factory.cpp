@@ -161,6 +161,9 @@ void BM_WindowGenerate(benchmark::State &state)
         benchmark::DoNotOptimize(entries.size());
         const auto t1 = Clock::now();
         window.generate();
+        // A large folder's lines go into the box a part at a time.
+        while (window.isGenerating())
+            QCoreApplication::processEvents();
         const auto t2 = Clock::now();
         window.clear();
         listing += seconds(t0, t1);

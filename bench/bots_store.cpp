@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -22,6 +23,10 @@
 #include <cstdio>
 #include <map>
 #include <string>
+
+#include <dirent.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -175,20 +180,120 @@ void RebuildModelTable(benchmark::State &state)
     }
 }
 
+// The least the table needs: the system reading the players folder and each
+// folder in it, every entry once.
 void RebuildModelTableFloor(benchmark::State &state)
 {
     Fixture &f = fixture();
+    const std::string players = QFile::encodeName(f.players).toStdString();
     for (auto _ : state) {
-        const auto filters = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden;
-        QStringList folders = QDir(f.players).entryList(filters, QDir::Unsorted);
-        qsizetype total = 0;
-        for (const QString &folder : folders)
-            total += QDir(f.players + QLatin1Char('/') + folder).entryList(filters, QDir::Unsorted).size();
+        size_t total = 0;
+        DIR *top = ::opendir(players.c_str());
+        if (!top) {
+            state.SkipWithError("no players folder");
+            return;
+        }
+        while (const dirent *folder = ::readdir(top)) {
+            const char *name = folder->d_name;
+            if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
+                continue;
+            if (DIR *d = ::opendir((players + '/' + name).c_str())) {
+                while (const dirent *entry = ::readdir(d)) {
+                    benchmark::DoNotOptimize(entry->d_name[0]);
+                    ++total;
+                }
+                ::closedir(d);
+            }
+        }
+        ::closedir(top);
         benchmark::DoNotOptimize(total);
     }
 }
 
+// A bots file of 200 MB: the 5000 bots and 200 teams among comment lines.
+// The memory its reading takes above the program's own footprint, against
+// the file's size.
+constexpr qsizetype kLargeFileBytes = 200 << 20;
+
+const QString &largeBotsFile()
+{
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        const QString p = dir.filePath(QStringLiteral("quake2/tarvex/BOTS.CFG"));
+        QDir().mkpath(QFileInfo(p).path());
+        QDir().mkpath(dir.filePath(QStringLiteral("quake2/baseq2/players")));
+        const QByteArray comment = "# " + QByteArray(196, 'c') + "\r\n";
+        QByteArray &bytes = fixture().bytes;
+        const qsizetype lines = bytes.count('\n');
+        const qsizetype perLine = (kLargeFileBytes - bytes.size()) / comment.size() / lines;
+        QFile f(p);
+        f.open(QIODevice::WriteOnly);
+        qsizetype start = 0;
+        for (qsizetype at; (at = bytes.indexOf('\n', start)) >= 0; start = at + 1) {
+            f.write(bytes.constData() + start, at + 1 - start);
+            for (qsizetype i = 0; i < perLine; ++i)
+                f.write(comment);
+        }
+        f.write(bytes.constData() + start, bytes.size() - start);
+        return p;
+    }();
+    return path;
+}
+
+long statusKiB(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').first().toLong();
+    return -1;
+}
+
+// Reads the large file in a child process, so the peak is this read's alone:
+// the child's highest resident size less what it held when it started.
+void ReadLargeBotsFilePeak(benchmark::State &state)
+{
+    const QString path = largeBotsFile();
+    const QString game = QFileInfo(path).path() + QStringLiteral("/..");
+    double peakMiB = NAN;
+    for (auto _ : state) {
+        int fds[2];
+        if (pipe(fds) != 0)
+            break;
+        const pid_t pid = fork();
+        if (pid == 0) {
+            close(fds[0]);
+            const long before = statusKiB("VmRSS:");
+            SilentSeam seam;
+            BotsStore store(seam, PlatformFlavour::posix());
+            store.setPaths(BotsPaths{game, QStringLiteral("tarvex"), game});
+            const bool read = store.OpenBotsCfgRead(BotsFile::Bots) &&
+                              store.ParseBotsCfg() == ParseOutcome::Read && store.BotCount() == 5000;
+            store.CloseBotsCfg();
+            const double mib = read ? double(statusKiB("VmHWM:") - before) / 1024 : -1;
+            (void)!write(fds[1], &mib, sizeof mib);
+            _exit(0);
+        }
+        close(fds[1]);
+        double mib = -1;
+        if (read(fds[0], &mib, sizeof mib) != sizeof mib)
+            mib = -1;
+        close(fds[0]);
+        waitpid(pid, nullptr, 0);
+        if (mib < 0) {
+            state.SkipWithError("the large file was not read");
+            return;
+        }
+        peakMiB = mib;
+    }
+    state.counters["peak_MiB"] = peakMiB;
+    state.counters["file_MiB"] = double(QFileInfo(path).size()) / (1 << 20);
+}
+
 BENCHMARK(ReadBotsFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReadLargeBotsFilePeak)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadBotsFileFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(WriteBotsFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(WriteBotsFileFloor)->Unit(benchmark::kMillisecond);
@@ -203,11 +308,25 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
                 times[run.benchmark_name()] = run.GetAdjustedRealTime();
+                for (const auto &[key, counter] : run.counters)
+                    counters[run.run_name.function_name][key] = counter.value;
+            }
     }
     std::map<std::string, double> times;
+    std::map<std::string, std::map<std::string, double>> counters;
 };
+
+double counterOf(const std::map<std::string, std::map<std::string, double>> &all, const std::string &run,
+                 const std::string &counter)
+{
+    const auto r = all.find(run);
+    if (r == all.end())
+        return NAN;
+    const auto c = r->second.find(counter);
+    return c == r->second.end() ? NAN : c->second;
+}
 
 } // namespace
 
@@ -238,6 +357,9 @@ int main(int argc, char **argv)
         std::printf("%-20s %12.3f %12.3f %8.2f\n", name, it->second, floor->second,
                     it->second / floor->second);
     }
+    kzm::bench::printFigure("bots_store.read_200MB_file_peak_memory",
+                            counterOf(reporter.counters, "ReadLargeBotsFilePeak", "peak_MiB"),
+                            counterOf(reporter.counters, "ReadLargeBotsFilePeak", "file_MiB"), "MiB", 2.0);
     benchmark::Shutdown();
     return 0;
 }

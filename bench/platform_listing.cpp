@@ -1,6 +1,7 @@
 // Listing a large maps folder and resolving a name of the wrong case in it,
-// next to the floor measured in the same run: reading and decoding every name
-// of the folder with readdir, and nothing else.
+// next to the floor measured in the same run: the system's own reading of the
+// folder (opendir, readdir over every entry, closedir), and nothing else. Any
+// listing or case-blind lookup must read every name at least once.
 #include "platform/FileSystem.h"
 #include "platform/PlatformFlavour.h"
 
@@ -40,19 +41,23 @@ const QString &mapsFolder()
     return dir;
 }
 
-// The least any listing must do: read every name from the folder and decode it.
-void Floor_ReaddirDecodeNames(benchmark::State &state)
+// The least any listing must do: have the system read every entry of the
+// folder. The names are neither decoded nor kept.
+void Floor_Readdir(benchmark::State &state)
 {
     const QByteArray dir = QFile::encodeName(mapsFolder());
+    size_t entries = 0;
     for (auto _ : state) {
-        QStringList names;
+        entries = 0;
         DIR *d = ::opendir(dir.constData());
-        while (const dirent *entry = ::readdir(d))
-            names.append(QFile::decodeName(entry->d_name));
+        while (const dirent *entry = ::readdir(d)) {
+            benchmark::DoNotOptimize(entry->d_name[0]);
+            ++entries;
+        }
         ::closedir(d);
-        benchmark::DoNotOptimize(names);
+        benchmark::DoNotOptimize(entries);
     }
-    state.counters["entries"] = kEntries;
+    state.counters["entries"] = double(entries);
 }
 
 // What the listing cost with QDir and a name filter.
@@ -94,7 +99,7 @@ void ResolveForRead_ExactName(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(Floor_ReaddirDecodeNames)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Floor_Readdir)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Reference_QDirEntryListWithNameFilter)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ListEntries_BspIgnoringCase)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ResolveForRead_WrongCaseInLargeFolder)->Unit(benchmark::kMicrosecond);
@@ -111,8 +116,8 @@ int main(int argc, char **argv)
     // Both walk the folder once; matching the wildcard or the name must not
     // cost as much again as reading the names.
     reporter.timeAgainstFloor("platform_listing.list_entries", "ListEntries_BspIgnoringCase",
-                              "Floor_ReaddirDecodeNames", 2.0);
+                              "Floor_Readdir", 2.0);
     reporter.timeAgainstFloor("platform_listing.resolve_wrong_case", "ResolveForRead_WrongCaseInLargeFolder",
-                              "Floor_ReaddirDecodeNames", 2.0);
+                              "Floor_Readdir", 2.0);
     return 0;
 }

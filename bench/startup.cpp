@@ -1,11 +1,16 @@
 // bench-links: Qt6::Core
-// Whole-process start-up, from exec to exit, of the launcher on a typical and
-// on a large game install, against a bare Qt program of the same shape (a
-// main window with a five-tab strip) measured in the same run. Both programs
-// end as soon as their window is shown (KZM_QUIT_WHEN_SHOWN). The programs
-// start in turn, round after round, and each figure is the median of its
-// rounds. Each child is reaped with wait4, which also gives its peak resident
-// memory.
+// Whole-process start-up, from exec to the first painted frame, of the
+// launcher on a typical and on a large game install, against a bare Qt program
+// of the same shape (a main window with a five-tab strip) measured in the same
+// run. Both programs end once their window's first frame is painted: right
+// after the delivery of the window's first expose with a visible area
+// (KZM_QUIT_WHEN_SHOWN, app/ui/QuitAfterFirstFrame.h). The programs start in
+// turn, round after round, and each figure is the median of its rounds. Each
+// child is reaped with wait4, which also gives its peak resident memory.
+//
+// Every round runs on the offscreen platform and, where an X server can be
+// started here (Xvfb), on xcb against it as well; without one the xcb figures
+// are left out and the output says so.
 //
 // For the large install the floor is the bare program plus the I/O the start
 // cannot avoid: listing the same folders and reading the same files, measured
@@ -42,7 +47,7 @@ extern char **environ;
 
 namespace {
 
-constexpr int kRuns = 25;
+constexpr int kRuns = 40;
 // A start that shows a message box would wait for a click for ever.
 constexpr auto kChildTimeout = std::chrono::seconds(60);
 
@@ -155,17 +160,91 @@ struct ChildRun
 
 // Starts the program with the benchmark's environment, waits for it and
 // reports its wall time, peak memory and whether it ended cleanly.
-ChildRun runChild(const char *program, const QString &configHome)
+// The X display the xcb rounds use, empty when none could be started.
+std::string &xDisplay()
+{
+    static std::string display;
+    return display;
+}
+
+pid_t &xServer()
+{
+    static pid_t pid = 0;
+    return pid;
+}
+
+// Starts Xvfb on a display it picks itself (-displayfd) and waits until it
+// accepts clients. False when there is no Xvfb or it does not come up.
+bool startXServer()
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return false;
+    std::string fd = std::to_string(fds[1]);
+    std::string xvfb = "Xvfb";
+    // -noreset: a server resets itself whenever its last client leaves, and
+    // the next start would wait for that reset, which the bare program, the
+    // first X client of each round, never does.
+    std::string a1 = "-displayfd", a3 = "-nolisten", a4 = "tcp", a5 = "-screen", a6 = "0", a7 = "1280x1024x24",
+                a8 = "-noreset";
+    char *argv[] = {xvfb.data(), a1.data(), fd.data(), a3.data(), a4.data(), a5.data(), a6.data(), a7.data(),
+                    a8.data(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, "Xvfb", &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (spawned != 0) {
+        close(fds[0]);
+        return false;
+    }
+    // The server writes its display number once it is ready for clients.
+    std::string number;
+    char c;
+    while (read(fds[0], &c, 1) == 1 && c != '\n')
+        number += c;
+    close(fds[0]);
+    if (number.empty()) {
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+        return false;
+    }
+    xServer() = pid;
+    xDisplay() = ":" + number;
+    return true;
+}
+
+void stopXServer()
+{
+    if (xServer() > 0) {
+        kill(xServer(), SIGTERM);
+        waitpid(xServer(), nullptr, 0);
+        xServer() = 0;
+    }
+}
+
+enum class Platform { Offscreen, Xcb };
+
+ChildRun runChild(const char *program, const QString &configHome, Platform platform = Platform::Offscreen)
 {
     std::vector<std::string> env;
     for (char **e = environ; *e; ++e) {
         const std::string entry = *e;
         if (entry.rfind("QT_QPA_PLATFORM=", 0) == 0 || entry.rfind("XDG_CONFIG_HOME=", 0) == 0 ||
-            entry.rfind("KZM_QUIT_WHEN_SHOWN=", 0) == 0 || entry.rfind("KZM_SCREENSHOT", 0) == 0)
+            entry.rfind("KZM_QUIT_WHEN_SHOWN=", 0) == 0 || entry.rfind("KZM_SCREENSHOT", 0) == 0 ||
+            entry.rfind("DISPLAY=", 0) == 0)
             continue;
         env.push_back(entry);
     }
-    env.push_back("QT_QPA_PLATFORM=offscreen");
+    if (platform == Platform::Xcb) {
+        env.push_back("QT_QPA_PLATFORM=xcb");
+        env.push_back("DISPLAY=" + xDisplay());
+    } else {
+        env.push_back("QT_QPA_PLATFORM=offscreen");
+    }
     env.push_back("KZM_QUIT_WHEN_SHOWN=1");
     env.push_back("XDG_CONFIG_HOME=" + configHome.toStdString());
     std::vector<char *> envp;
@@ -239,9 +318,9 @@ double median(std::vector<double> v)
 
 // One start of a program, recorded under its name; false when it did not
 // start and end cleanly.
-bool timeOneStart(const char *name, const char *program, const QString &configHome)
+bool timeOneStart(const std::string &name, const char *program, const QString &configHome, Platform platform)
 {
-    const ChildRun run = runChild(program, configHome);
+    const ChildRun run = runChild(program, configHome, platform);
     if (!run.ok)
         return false;
     Samples &s = samples()[name];
@@ -293,20 +372,28 @@ void StartsInTurn(benchmark::State &state)
     }
     const std::vector<std::string> dirs = large.directoriesListed();
     const std::vector<std::string> files = large.filesRead();
+    std::vector<std::pair<Platform, std::string>> platforms{{Platform::Offscreen, ""}};
+    if (!xDisplay().empty())
+        platforms.emplace_back(Platform::Xcb, "_xcb");
     // One start of each untimed, so every timed one finds the same warm caches.
-    if (!runChild(KZM_BARE_PROGRAM_PATH, bareConfig.path()).ok || !runChild(KZM_PROGRAM_PATH, typical.config).ok ||
-        !runChild(KZM_PROGRAM_PATH, large.config).ok) {
-        state.SkipWithError("a program did not start and end cleanly");
-        return;
+    for (const auto &[platform, suffix] : platforms) {
+        if (!runChild(KZM_BARE_PROGRAM_PATH, bareConfig.path(), platform).ok ||
+            !runChild(KZM_PROGRAM_PATH, typical.config, platform).ok ||
+            !runChild(KZM_PROGRAM_PATH, large.config, platform).ok) {
+            state.SkipWithError("a program did not start and end cleanly");
+            return;
+        }
     }
     largeInstallIo(dirs, files);
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        if (!timeOneStart("bare", KZM_BARE_PROGRAM_PATH, bareConfig.path()) ||
-            !timeOneStart("typical", KZM_PROGRAM_PATH, typical.config) ||
-            !timeOneStart("large", KZM_PROGRAM_PATH, large.config)) {
-            state.SkipWithError("a program did not start and end cleanly");
-            return;
+        for (const auto &[platform, suffix] : platforms) {
+            if (!timeOneStart("bare" + suffix, KZM_BARE_PROGRAM_PATH, bareConfig.path(), platform) ||
+                !timeOneStart("typical" + suffix, KZM_PROGRAM_PATH, typical.config, platform) ||
+                !timeOneStart("large" + suffix, KZM_PROGRAM_PATH, large.config, platform)) {
+                state.SkipWithError("a program did not start and end cleanly");
+                return;
+            }
         }
         // The floor's I/O is quick and varies: several passes, their median kept.
         for (int pass = 0; pass < 5; ++pass)
@@ -339,9 +426,13 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
+    const bool haveX = startXServer();
+    if (!haveX)
+        std::printf("no X server could be started (Xvfb): start-up measured on the offscreen platform only\n");
     kzm::bench::FigureReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    stopXServer();
 
     // Medians of the runs, so one start slowed by the machine does not move a figure.
     const double bare = medianMs("bare");
@@ -355,9 +446,25 @@ int main(int argc, char **argv)
     using kzm::bench::printFigure;
     // The bare program against itself: its time on this machine, for the table.
     printFigure("startup.bare_window", bare, bare, "ms", 1.0);
-    printFigure("startup.typical_install", typical, bare, "ms", 1.3);
-    printFigure("startup.large_install", large, bare + io, "ms", 1.3);
-    printFigure("startup.typical_install_peak_memory", medianKiB("typical"), medianKiB("bare"), "KiB", 1.5);
-    printFigure("startup.large_install_peak_memory", medianKiB("large"), medianKiB("bare"), "KiB", 2.0);
+    printFigure("startup.typical_install", typical, bare, "ms", 1.2);
+    printFigure("startup.large_install", large, bare + io, "ms", 1.2);
+    printFigure("startup.typical_install_peak_memory", medianKiB("typical"), medianKiB("bare"), "KiB", 1.2);
+    printFigure("startup.large_install_peak_memory", medianKiB("large"), medianKiB("bare"), "KiB", 1.2);
+    if (haveX) {
+        const double bareX = medianMs("bare_xcb");
+        const double typicalX = medianMs("typical_xcb");
+        const double largeX = medianMs("large_xcb");
+        std::printf("start-up medians on xcb (Xvfb): bare %.1f ms (%.0f KiB), typical %.1f ms (%.0f KiB, %.2fx bare), "
+                    "large %.1f ms (%.0f KiB), large / (bare + I/O) %.2fx\n",
+                    bareX, medianKiB("bare_xcb"), typicalX, medianKiB("typical_xcb"), typicalX / bareX, largeX,
+                    medianKiB("large_xcb"), largeX / (bareX + io));
+        printFigure("startup.bare_window_xcb", bareX, bareX, "ms", 1.0);
+        printFigure("startup.typical_install_xcb", typicalX, bareX, "ms", 1.1);
+        printFigure("startup.large_install_xcb", largeX, bareX + io, "ms", 1.1);
+        printFigure("startup.typical_install_peak_memory_xcb", medianKiB("typical_xcb"), medianKiB("bare_xcb"),
+                    "KiB", 1.2);
+        printFigure("startup.large_install_peak_memory_xcb", medianKiB("large_xcb"), medianKiB("bare_xcb"), "KiB",
+                    1.2);
+    }
     return 0;
 }

@@ -4,7 +4,7 @@
 // Files are as often not UTF-8 as they are (made on Windows): a file read and
 // written back unchanged keeps its names byte for byte.
 #include "bots/BotsCfgNames.h"
-#include "bots/BotsStore.h"
+#include "bots/BotsCfgFormat.h"
 
 #include <QByteArray>
 
@@ -101,8 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         std::abort();
 
     const QByteArray written = kzm::serialiseBotsCfg(bots, teams, vwep, encoding);
-    // The section writers take a fast way for ASCII lines: they must give
-    // the bytes of the line writers, which always put the line together as text.
+    // The file is its lines: each as the line writers give it, CR LF after it.
     QByteArray expected = "[bots]\r\n";
     for (const kzm::BotEntry &bot : bots)
         expected += kzm::botLine(bot, encoding) + "\r\n";

@@ -2,6 +2,7 @@
 #include "app/ui/DeferredIconStyle.h"
 #include "app/ui/KzmApplication.h"
 #include "app/ui/MainWindow.h"
+#include "app/ui/QuitAfterFirstFrame.h"
 #include "app/ui/ScreenshotTour.h"
 #include "bots/BotsStore.h"
 #include "game/GameInstallations.h"
@@ -92,11 +93,11 @@ int main(int argc, char **argv)
         kzm.startWithSavedSet(*set, request.launch);
     if (quitAsked)
         return 0;
+    // For start-up measurements: end once the window's first frame is painted.
+    if (qEnvironmentVariableIsSet("KZM_QUIT_WHEN_SHOWN"))
+        new kzm::QuitAfterFirstFrame(&kzm.window());
     kzm.window().show();
     if (const QString dir = kzm::ScreenshotTour::requestedDirectory(); !dir.isEmpty())
         kzm::ScreenshotTour::start(kzm.window(), dir);
-    // For start-up measurements: end as soon as the window is up.
-    if (qEnvironmentVariableIsSet("KZM_QUIT_WHEN_SHOWN"))
-        QTimer::singleShot(0, &app, &QApplication::quit);
     return app.exec();
 }

@@ -190,15 +190,21 @@ GenerateResult GenerateBotsFromEntries(const QStringList &entries, const QString
     return result;
 }
 
+QStringList skinPictureEntries(const QString &gameDirectory, const QString &folder,
+                               const PlatformFlavour &flavour)
+{
+    const QString dir =
+        resolveForRead(playersDirectory(gameDirectory, flavour) + flavour.separator + folder, flavour);
+    return listEntries(dir, QStringLiteral("*_i.pcx"), flavour);
+}
+
 GenerateResult GenerateBots(const QString &gameDirectory, const QString &folder,
                             const FactoryOptions &options, BotRandom &random, const PlatformFlavour &flavour,
                             const GenerateProgress &progress)
 {
-    const QString dir =
-        resolveForRead(playersDirectory(gameDirectory, flavour) + flavour.separator + folder, flavour);
     // One listing serves both the count and the walk, so they cannot disagree.
-    const QStringList entries = listEntries(dir, QStringLiteral("*_i.pcx"), flavour);
-    return GenerateBotsFromEntries(entries, folder, options, random, progress);
+    return GenerateBotsFromEntries(skinPictureEntries(gameDirectory, folder, flavour), folder, options,
+                                   random, progress);
 }
 
 QString TempBotsFileText(const QString &newBots, const QString &vwepModels)

@@ -106,6 +106,10 @@ struct GenerateResult
     QString text;      // the lines, each ended by CR LF
 };
 
+// The skin picture entries ("*_i.pcx") of a model folder, in listing order.
+QStringList skinPictureEntries(const QString &gameDirectory, const QString &folder,
+                               const PlatformFlavour &flavour);
+
 // One bot for every "*_i.pcx" entry of the folder, in listing order, named
 // after its skin and using the folder as its model. A skin is left out (and
 // counted) when the folder's name as a model, or the skin's as a skin or as

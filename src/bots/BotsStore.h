@@ -1,12 +1,13 @@
 #pragma once
 
+#include "bots/BotsCfgFormat.h"
+#include "bots/ModelTable.h"
 #include "platform/TextCodec.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QObject>
 #include <QString>
-#include <QStringList>
 
 #include <functional>
 #include <future>
@@ -16,158 +17,6 @@ namespace kzm {
 
 class UserSeam;
 struct PlatformFlavour;
-
-// ---------------------------------------------------------------------------
-// Limits of the tables. They are enforced (with the messages of the reader),
-// never preallocated.
-inline constexpr int MaxBots = 5001;  // BotTable slots
-inline constexpr int MaxTeams = 201;  // TeamTable slots
-inline constexpr int MaxMembers = 61; // Members slots of one team
-inline constexpr int MaxModels = 251; // ModelTable slots, "None" included
-inline constexpr int MaxModelFolders = MaxModels - 1;
-inline constexpr int MaxSkins = 3000; // skins of one ModelEntry
-
-// One of the seven settings of a bot. Values read from a file are held as
-// text (the decimal text of their numeric value); the bot editor stores
-// integers. The two differ only in how the writer prints them.
-class BotSetting final
-{
-public:
-    enum class Kind : quint8 { Text, Integer };
-
-    BotSetting() = default;
-    static BotSetting fromText(const QString &text);
-    static BotSetting fromInteger(qint16 value);
-
-    Kind kind() const { return m_kind; }
-    bool isInteger() const { return m_kind == Kind::Integer; }
-    // The text as held (Text), or the decimal digits of the integer.
-    QString text() const;
-    // The text of a Text setting as held, without a copy; empty for Integer.
-    const QString &heldText() const { return m_text; }
-    // The numeric value: the integer, or the leading number of the text
-    // (0 when there is none), truncated towards zero and clamped to 16 bits.
-    qint16 value() const;
-    // As the writer prints it: text unchanged; an integer as " 3 " / "-3 ".
-    QString printed() const;
-
-    bool operator==(const BotSetting &other) const = default;
-
-private:
-    // Ordered so a setting takes no more room than its text and a word.
-    QString m_text;
-    qint16 m_value = 0;
-    Kind m_kind = Kind::Text;
-};
-
-struct BotEntry
-{
-    QString BotName;
-    QString Model;
-    QString Skin;
-    BotSetting FiringAccuracy;
-    BotSetting Aggressiveness;
-    BotSetting CombatSkills;
-    BotSetting FavoriteWeapon;
-    BotSetting QuadFreak;
-    BotSetting Camper;
-    BotSetting AveragePing;
-
-    bool operator==(const BotEntry &other) const = default;
-};
-
-struct TeamEntry
-{
-    QString TeamName;
-    QString TeamAbbrev;
-    QString TeamModel = QStringLiteral("None");
-    QString TeamSkin = QStringLiteral("None");
-    QStringList Members; // at most MaxMembers, no empty gaps
-
-    // The members in use: from slot 0 up to the first empty slot, at most
-    // MaxMembers. Every walk of a team's members (the writer, the team
-    // editor, the spawn counts and lines) goes this far and no further.
-    qsizetype memberCount() const
-    {
-        const qsizetype filled = qMin<qsizetype>(Members.size(), MaxMembers);
-        for (qsizetype i = 0; i < filled; ++i)
-            if (Members[i].isEmpty())
-                return i;
-        return filled;
-    }
-    QStringList members() const { return Members.first(memberCount()); }
-
-    bool operator==(const TeamEntry &other) const = default;
-};
-
-struct ModelEntry
-{
-    QString Folder;    // the model folder's name ("None" for the last entry)
-    QStringList Skins; // skin 1 is Skins[0]; at most MaxSkins
-
-    bool operator==(const ModelEntry &other) const = default;
-};
-
-} // namespace kzm
-
-// Made of implicitly shared Qt values, so the tables may move them bytewise.
-Q_DECLARE_TYPEINFO(kzm::BotSetting, Q_RELOCATABLE_TYPE);
-Q_DECLARE_TYPEINFO(kzm::BotEntry, Q_RELOCATABLE_TYPE);
-Q_DECLARE_TYPEINFO(kzm::TeamEntry, Q_RELOCATABLE_TYPE);
-Q_DECLARE_TYPEINFO(kzm::ModelEntry, Q_RELOCATABLE_TYPE);
-
-namespace kzm {
-
-// ---------------------------------------------------------------------------
-// The file format as plain functions over bytes (8-bit text, see
-// TextCodec.h), so tests and the fuzzer can use them without a store.
-
-// Where reading stopped: the line number counts every line from 1, and the
-// line is as it was read (before cleaning).
-struct BotsCfgParseError
-{
-    int lineNumber = 0;
-    QString line;
-};
-
-// Reads a bots file, appending its bots and teams to the given tables (which
-// may already hold entries; the limits count them too). On success vwep
-// receives the view-weapons section, each line followed by CR LF; on an error
-// the entries of the lines before the failing one stay appended and vwep is
-// left alone. The text is read in the encoding given, else in the one its
-// bytes call for (botsCfgEncoding). A leading UTF-8 byte-order mark is passed
-// over, so a header right after it is still a header.
-std::optional<BotsCfgParseError> parseBotsCfg(const QByteArray &bytes, QList<BotEntry> &bots,
-                                              QList<TeamEntry> &teams, QString &vwep,
-                                              std::optional<TextEncoding> encoding = std::nullopt);
-TextEncoding botsCfgEncoding(const QByteArray &bytes);
-
-// One line as the reader cleans it: cut at "#", "\", "*"; TABs removed.
-QString cleanBotsCfgLine(const QString &line);
-// The lines of a file: ended by CR or CR LF; a lone LF does not end a line.
-QList<QByteArray> splitBotsCfgLines(const QByteArray &bytes);
-
-// Single lines, without their line end. nullopt means a parse error.
-std::optional<BotEntry> parseBotLine(const QString &cleanedLine);
-std::optional<TeamEntry> parseTeamLine(const QString &cleanedLine);
-
-// Writers, each line ended by CR LF, in the encoding given (the texts must be
-// ones it can hold: canHold).
-QByteArray botLine(const BotEntry &bot, TextEncoding encoding = newFileEncoding()); // without the line end
-QByteArray teamLine(const TeamEntry &team, TextEncoding encoding = newFileEncoding()); // without the line end
-QByteArray writeBotsSection(const QList<BotEntry> &bots, TextEncoding encoding = newFileEncoding()); // "[bots]" + lines
-QByteArray writeTeamsSection(const QList<TeamEntry> &teams, const QString &vwep,
-                             TextEncoding encoding = newFileEncoding()); // "[teams]" ... end
-QByteArray serialiseBotsCfg(const QList<BotEntry> &bots, const QList<TeamEntry> &teams, const QString &vwep,
-                            TextEncoding encoding = newFileEncoding());
-
-// Lists the model folders of a players directory (folders only, listing
-// order) and their skins ("*_i.pcx"), then appends "None". A folder or skin
-// whose name bots.cfg cannot hold (BotsCfgNames) is left out, so it is never
-// offered. nullopt when there are more than MaxModelFolders folders or more
-// than MaxSkins skins in one, whatever their names.
-std::optional<QList<ModelEntry>> buildModelTable(const QString &playersDirectory,
-                                                 const PlatformFlavour &flavour);
 
 // ---------------------------------------------------------------------------
 // Where the store's files are. The store does not know the windows: the app

@@ -1,5 +1,5 @@
 #include "support/EightBitText.h"
-#include "bots/BotsStore.h"
+#include "bots/BotsCfgFormat.h"
 
 #include <QByteArray>
 #include <QString>
@@ -200,9 +200,30 @@ TEST(BotsFileWriter, EmptyStoreGivesTheThreeHeadersAndAnEmptyLine)
 
 TEST(BotsFileReader, LinesEndAtCrOrCrLfButNotAtALoneLf)
 {
-    EXPECT_EQ(splitBotsCfgLines("a\r\nb\rc\nd\r\n"), (QList<QByteArray>{"a", "b", "c\nd"}));
-    EXPECT_EQ(splitBotsCfgLines("a\r\r\nb"), (QList<QByteArray>{"a", "", "b"}));
-    EXPECT_TRUE(splitBotsCfgLines("").isEmpty());
+    // The line that stops the read shows where the reader's lines end: its
+    // number counts every line, empty ones too, and it is given as read.
+    struct Case
+    {
+        QByteArray bytes;
+        int lineNumber;
+        QString line;
+    };
+    const Case cases[] = {
+        {"[bots]\r\n\"A\" \"m/s\" 1 1 1 1 1 1 0\rbad\nline\r\n", 3, QStringLiteral("bad\nline")},
+        {"[bots]\r\r\nbad", 3, QStringLiteral("bad")},
+        {"[bots]\rbad\r", 2, QStringLiteral("bad")},
+        {"[bots]\r\n\"A\" \"m/s\" 1 1 1 1 1 1 0\n\"B\" \"m/s\" 1 1 1 1 1 1 0\r\nbad", 3, QStringLiteral("bad")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.bytes.toStdString());
+        const Parsed p = parse(c.bytes);
+        ASSERT_TRUE(p.error.has_value());
+        EXPECT_EQ(p.error->lineNumber, c.lineNumber);
+        EXPECT_EQ(p.error->line, c.line);
+    }
+    const Parsed empty = parse("");
+    EXPECT_FALSE(empty.error.has_value());
+    EXPECT_TRUE(empty.bots.isEmpty());
 }
 
 TEST(BotsFileReader, CleaningCutsAtCommentMarksAndDropsTabs)
@@ -510,7 +531,7 @@ TEST(BotsFileTeamLines, MembersAreWalkedUpToTheFirstEmptySlotWhoeverFilledThem)
     };
     const QString a = QStringLiteral("a");
     const QString b = QStringLiteral("b");
-    const QString e = QString::fromUtf8("\xC3\xA9"); // not ASCII: the general writer
+    const QString e = QString::fromUtf8("\xC3\xA9"); // not ASCII: encoded on its own
     const Case cases[] = {
         {{a, b}, 2, "\"T\" \"A\" \"\"[\"a\" \"b\" ]"},
         {{a, QString(), b}, 1, "\"T\" \"A\" \"\"[\"a\" ]"},

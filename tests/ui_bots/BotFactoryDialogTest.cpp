@@ -15,6 +15,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
@@ -316,7 +317,9 @@ TEST_F(FactoryFixture, ProgressBarShowsOnlyWhileGeneratingAndStepsUp)
         visible.append(bar->isVisible());
     });
     selectFolder(QStringLiteral("male"));
+    QSignalSpy generated(&window(), &BotFactoryDialog::generated);
     click("cmdGenerate");
+    ASSERT_TRUE(generated.count() == 1 || generated.wait(5000));
     ASSERT_GE(values.size(), 3);
     // Every update while the bar shows, then it is hidden and set back to 0.
     for (qsizetype i = 0; i + 1 < values.size(); ++i)
@@ -393,6 +396,44 @@ TEST_F(FactoryFixture, ATempFileThatCannotBeWrittenIsToldAndKeepsTheBox)
     EXPECT_TRUE(m_seam.boxes()[0].text.contains(QStringLiteral("kzmbots.tmp")));
     EXPECT_EQ(boxText(), before);
     EXPECT_TRUE(child<QPushButton>("cmdAddBots")->isEnabled());
+}
+
+TEST_F(FactoryFixture, AFolderOfThousandsOfSkinsFillsTheBoxInPartsAsOneUndoStep)
+{
+    QStringList names;
+    for (int i = 0; i < 1200; ++i)
+        names << QStringLiteral("skin%1_i.pcx").arg(i);
+    skins(QStringLiteral("male"), names);
+    selectFolder(QStringLiteral("male"));
+    QSignalSpy generated(&window(), &BotFactoryDialog::generated);
+    click("cmdGenerate");
+
+    // The first part is in; nothing can be pressed or typed until the last is.
+    EXPECT_TRUE(window().isGenerating());
+    EXPECT_GT(boxText().count(QLatin1Char('\n')), 0);
+    EXPECT_LT(boxText().count(QLatin1Char('\n')), 1200);
+    for (const char *b : {"cmdGenerate", "cmdClear", "cmdAddBots", "cmdClose"})
+        EXPECT_FALSE(child<QPushButton>(b)->isEnabled()) << b;
+    EXPECT_TRUE(child<QPlainTextEdit>("txtNewBots")->isReadOnly());
+
+    ASSERT_TRUE(generated.wait(5000));
+    EXPECT_FALSE(window().isGenerating());
+    const QList<BotEntry> bots = botsInBox();
+    ASSERT_EQ(bots.size(), 1200);
+    QStringList expected = QDir(players() + QStringLiteral("male"))
+                               .entryList({QStringLiteral("*_i.pcx")}, QDir::Files, QDir::Unsorted);
+    QStringList made;
+    for (const BotEntry &bot : bots)
+        made << bot.BotName + QStringLiteral("_i.pcx");
+    expected.sort();
+    made.sort();
+    EXPECT_EQ(made, expected);
+    for (const char *b : {"cmdGenerate", "cmdClear", "cmdAddBots", "cmdClose"})
+        EXPECT_TRUE(child<QPushButton>(b)->isEnabled()) << b;
+    EXPECT_FALSE(child<QPlainTextEdit>("txtNewBots")->isReadOnly());
+
+    child<QPlainTextEdit>("txtNewBots")->undo();
+    EXPECT_TRUE(boxText().isEmpty());
 }
 
 TEST_F(FactoryFixture, ClearEmptiesTheBoxAndDisablesAddBots)

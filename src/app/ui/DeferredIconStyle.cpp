@@ -1,9 +1,13 @@
 #include "app/ui/DeferredIconStyle.h"
 
+#include <QGroupBox>
 #include <QIconEngine>
+#include <QImageReader>
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
+#include <QStyleOption>
+#include <qdrawutil.h>
 
 #include <optional>
 
@@ -64,11 +68,39 @@ private:
 
 DeferredIconStyle::DeferredIconStyle() = default;
 
-QIcon DeferredIconStyle::standardIcon(StandardPixmap which, const QStyleOption *option, const QWidget *widget) const
+QIcon DeferredIconStyle::standardIcon(StandardPixmap which, const QStyleOption *option,
+                                      const QWidget *widget) const
 {
     if (which == SP_ToolBarHorizontalExtensionButton || which == SP_ToolBarVerticalExtensionButton)
         return QIcon(new DeferredIconEngine(baseStyle(), which));
     return QProxyStyle::standardIcon(which, option, widget);
+}
+
+void DeferredIconStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                                      const QWidget *widget) const
+{
+    if (element != PE_FrameGroupBox || baseStyle()->name() != QLatin1String("fusion")) {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        return;
+    }
+    if (!m_groupBoxFrame) {
+        // Named as a PNG, so no plugin is asked whether it reads the file.
+        QImageReader reader(QStringLiteral(":/qt-project.org/styles/commonstyle/images/fusion_groupbox.png"),
+                            "png");
+        reader.setAutoDetectImageFormat(false);
+        m_groupBoxFrame = QPixmap::fromImage(reader.read());
+    }
+    // Fusion's own geometry: below the title, or nearly at the top for a box
+    // with neither a title nor a check box.
+    constexpr int groupBoxTopMargin = 3;
+    const auto *box = qobject_cast<const QGroupBox *>(widget);
+    const int topMargin =
+        box && !box->isCheckable() && box->title().isEmpty()
+            ? groupBoxTopMargin
+            : qMax(baseStyle()->pixelMetric(PM_ExclusiveIndicatorHeight), option->fontMetrics.height()) +
+                  groupBoxTopMargin;
+    qDrawBorderPixmap(painter, option->rect.adjusted(0, topMargin, 0, 0), QMargins(6, 6, 6, 6),
+                      *m_groupBoxFrame);
 }
 
 } // namespace kzm

@@ -1,11 +1,11 @@
 #include "bots/ui/BotFactoryDialog.h"
 
 #include "bots/BotsStore.h"
-#include "platform/ui/EditorText.h"
 #include "bots/ui/EditorWidgets.h"
 #include "platform/FileSystem.h"
 #include "platform/PlatformFlavour.h"
 #include "platform/UserSeam.h"
+#include "platform/ui/EditorText.h"
 #include "profile/GameLocation.h"
 
 #include <QCheckBox>
@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextCursor>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -193,6 +194,8 @@ void BotFactoryDialog::setButtonsEnabled(bool generate, bool clear, bool addBots
 
 void BotFactoryDialog::generate()
 {
+    if (m_pending)
+        return;
     if (m_folders->count() == 0) {
         m_user.message(QStringLiteral("No folder"), QStringLiteral("No folder to scan."),
                        UserSeam::Icon::Critical);
@@ -208,32 +211,66 @@ void BotFactoryDialog::generate()
     setButtonsEnabled(false, false, false, false);
     const QString folder = selected.first()->text();
 
-    GenerateProgress progress;
-    progress.started = [this](int total) {
-        m_progress->setRange(0, total);
+    m_pending = PendingLines{skinPictureEntries(m_location.directory(), folder, m_location.flavour()), 0,
+                             options(), folder};
+    // The bar shows only for a folder that holds skin pictures.
+    if (!m_pending->entries.isEmpty()) {
+        m_progress->setRange(0, int(m_pending->entries.size()));
         m_progress->show();
         m_progress->setValue(0);
-    };
-    progress.step = [this](int done) { m_progress->setValue(done); };
-    progress.finished = [this] {
-        m_progress->hide();
-        m_progress->setValue(0);
-    };
-    const GenerateResult result =
-        GenerateBots(m_location.directory(), folder, options(), m_random, m_location.flavour(), progress);
+    }
+    generatePart();
+}
 
-    if (result.entries > 0) {
+void BotFactoryDialog::generatePart()
+{
+    // Thousands of skins cost several milliseconds to make into bots and more
+    // for the text box to take in: they are done a part at a time, each part
+    // in its own turn of the event loop, so the window keeps painting (the
+    // bar too, at most once a frame). The bots are drawn in listing order
+    // from the one random source, as in a single run, and one Generate stays
+    // one undo step.
+    constexpr qsizetype kEntriesPerPart = 200;
+    PendingLines &p = *m_pending;
+    const QStringList part = p.entries.mid(p.from, kEntriesPerPart);
+    const GenerateResult made = GenerateBotsFromEntries(part, p.folder, p.options, m_random);
+    p.from += part.size();
+    p.leftOut += made.leftOut;
+    if (!made.text.isEmpty()) {
         QTextCursor end(m_newBots->document());
         end.movePosition(QTextCursor::End);
-        end.insertText(toEditorLines(result.text));
+        if (p.inserted)
+            end.joinPreviousEditBlock();
+        else
+            end.beginEditBlock();
+        end.insertText(toEditorLines(made.text));
+        end.endEditBlock();
+        p.inserted = true;
+    }
+    if (p.from < p.entries.size()) {
+        m_progress->setValue(int(p.from));
+        // The box takes no typing until the last part is in, so nothing comes
+        // between the parts.
+        m_newBots->setReadOnly(true);
+        QTimer::singleShot(0, this, &BotFactoryDialog::generatePart);
+        return;
+    }
+
+    const PendingLines done = std::move(p);
+    m_pending.reset();
+    m_newBots->setReadOnly(false);
+    if (!done.entries.isEmpty()) {
+        m_progress->hide();
+        m_progress->setValue(0);
         if (!m_newBots->document()->isEmpty())
             m_addBots->setEnabled(true);
     }
     m_generate->setEnabled(true);
     m_clear->setEnabled(true);
     m_close->setEnabled(true);
-    if (result.leftOut > 0)
-        m_user.message(SkinsLeftOutTitle(), SkinsLeftOutText(result.leftOut, folder),
+    emit generated();
+    if (done.leftOut > 0)
+        m_user.message(SkinsLeftOutTitle(), SkinsLeftOutText(done.leftOut, done.folder),
                        UserSeam::Icon::Information);
 }
 
@@ -255,8 +292,8 @@ void BotFactoryDialog::addBots()
         return;
     }
     QString error;
-    if (!writeFileAtomically(path, encodeText(TempBotsFileText(newBots, m_store.VWepModels()), m_store.encoding()),
-                             &error)) {
+    if (!writeFileAtomically(
+            path, encodeText(TempBotsFileText(newBots, m_store.VWepModels()), m_store.encoding()), &error)) {
         // Nothing was added: the lines stay in the box for another try.
         m_user.message(QStringLiteral("Error adding in the new bots"),
                        QStringLiteral("The new bots could not be added: the file ") + path +

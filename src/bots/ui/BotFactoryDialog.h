@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QListWidget;
@@ -39,6 +40,10 @@ public:
     void addBots();
     void clear();
 
+    // True from a Generate until its last line is in the editing box: a
+    // large folder's bots are made a part at a time (generated() then follows).
+    bool isGenerating() const { return m_pending.has_value(); }
+
     FactoryOptions options() const;
     // The editing box's text with CR LF line ends.
     QString newBotsText() const;
@@ -49,9 +54,23 @@ signals:
     // The store's reader found a fault it cannot go on from (it has told the
     // user): the program ends without saving anything.
     void programMustEnd();
+    // Every line of the last Generate is in the editing box.
+    void generated();
 
 private:
     void setButtonsEnabled(bool generate, bool clear, bool addBots, bool close);
+    void generatePart();
+
+    // A Generate under way: the folder's skin pictures, those done so far.
+    struct PendingLines
+    {
+        QStringList entries;
+        qsizetype from = 0;
+        FactoryOptions options;
+        QString folder;
+        int leftOut = 0;
+        bool inserted = false; // some lines are in the box: the rest join their undo step
+    };
 
     BotsStore &m_store;
     UserSeam &m_user;
@@ -72,6 +91,7 @@ private:
     QPushButton *m_addBots;
     QPushButton *m_close;
     QProgressBar *m_progress;
+    std::optional<PendingLines> m_pending;
 };
 
 } // namespace kzm

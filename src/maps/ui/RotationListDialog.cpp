@@ -31,6 +31,9 @@ RotationListDialog::RotationListDialog(LaunchSettings &settings, GameLocation &l
     m_current = new QListWidget(this);
     m_current->setObjectName(QStringLiteral("lstCurrentMapsList"));
     m_current->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Rows of one font and one line each: a long list is laid out from one
+    // row's size instead of measuring every name.
+    m_current->setUniformItemSizes(true);
     m_total = new QListWidget(this);
     m_total->setObjectName(QStringLiteral("lstTotalMaps"));
     m_total->setSelectionMode(QAbstractItemView::SingleSelection);
