@@ -12,6 +12,7 @@
 #include "support/ScriptedUserSeam.h"
 
 #include "BenchFigures.h"
+#include "BenchSupport.h"
 
 #include <QApplication>
 #include <QDir>
@@ -181,15 +182,11 @@ BENCHMARK(BM_WindowGenerate)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    kzm::bench::useOffscreenUnlessChosen();
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     kzm::bench::FigureReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    if (!kzm::bench::runBenchmarks(argc, argv, reporter))
+        return 1;
     // The generation adds the settings, the lines and the progress to one
     // listing; the window adds the editing box, judged by the 0.1 s within
     // which a click feels answered at once.

@@ -10,6 +10,8 @@
 #include "platform/UserSeam.h"
 
 #include "BenchFigures.h"
+#include "BenchSupport.h"
+#include "SilentSeam.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -32,19 +34,7 @@ namespace {
 
 using namespace kzm;
 
-class SilentSeam final : public UserSeam
-{
-public:
-    void message(const QString &, const QString &, Icon) override {}
-    bool askYesNo(const QString &, const QString &, Icon, bool) override { return false; }
-    std::optional<QString> askText(const QString &, const QString &, const QString &) override { return {}; }
-    std::optional<QString> openFileName(const QString &, const QString &, const QList<FileFilter> &) override
-    {
-        return {};
-    }
-    void openWithSystem(const QString &) override {}
-    void editTextFile(const QString &, const QString &) override {}
-};
+using kzm::bench::SilentSeam;
 
 struct Fixture
 {
@@ -333,9 +323,9 @@ double counterOf(const std::map<std::string, std::map<std::string, double>> &all
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
     PairingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (!kzm::bench::runBenchmarks(argc, argv, reporter))
+        return 1;
     std::printf("\n%-20s %12s %12s %8s\n", "figure", "ms", "floor ms", "ratio");
     // Each figure may cost at most twice its floor.
     const struct
@@ -360,6 +350,5 @@ int main(int argc, char **argv)
     kzm::bench::printFigure("bots_store.read_200MB_file_peak_memory",
                             counterOf(reporter.counters, "ReadLargeBotsFilePeak", "peak_MiB"),
                             counterOf(reporter.counters, "ReadLargeBotsFilePeak", "file_MiB"), "MiB", 2.0);
-    benchmark::Shutdown();
     return 0;
 }

@@ -18,6 +18,8 @@
 #include "platform/UserSeam.h"
 
 #include "BenchFigures.h"
+#include "BenchSupport.h"
+#include "SilentSeam.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -57,19 +59,8 @@ constexpr int kRounds = 5;
 constexpr int kSettleMs = 250;
 constexpr double kCeilingMs = 8.0; // half a 60 Hz frame
 
-class SilentSeam final : public UserSeam
-{
-public:
-    void message(const QString &, const QString &, Icon) override {}
-    bool askYesNo(const QString &, const QString &, Icon, bool) override { return false; }
-    std::optional<QString> askText(const QString &, const QString &, const QString &) override { return {}; }
-    std::optional<QString> openFileName(const QString &, const QString &, const QList<FileFilter> &) override
-    {
-        return {};
-    }
-    void openWithSystem(const QString &) override {}
-    void editTextFile(const QString &, const QString &) override {}
-};
+using kzm::bench::SilentSeam;
+using kzm::bench::writeFile;
 
 class NoProcesses final : public ProcessLauncher
 {
@@ -77,12 +68,6 @@ public:
     bool startCommandLine(const QString &, const QString &, WindowState) override { return true; }
     bool startBatch(const QString &, const QString &) override { return true; }
 };
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 // A game install with the program's settings folder pointing at it.
 struct Install
@@ -390,15 +375,11 @@ BENCHMARK(InteractionsInTurn)->Iterations(kRounds)->Unit(benchmark::kMillisecond
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    kzm::bench::useOffscreenUnlessChosen();
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     kzm::bench::FigureReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    if (!kzm::bench::runBenchmarks(argc, argv, reporter))
+        return 1;
 
     const double idle = median(samples()["idle"]);
     std::printf("longest block of the event loop, ms, over %d rounds (min / median); idle loop %.3f / %.3f\n",

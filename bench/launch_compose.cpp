@@ -12,6 +12,7 @@
 #include "profile/SettingsLocation.h"
 
 #include "BenchFigures.h"
+#include "BenchSupport.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -236,12 +237,9 @@ public:
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     SummaryReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    if (!kzm::bench::runBenchmarks(argc, argv, reporter))
+        return 1;
 
     std::printf("\none option change, setting the field to the three texts rebuilt "
                 "(goal: at most 3x the floor, under 0.1 %% of a 60 Hz frame)\n");

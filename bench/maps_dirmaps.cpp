@@ -16,6 +16,7 @@
 #include "support/ScriptedUserSeam.h"
 
 #include "BenchFigures.h"
+#include "BenchSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -184,12 +185,9 @@ BENCHMARK(BM_SelectMapAgainstFrame)->UseManualTime()->Unit(benchmark::kMicroseco
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     kzm::bench::FigureReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    if (!kzm::bench::runBenchmarks(argc, argv, reporter))
+        return 1;
     // A map pick is an option change with reactions: the same 0.1 % of a
     // frame as any other option change.
     reporter.counterAgainstFloor("maps_dirmaps.dirmaps", "BM_DirMapsAgainstListing/manual_time", "dirmaps_ms",

@@ -19,6 +19,7 @@
 #include "support/ScriptedUserSeam.h"
 
 #include "BenchFigures.h"
+#include "BenchSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -336,13 +337,10 @@ BENCHMARK(BM_PickUntitledPackagedMap)->UseManualTime()->Unit(benchmark::kMillise
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     install();
     kzm::bench::FigureReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    if (!kzm::bench::runBenchmarks(argc, argv, reporter))
+        return 1;
     reporter.counterAgainstFloor("maps_packages.listing",
                                  "BM_PackagedListingAgainstLibrary/min_time:2.000/manual_time", "listing_ms",
                                  "floor_ms", "ms", 1.5);

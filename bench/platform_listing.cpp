@@ -6,6 +6,7 @@
 #include "platform/PlatformFlavour.h"
 
 #include "BenchFigures.h"
+#include "BenchSupport.h"
 
 #include <QDir>
 #include <QFile>
@@ -107,12 +108,9 @@ BENCHMARK(ResolveForRead_ExactName)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     kzm::bench::FigureReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    if (!kzm::bench::runBenchmarks(argc, argv, reporter))
+        return 1;
     // Both walk the folder once; matching the wildcard or the name must not
     // cost as much again as reading the names.
     reporter.timeAgainstFloor("platform_listing.list_entries", "ListEntries_BspIgnoringCase",

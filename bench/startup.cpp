@@ -16,6 +16,7 @@
 // cannot avoid: listing the same folders and reading the same files, measured
 // here in the same run with plain system calls.
 #include "BenchFigures.h"
+#include "BenchSupport.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -63,11 +64,7 @@ struct InstallShape
 constexpr InstallShape kTypical{50, 20, 3, 100, 4};
 constexpr InstallShape kLarge{5000, 250, 100, 5000, 200};
 
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
+using kzm::bench::writeFile;
 
 // A game install and a user configuration folder whose kzm.ini points at it.
 struct Install
@@ -423,16 +420,14 @@ double medianKiB(const std::string &name)
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     const bool haveX = startXServer();
     if (!haveX)
         std::printf("no X server could be started (Xvfb): start-up measured on the offscreen platform only\n");
     kzm::bench::FigureReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    const bool ran = kzm::bench::runBenchmarks(argc, argv, reporter);
     stopXServer();
+    if (!ran)
+        return 1;
 
     // Medians of the runs, so one start slowed by the machine does not move a figure.
     const double bare = medianMs("bare");
