@@ -14,10 +14,32 @@ const QString &noneText()
     return none;
 }
 
+// Text against a lower-case ASCII word, ignoring case as QString's
+// comparison does; ASCII characters are folded inline, others by QChar.
+bool equalsIgnoringCase(QStringView text, QLatin1StringView lowerWord)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        const char16_t folded =
+            c < 0x80 ? (c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c) : text[i].toCaseFolded().unicode();
+        if (folded != char16_t(uchar(lowerWord[i].toLatin1())))
+            return false;
+    }
+    return true;
+}
+
 // Where the first "_i.pcx" of a name starts, ignoring case; -1 when none.
+// Only an underscore can start it, so the case-folding comparison runs only
+// there: a general case-insensitive search costs far more per name, and a
+// large install lists tens of thousands of skins.
 qsizetype indexOfSkinSuffix(QStringView name)
 {
-    return name.indexOf(QLatin1StringView("_i.pcx"), 0, Qt::CaseInsensitive);
+    static constexpr QLatin1StringView suffix("_i.pcx");
+    for (qsizetype at = name.indexOf(u'_'); at >= 0 && at + suffix.size() <= name.size();
+         at = name.indexOf(u'_', at + 1))
+        if (equalsIgnoringCase(name.sliced(at, suffix.size()), suffix))
+            return at;
+    return -1;
 }
 
 } // namespace

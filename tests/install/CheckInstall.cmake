@@ -1,9 +1,10 @@
 # Installs the build into a fresh prefix and checks what lands there; nothing
 # else (no test, no benchmark, no helper tool) may. The POSIX layout: the
-# program, the desktop entry and the icons, the manual page, the AppStream
-# metainfo, the changelog and the copyright file. The Windows layout: a folder
-# that runs as it is, kzm.exe (with its icon and version information), the Qt
-# DLLs and plugins, libzip and zlib, and the compiler's runtime DLLs.
+# program and its .pk3 reader module, the desktop entry and the icons, the
+# manual page, the AppStream metainfo, the changelog and the copyright file.
+# The Windows layout: a folder that runs as it is, kzm.exe (with its icon and
+# version information) and its .pk3 reader module, the Qt DLLs and plugins,
+# libzip and zlib, and the compiler's runtime DLLs.
 #
 #   cmake -DKZM_BUILD_DIR=<build> -DKZM_PREFIX=<empty dir to use> -DKZM_VERSION=<x.y.z>
 #         [-DKZM_LAYOUT=posix|windows] [-DKZM_CONFIG=<cfg>] [-DKZM_BINDIR=games]
@@ -71,11 +72,12 @@ if(KZM_LAYOUT STREQUAL windows)
   set(dlls Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll libzip.dll libzlib.dll
            libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
   list(TRANSFORM dlls PREPEND ${KZM_BINDIR}/)
-  set(expected ${program} ${dlls} ${KZM_BINDIR}/platforms/qwindows.dll ${KZM_BINDIR}/styles/qwindowsvistastyle.dll)
+  set(expected ${program} ${dlls} ${KZM_BINDIR}/kzm_zip.dll ${KZM_BINDIR}/platforms/qwindows.dll ${KZM_BINDIR}/styles/qwindowsvistastyle.dll)
 else()
   set(program ${KZM_BINDIR}/kzm)
   set(expected
       ${program}
+      lib/kzm/modules/kzm_zip.so
       ${KZM_DATADIR}/applications/kzm.desktop
       ${icons}/scalable/apps/kzm.svg
       ${manpage} ${changelog} ${copyright} ${metainfo})
