@@ -124,10 +124,9 @@ private:
         const QFileInfo info(folder);
         if (!info.isDir())
             return;
-        const QDir dir(folder);
-        if (dir.entryList({QStringLiteral("baseq2")}, QDir::Dirs | QDir::NoDotAndDotDot).isEmpty())
+        if (listEntriesAsSpelled(folder, QStringLiteral("baseq2"), EntryKind::VisibleDirectory).isEmpty())
             return;
-        const QString executable = executableIn(dir);
+        const QString executable = executableIn(folder);
         if (executable.isEmpty())
             return;
         const QString identity = info.canonicalFilePath();
@@ -137,11 +136,20 @@ private:
         m_found << shown(folder + QLatin1Char('/') + executable);
     }
 
-    QString executableIn(const QDir &dir) const
+    // The program's own listing: the flavour's wildcards ignoring case, names
+    // it cannot pass on left out, and no QDir name filters.
+    QString executableIn(const QString &folder) const
     {
-        const QStringList patterns = m_flavour.executableFilterPatterns.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        QStringList names;
+        for (const QString &pattern : m_flavour.executableFilterPatterns.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            names += listEntriesAsSpelled(folder, pattern);
+        names.sort();
+        names.removeDuplicates();
         QString first;
-        for (const QFileInfo &file : dir.entryInfoList(patterns, QDir::Files, QDir::Name)) {
+        for (const QString &name : std::as_const(names)) {
+            const QFileInfo file(folder + QLatin1Char('/') + name);
+            if (!file.isFile())
+                continue;
             const bool startable = m_flavour.isWindows() || file.isExecutable() ||
                                    file.suffix().compare(QLatin1String("exe"), Qt::CaseInsensitive) == 0;
             if (!startable)

@@ -69,6 +69,31 @@ TEST_P(EscapeKey, TakesThePathOfCancelNeverThatOfTheFrame)
     GetParam().walk(in);
 }
 
+// Escape hides a dialog that has nothing to cancel.
+EscapeRow closesOnEscape(const char *label, const char *action, bool menu, const char *form)
+{
+    return {label, [=](Install &in) {
+                in.runModal(action, menu, form, [](QDialog &d) {
+                    pressEscape(&d);
+                    EXPECT_FALSE(d.isVisible());
+                });
+            }};
+}
+
+// While an entry is being edited Close is off, and Escape follows it.
+EscapeRow staysWhileEditing(const char *label, const char *action, const char *form, const char *editButton)
+{
+    return {label, [=](Install &in) {
+                in.runModal(action, false, form, [=](QDialog &d) {
+                    QTest::mouseClick(child<QPushButton>(&d, editButton), Qt::LeftButton);
+                    ASSERT_FALSE(child<QPushButton>(&d, "Closebut")->isEnabled());
+                    pressEscape(&d);
+                    EXPECT_TRUE(d.isVisible());
+                    QTest::mouseClick(child<QPushButton>(&d, "Cancel"), Qt::LeftButton);
+                });
+            }};
+}
+
 const EscapeRow kRows[] = {
     {"AddRemoveMapsHidesAsDoneDoes",
      [](Install &in) {
@@ -171,54 +196,12 @@ const EscapeRow kRows[] = {
          });
          EXPECT_TRUE(QDir(in.program.path()).entryList({QStringLiteral("*.kzm")}).isEmpty());
      }},
-    {"BotEditorClosesWhileBrowsing",
-     [](Install &in) {
-         in.runModal("BotConfig", false, "frmBots", [](QDialog &d) {
-             pressEscape(&d);
-             EXPECT_FALSE(d.isVisible());
-         });
-     }},
-    {"BotEditorStaysWhileEditingAsCloseIsOff",
-     [](Install &in) {
-         in.runModal("BotConfig", false, "frmBots", [](QDialog &d) {
-             QTest::mouseClick(child<QPushButton>(&d, "BotEdit"), Qt::LeftButton);
-             ASSERT_FALSE(child<QPushButton>(&d, "Closebut")->isEnabled());
-             pressEscape(&d);
-             EXPECT_TRUE(d.isVisible());
-             QTest::mouseClick(child<QPushButton>(&d, "Cancel"), Qt::LeftButton);
-         });
-     }},
-    {"TeamEditorClosesWhileBrowsing",
-     [](Install &in) {
-         in.runModal("TeamConfig", false, "frmTeams", [](QDialog &d) {
-             pressEscape(&d);
-             EXPECT_FALSE(d.isVisible());
-         });
-     }},
-    {"TeamEditorStaysWhileEditingAsCloseIsOff",
-     [](Install &in) {
-         in.runModal("TeamConfig", false, "frmTeams", [](QDialog &d) {
-             QTest::mouseClick(child<QPushButton>(&d, "TeamEdit"), Qt::LeftButton);
-             ASSERT_FALSE(child<QPushButton>(&d, "Closebut")->isEnabled());
-             pressEscape(&d);
-             EXPECT_TRUE(d.isVisible());
-             QTest::mouseClick(child<QPushButton>(&d, "Cancel"), Qt::LeftButton);
-         });
-     }},
-    {"BotFactoryCloses",
-     [](Install &in) {
-         in.runModal("BotFactory", false, "frmFactory", [](QDialog &d) {
-             pressEscape(&d);
-             EXPECT_FALSE(d.isVisible());
-         });
-     }},
-    {"ViewWeaponsEditorCloses",
-     [](Install &in) {
-         in.runModal("cmdVWepEditor", false, "frmVWepEditor", [](QDialog &d) {
-             pressEscape(&d);
-             EXPECT_FALSE(d.isVisible());
-         });
-     }},
+    closesOnEscape("BotEditorClosesWhileBrowsing", "BotConfig", false, "frmBots"),
+    staysWhileEditing("BotEditorStaysWhileEditingAsCloseIsOff", "BotConfig", "frmBots", "BotEdit"),
+    closesOnEscape("TeamEditorClosesWhileBrowsing", "TeamConfig", false, "frmTeams"),
+    staysWhileEditing("TeamEditorStaysWhileEditingAsCloseIsOff", "TeamConfig", "frmTeams", "TeamEdit"),
+    closesOnEscape("BotFactoryCloses", "BotFactory", false, "frmFactory"),
+    closesOnEscape("ViewWeaponsEditorCloses", "cmdVWepEditor", false, "frmVWepEditor"),
 };
 
 INSTANTIATE_TEST_SUITE_P(EveryDialog, EscapeKey, ::testing::ValuesIn(kRows),
