@@ -92,13 +92,14 @@ TEST(MainWindowLayout, ControlsFitTheFixedSizeWithoutOverlapInEitherGameType)
     ASSERT_NE(strip, nullptr);
     EXPECT_EQ(strip->geometry(), QRect(0, 0, 385, 297));
     EXPECT_EQ(window.centralWidget()->height(), 297);
-    auto *comLine = window.findChild<QWidget *>(QStringLiteral("txtComLine"));
-    EXPECT_EQ(comLine->geometry(), QRect(0, 297, 385, 73)); // just below the strip
     // The tallest window shows the whole command line box.
     auto *show = window.findChild<QAction *>(QStringLiteral("mnuShowCurrentCommand_0"));
     show->trigger();
     show->trigger();
     EXPECT_EQ(window.centralWidget()->height(), 400);
+    auto *comLine = window.findChild<QWidget *>(QStringLiteral("txtComLine"));
+    ASSERT_NE(comLine, nullptr);
+    EXPECT_EQ(comLine->geometry(), QRect(0, 297, 385, 73)); // just below the strip
 
     using Item = LaunchViewState::Item;
     // The labels of the rules shown, and the frames of one game type at a time.

@@ -60,6 +60,8 @@ struct World
     }
     template <typename T> T *find(const char *name) const { return find<T>(QString::fromLatin1(name)); }
     template <typename T> T *field(FieldId id) const { return find<T>(fieldDef(id).name); }
+    // The command line box is made once the window is tall enough to show it.
+    void showCommandLine() { settings.setCheck(FieldId::chkShowCom, 1); }
 
     QTemporaryDir dir;
     const PlatformFlavour &flavour;
@@ -134,6 +136,7 @@ TEST(MainWindow, EveryFieldHasItsNamedControlShowingItsInitialValue)
         }
     }
     EXPECT_EQ(w.find<QWidget>("cmbFragL")->toolTip(), QStringLiteral("Sets the fraglimit."));
+    w.showCommandLine();
     EXPECT_EQ(w.find<QWidget>("txtComLine")->toolTip(),
               QStringLiteral("Look under the Advanced tab to edit the command line."));
     EXPECT_EQ(w.find<QPushButton>("cmdLaunch")->text(), QStringLiteral("LAUNCH!"));
@@ -436,6 +439,7 @@ TEST(MainWindow, ViewStateShowsAndHidesItsControls)
         {Item::ComLine, "txtComLine", false},
     };
     World w;
+    w.showCommandLine();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         QWidget *widget = w.find<QWidget>(c.name);
@@ -572,7 +576,10 @@ TEST(MainWindow, KeyboardOrderIsTheSameWhicheverOrderTheTabsAreBuiltIn)
         return names;
     };
     World atOnce;
+    atOnce.showCommandLine();
+    // Here the command line box is made before most tabs.
     World lazily(PlatformFlavour::windows(), false);
+    lazily.showCommandLine();
     auto *strip = lazily.find<QTabWidget>("TabStrip");
     for (int tab : {3, 1, 4, 2})
         strip->setCurrentIndex(tab);
@@ -735,8 +742,23 @@ TEST(MainWindow, MapLabelsShowWhatTheyAreGivenAndReportTheMouse)
 TEST(MainWindow, CommandLineBoxShowsTheComposedText)
 {
     World w;
+    // Below the inner area the box is not made: nothing of it could be seen.
+    w.window->setCommandLine(QStringLiteral("quake2.exe +set game deathmatch"));
+    EXPECT_EQ(w.window->commandLineBox(), nullptr);
     w.window->setCommandLine(QStringLiteral("quake2.exe +set game tarvex"));
-    EXPECT_EQ(w.find<QPlainTextEdit>("txtComLine")->toPlainText(),
-              QStringLiteral("quake2.exe +set game tarvex"));
     EXPECT_EQ(w.window->commandLine(), QStringLiteral("quake2.exe +set game tarvex"));
+    // Made when the window grows, with the latest text and the box's state.
+    w.view.set(LaunchViewState::Item::ComLine, false);
+    w.showCommandLine();
+    auto *box = w.find<QPlainTextEdit>("txtComLine");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->toPlainText(), QStringLiteral("quake2.exe +set game tarvex"));
+    EXPECT_TRUE(box->isHidden());
+    w.view.set(LaunchViewState::Item::ComLine, true);
+    w.window->setCommandLine(QStringLiteral("quake2.exe +set game ctf"));
+    EXPECT_EQ(box->toPlainText(), QStringLiteral("quake2.exe +set game ctf"));
+    // Made once: a shorter window and a taller one again keep the same box.
+    w.settings.setCheck(FieldId::chkShowCom, 0);
+    w.showCommandLine();
+    EXPECT_EQ(w.window->findChildren<QPlainTextEdit *>(QStringLiteral("txtComLine")).size(), 1);
 }

@@ -373,8 +373,6 @@ MainWindow::MainWindow(LaunchSettings &settings, LaunchViewState &view, GameLoca
     connect(&m_view, &LaunchViewState::itemChanged, this, &MainWindow::applyViewItem);
     setUpControls(-1);
     buildTab(0);
-    // The command line comes last in the keyboard order, after the tabs.
-    QWidget::setTabOrder(m_lastFocusOfTab[0], m_comLine);
     buildMenus();
 
     for (MirroredToggles::Toggle t : MirroredToggles::all())
@@ -423,8 +421,15 @@ void MainWindow::buildControls()
     for (const char *name : kTabFrames)
         m_tabFrames << m_placed.value(QByteArrayView(name));
 
-    m_comLine = new QPlainTextEdit(central);
+}
+
+void MainWindow::buildCommandLineBox()
+{
+    m_comLine = new QPlainTextEdit(centralWidget());
     m_comLine->setObjectName(QStringLiteral("txtComLine"));
+    for (const ToolTip &tip : kToolTips)
+        if (qstrcmp(tip.name, "txtComLine") == 0)
+            m_comLine->setToolTip(QString::fromUtf8(tip.text));
     m_comLine->setReadOnly(true);
     m_comLine->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_comLine->setGeometry(0, pixels(InnerHeight), pixels(InnerWidth), pixels(1095));
@@ -432,9 +437,18 @@ void MainWindow::buildControls()
     pal.setColor(QPalette::Base, Qt::white);
     pal.setColor(QPalette::Text, Qt::black);
     m_comLine->setPalette(pal);
-    QFont bold = small;
+    QFont bold = centralWidget()->font();
     bold.setBold(true);
     m_comLine->setFont(bold);
+    m_comLine->setPlainText(m_comLineText);
+    m_comLine->setVisible(m_comLineShown);
+    // Last in the keyboard order, after the controls of every tab built.
+    for (int tab = int(TabCount) - 1; tab >= 0; --tab) {
+        if (m_tabBuilt[size_t(tab)] && m_lastFocusOfTab[size_t(tab)]) {
+            QWidget::setTabOrder(m_lastFocusOfTab[size_t(tab)], m_comLine);
+            break;
+        }
+    }
 }
 
 QList<QWidget *> MainWindow::buildPlacements(int tab)
@@ -545,7 +559,8 @@ void MainWindow::setUpControls(int tab)
         if (here(field.name))
             bindField(field);
     for (const ToolTip &tip : kToolTips) {
-        if (!here(tip.name))
+        // The command line box takes its tip when it is made.
+        if (!here(tip.name) || qstrcmp(tip.name, "txtComLine") == 0)
             continue;
         QWidget *w = named<QWidget>(tip.name);
         Q_ASSERT(w);
@@ -793,7 +808,9 @@ void MainWindow::applyViewItem(LaunchViewState::Item item, bool on)
                 w->setEnabled(on);
         break;
     case Item::ComLine:
-        m_comLine->setVisible(on);
+        m_comLineShown = on;
+        if (m_comLine)
+            m_comLine->setVisible(on);
         break;
     case Item::Count:
         break;
@@ -963,6 +980,8 @@ int MainWindow::innerHeightPixels() const
 
 void MainWindow::applyOuterHeight()
 {
+    if (!m_comLine && innerHeightPixels() > pixels(InnerHeight))
+        buildCommandLineBox();
     setFixedSize(pixels(InnerWidth), menuBar()->sizeHint().height() + innerHeightPixels());
 }
 
@@ -978,12 +997,14 @@ void MainWindow::selectTab(int index)
 
 void MainWindow::setCommandLine(const QString &text)
 {
-    m_comLine->setPlainText(text);
+    m_comLineText = text;
+    if (m_comLine)
+        m_comLine->setPlainText(text);
 }
 
 QString MainWindow::commandLine() const
 {
-    return m_comLine->toPlainText();
+    return m_comLineText;
 }
 
 void MainWindow::enableBotEditors()

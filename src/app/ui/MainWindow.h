@@ -58,9 +58,12 @@ public:
     // The height of the area below the menu bar, in pixels.
     int innerHeightPixels() const;
 
-    // txtComLine.
+    // txtComLine. The box lies below the inner area and is made the first
+    // time the window is tall enough to show any of it; until then the text
+    // is only kept, which spares the start a text layout nobody sees.
     void setCommandLine(const QString &text);
     QString commandLine() const;
+    QPlainTextEdit *commandLineBox() const { return m_comLine; }
 
     // Enables the four bot buttons and the four "&Bot Editor" items.
     void enableBotEditors();
@@ -136,6 +139,7 @@ private:
     void buildOptionsMenu(QMenu *menu);
     void showMarks(MirroredToggles::Toggle toggle);
     void applyOuterHeight();
+    void buildCommandLineBox();
     void selectTab(int index);
     void openGameFile(const QString &fileName, bool inTarvex);
     QAction *savedEntry(int index);
@@ -155,6 +159,8 @@ private:
     QTabWidget *m_tabStrip = nullptr;
     QList<QWidget *> m_tabFrames;
     QPlainTextEdit *m_comLine = nullptr;
+    QString m_comLineText;
+    bool m_comLineShown = true;
     QLabel *m_lblMapNames = nullptr;
     QLabel *m_lblMapNames2 = nullptr;
     QLabel *m_lblCTF = nullptr;
