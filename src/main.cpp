@@ -11,7 +11,6 @@
 #include "platform/SystemProcessLauncher.h"
 #include "platform/SystemRegistry.h"
 #include "platform/ui/QtUserSeam.h"
-#include "platform/ui/SystemFonts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -32,8 +31,6 @@ void print(std::FILE *stream, const QString &text)
 
 int main(int argc, char **argv)
 {
-    // First of all: the font list loads while Qt starts and the files are read.
-    kzm::SystemFontsWarmUp fonts;
     QApplication app(argc, argv);
     // Qt has taken its own options off by now.
     const kzm::CommandLineRequest request = kzm::parseCommandLine(QCoreApplication::arguments());
@@ -62,8 +59,6 @@ int main(int argc, char **argv)
                                  [](const QString &name) { return qEnvironmentVariable(name.toLocal8Bit().constData()); },
                                  &kzm::SystemRegistry::host(), QString()};
     kzm::QtUserSeam user;
-    // The window measures its captions as it is built.
-    fonts.wait();
     kzm::SystemProcessLauncher processes;
     // Never deleted: the program saves nothing when it ends, and the system
     // takes its memory back at once, where taking two hundred controls apart
