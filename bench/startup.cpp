@@ -15,6 +15,12 @@
 // For the large install the floor is the bare program plus the I/O the start
 // cannot avoid: listing the same folders and reading the same files, measured
 // here in the same run with plain system calls.
+//
+// A third program, bench/same_controls, draws the launcher's first frame with
+// plain Qt (the same window, font, menu titles, tabs and first-tab controls,
+// built the cheapest way, nothing read or bound): its figure against the bare
+// window is what Qt itself takes for such a window, and the launcher's time
+// against it what the program adds.
 #include "BenchFigures.h"
 #include "BenchSupport.h"
 
@@ -97,13 +103,15 @@ struct Install
 
         QByteArray bots = "# bots for the start-up benchmark\r\n[bots]\r\n";
         for (int i = 0; i < shape.bots; ++i)
-            bots += "\"Bot number " + QByteArray::number(i) + "\"    \"model" + QByteArray::number(i % shape.models) +
-                    "/skin" + QByteArray::number(i % shape.skinsPerModel) + "\"   " +
-                    QByteArray::number(i % 5 + 1) + "  3  2  7  0  1  " + QByteArray::number(i % 400) + "\r\n";
+            bots += "\"Bot number " + QByteArray::number(i) + "\"    \"model" +
+                    QByteArray::number(i % shape.models) + "/skin" +
+                    QByteArray::number(i % shape.skinsPerModel) + "\"   " + QByteArray::number(i % 5 + 1) +
+                    "  3  2  7  0  1  " + QByteArray::number(i % 400) + "\r\n";
         bots += "[teams]\r\n";
         const int perTeam = std::min(shape.bots / std::max(shape.teams, 1), 25);
         for (int t = 0; t < shape.teams; ++t) {
-            bots += "\"Team " + QByteArray::number(t) + "\" \"T" + QByteArray::number(t) + "\" \"model0/skin0\"[";
+            bots +=
+                "\"Team " + QByteArray::number(t) + "\" \"T" + QByteArray::number(t) + "\" \"model0/skin0\"[";
             for (int m = 0; m < perTeam; ++m)
                 bots += "\"Bot number " + QByteArray::number(t * perTeam + m) + "\" ";
             bots += "]\r\n";
@@ -111,16 +119,17 @@ struct Install
         bots += "[view weapons]\r\n\"model0\"\r\n";
         ok = ok && writeFile(tarvex + QStringLiteral("/BOTS.CFG"), bots);
 
-        const QByteArray ini = "[Path]\r\npth=" + QDir::toNativeSeparators(game).toLocal8Bit() +
-                               "\r\nexec=quake2\r\n";
+        const QByteArray ini =
+            "[Path]\r\npth=" + QDir::toNativeSeparators(game).toLocal8Bit() + "\r\nexec=quake2\r\n";
         ok = ok && writeFile(config + QStringLiteral("/kzm/kzm.ini"), ini);
     }
 
     std::vector<std::string> directoriesListed() const
     {
         std::vector<std::string> dirs;
-        for (const QString &d : {game, game + QStringLiteral("/baseq2"), game + QStringLiteral("/baseq2/maps"),
-                                 game + QStringLiteral("/tarvex"), game + QStringLiteral("/baseq2/players")})
+        for (const QString &d :
+             {game, game + QStringLiteral("/baseq2"), game + QStringLiteral("/baseq2/maps"),
+              game + QStringLiteral("/tarvex"), game + QStringLiteral("/baseq2/players")})
             dirs.push_back(d.toStdString());
         const QString players = game + QStringLiteral("/baseq2/players");
         for (const QString &model : QDir(players).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
@@ -182,10 +191,10 @@ bool startXServer()
     // -noreset: a server resets itself whenever its last client leaves, and
     // the next start would wait for that reset, which the bare program, the
     // first X client of each round, never does.
-    std::string a1 = "-displayfd", a3 = "-nolisten", a4 = "tcp", a5 = "-screen", a6 = "0", a7 = "1280x1024x24",
-                a8 = "-noreset";
-    char *argv[] = {xvfb.data(), a1.data(), fd.data(), a3.data(), a4.data(), a5.data(), a6.data(), a7.data(),
-                    a8.data(), nullptr};
+    std::string a1 = "-displayfd", a3 = "-nolisten", a4 = "tcp", a5 = "-screen", a6 = "0",
+                a7 = "1280x1024x24", a8 = "-noreset";
+    char *argv[] = {xvfb.data(), a1.data(), fd.data(), a3.data(), a4.data(),
+                    a5.data(),   a6.data(), a7.data(), a8.data(), nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
@@ -375,6 +384,7 @@ void StartsInTurn(benchmark::State &state)
     // One start of each untimed, so every timed one finds the same warm caches.
     for (const auto &[platform, suffix] : platforms) {
         if (!runChild(KZM_BARE_PROGRAM_PATH, bareConfig.path(), platform).ok ||
+            !runChild(KZM_SAME_CONTROLS_PATH, bareConfig.path(), platform).ok ||
             !runChild(KZM_PROGRAM_PATH, typical.config, platform).ok ||
             !runChild(KZM_PROGRAM_PATH, large.config, platform).ok) {
             state.SkipWithError("a program did not start and end cleanly");
@@ -386,6 +396,7 @@ void StartsInTurn(benchmark::State &state)
         const auto start = std::chrono::steady_clock::now();
         for (const auto &[platform, suffix] : platforms) {
             if (!timeOneStart("bare" + suffix, KZM_BARE_PROGRAM_PATH, bareConfig.path(), platform) ||
+                !timeOneStart("same" + suffix, KZM_SAME_CONTROLS_PATH, bareConfig.path(), platform) ||
                 !timeOneStart("typical" + suffix, KZM_PROGRAM_PATH, typical.config, platform) ||
                 !timeOneStart("large" + suffix, KZM_PROGRAM_PATH, large.config, platform)) {
                 state.SkipWithError("a program did not start and end cleanly");
@@ -395,7 +406,8 @@ void StartsInTurn(benchmark::State &state)
         // The floor's I/O is quick and varies: several passes, their median kept.
         for (int pass = 0; pass < 5; ++pass)
             samples()["large_io"].seconds.push_back(largeInstallIo(dirs, files));
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     state.counters["bare_peak_KiB"] = median(samples()["bare"].peakKiB);
     state.counters["typical_peak_KiB"] = median(samples()["typical"].peakKiB);
@@ -422,7 +434,8 @@ int main(int argc, char **argv)
 {
     const bool haveX = startXServer();
     if (!haveX)
-        std::printf("no X server could be started (Xvfb): start-up measured on the offscreen platform only\n");
+        std::printf(
+            "no X server could be started (Xvfb): start-up measured on the offscreen platform only\n");
     kzm::bench::FigureReporter reporter;
     const bool ran = kzm::bench::runBenchmarks(argc, argv, reporter);
     stopXServer();
@@ -431,35 +444,49 @@ int main(int argc, char **argv)
 
     // Medians of the runs, so one start slowed by the machine does not move a figure.
     const double bare = medianMs("bare");
+    const double same = medianMs("same");
     const double typical = medianMs("typical");
     const double large = medianMs("large");
     const double io = medianMs("large_io");
-    std::printf("start-up medians over %d runs: bare %.1f ms (%.0f KiB), typical %.1f ms (%.0f KiB, %.2fx bare), "
-                "large %.1f ms (%.0f KiB), large I/O floor %.2f ms, large / (bare + I/O) %.2fx\n",
-                kRuns, bare, medianKiB("bare"), typical, medianKiB("typical"), typical / bare, large,
-                medianKiB("large"), io, large / (bare + io));
+    std::printf(
+        "start-up medians over %d runs: bare %.1f ms (%.0f KiB), typical %.1f ms (%.0f KiB, %.2fx bare), "
+        "large %.1f ms (%.0f KiB), large I/O floor %.2f ms, large / (bare + I/O) %.2fx\n",
+        kRuns, bare, medianKiB("bare"), typical, medianKiB("typical"), typical / bare, large,
+        medianKiB("large"), io, large / (bare + io));
     using kzm::bench::printFigure;
     // The bare program against itself: its time on this machine, for the table.
     printFigure("startup.bare_window", bare, bare, "ms", 1.0);
+    // Qt's own cost of the launcher's first frame, under the launcher's goal.
+    printFigure("startup.same_controls", same, bare, "ms", 1.2);
+    std::printf("start-up medians: the same controls by plain Qt %.1f ms (%.2fx bare); the typical install "
+                "%.2fx them\n",
+                same, same / bare, typical / same);
     printFigure("startup.typical_install", typical, bare, "ms", 1.2);
     printFigure("startup.large_install", large, bare + io, "ms", 1.2);
     printFigure("startup.typical_install_peak_memory", medianKiB("typical"), medianKiB("bare"), "KiB", 1.2);
     printFigure("startup.large_install_peak_memory", medianKiB("large"), medianKiB("bare"), "KiB", 1.2);
     if (haveX) {
         const double bareX = medianMs("bare_xcb");
+        const double sameX = medianMs("same_xcb");
         const double typicalX = medianMs("typical_xcb");
         const double largeX = medianMs("large_xcb");
-        std::printf("start-up medians on xcb (Xvfb): bare %.1f ms (%.0f KiB), typical %.1f ms (%.0f KiB, %.2fx bare), "
+        std::printf("start-up medians on xcb (Xvfb): bare %.1f ms (%.0f KiB), typical %.1f ms (%.0f KiB, "
+                    "%.2fx bare), "
                     "large %.1f ms (%.0f KiB), large / (bare + I/O) %.2fx\n",
-                    bareX, medianKiB("bare_xcb"), typicalX, medianKiB("typical_xcb"), typicalX / bareX, largeX,
-                    medianKiB("large_xcb"), largeX / (bareX + io));
+                    bareX, medianKiB("bare_xcb"), typicalX, medianKiB("typical_xcb"), typicalX / bareX,
+                    largeX, medianKiB("large_xcb"), largeX / (bareX + io));
         printFigure("startup.bare_window_xcb", bareX, bareX, "ms", 1.0);
+        printFigure("startup.same_controls_xcb", sameX, bareX, "ms", 1.1);
+        std::printf(
+            "start-up medians on xcb: the same controls by plain Qt %.1f ms (%.2fx bare); the typical "
+            "install %.2fx them\n",
+            sameX, sameX / bareX, typicalX / sameX);
         printFigure("startup.typical_install_xcb", typicalX, bareX, "ms", 1.1);
         printFigure("startup.large_install_xcb", largeX, bareX + io, "ms", 1.1);
-        printFigure("startup.typical_install_peak_memory_xcb", medianKiB("typical_xcb"), medianKiB("bare_xcb"),
+        printFigure("startup.typical_install_peak_memory_xcb", medianKiB("typical_xcb"),
+                    medianKiB("bare_xcb"), "KiB", 1.2);
+        printFigure("startup.large_install_peak_memory_xcb", medianKiB("large_xcb"), medianKiB("bare_xcb"),
                     "KiB", 1.2);
-        printFigure("startup.large_install_peak_memory_xcb", medianKiB("large_xcb"), medianKiB("bare_xcb"), "KiB",
-                    1.2);
     }
     return 0;
 }
