@@ -296,6 +296,14 @@ bool oneRound(const Install &large, const Install &wide)
         return false;
     record("tick_dmflags", block([&] { click(flag); }));
 
+    // The command line box is made, and its text laid out, when first shown.
+    auto *showCommand = named<QCheckBox>(&w, "chkShowCom");
+    if (!showCommand)
+        return false;
+    record("show_command_line_first", block([&] { click(showCommand); }));
+    click(showCommand);
+    spin(20);
+
     record("open_maps_list_5000", block([&] { click(named<QPushButton>(&w, "cmdEditMapsList")); }));
     if (QDialog *list = named<QDialog>(&w, "frmMapsList"))
         list->reject();
