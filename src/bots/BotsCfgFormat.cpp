@@ -4,7 +4,9 @@
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -68,32 +70,92 @@ QString shortestDecimal(double value)
 using botscfg::leadingNumber;
 using botscfg::putPrintedInteger;
 
-BotSetting BotSetting::fromText(const QString &text)
+BotSetting::BotSetting(const BotSetting &other)
+{
+    if (other.isOnHeap())
+        *this = onHeap(new QString(*other.heapText()));
+    else
+        std::copy(std::begin(other.m_units), std::end(other.m_units), m_units);
+}
+
+BotSetting::BotSetting(BotSetting &&other) noexcept
+{
+    std::swap(m_units, other.m_units);
+}
+
+BotSetting &BotSetting::operator=(BotSetting other) noexcept
+{
+    std::swap(m_units, other.m_units);
+    return *this;
+}
+
+BotSetting::~BotSetting()
+{
+    if (isOnHeap())
+        delete heapText();
+}
+
+QString *BotSetting::heapText() const
+{
+    QString *text;
+    std::memcpy(&text, m_units, sizeof text);
+    return text;
+}
+
+BotSetting BotSetting::shortText(QStringView text)
 {
     BotSetting s;
-    s.m_kind = Kind::Text;
-    s.m_text = text;
+    s.m_units[0] = shortTextTag(text.size());
+    std::copy(text.utf16(), text.utf16() + text.size(), s.m_units + 1);
     return s;
+}
+
+BotSetting BotSetting::onHeap(QString *text)
+{
+    BotSetting s;
+    std::memcpy(s.m_units, &text, sizeof text);
+    return s;
+}
+
+BotSetting BotSetting::fromText(QStringView text)
+{
+    return text.size() <= ShortChars ? shortText(text) : onHeap(new QString(text.toString()));
+}
+
+BotSetting BotSetting::fromText(const QString &text)
+{
+    return text.size() <= ShortChars ? shortText(text) : onHeap(new QString(text));
 }
 
 BotSetting BotSetting::fromInteger(qint16 value)
 {
     BotSetting s;
-    s.m_kind = Kind::Integer;
-    s.m_value = value;
+    s.m_units[0] = IntegerTag;
+    s.m_units[1] = char16_t(value);
     return s;
+}
+
+QStringView BotSetting::heldText() const
+{
+    if (isOnHeap())
+        return *heapText();
+    if (isInteger())
+        return {};
+    return QStringView(m_units + 1, m_units[0] >> 2);
 }
 
 QString BotSetting::text() const
 {
-    return m_kind == Kind::Text ? m_text : QString::number(m_value);
+    if (isInteger())
+        return QString::number(value());
+    return isOnHeap() ? *heapText() : heldText().toString();
 }
 
 qint16 BotSetting::value() const
 {
-    if (m_kind == Kind::Integer)
-        return m_value;
-    const double v = leadingNumber(m_text).value_or(0.0);
+    if (isInteger())
+        return qint16(m_units[1]);
+    const double v = leadingNumber(heldText()).value_or(0.0);
     if (v >= std::numeric_limits<qint16>::max())
         return std::numeric_limits<qint16>::max();
     if (v <= std::numeric_limits<qint16>::min())
@@ -103,12 +165,19 @@ qint16 BotSetting::value() const
 
 QString BotSetting::printed() const
 {
-    if (m_kind == Kind::Text)
-        return m_text;
+    if (!isInteger())
+        return text();
     char digits[8];
     char *end = digits;
-    putPrintedInteger(end, m_value);
+    putPrintedInteger(end, value());
     return QString::fromLatin1(digits, end - digits);
+}
+
+bool BotSetting::operator==(const BotSetting &other) const
+{
+    if (isInteger() || other.isInteger())
+        return isInteger() == other.isInteger() && value() == other.value();
+    return heldText() == other.heldText();
 }
 
 } // namespace kzm
