@@ -4,9 +4,7 @@
 
 #include <QByteArray>
 
-#include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <string>
 
@@ -69,80 +67,6 @@ QString shortestDecimal(double value)
 
 using botscfg::leadingNumber;
 using botscfg::putPrintedInteger;
-
-BotSetting::BotSetting(const BotSetting &other)
-{
-    if (other.isOnHeap())
-        *this = onHeap(new QString(*other.heapText()));
-    else
-        std::copy(std::begin(other.m_units), std::end(other.m_units), m_units);
-}
-
-BotSetting::BotSetting(BotSetting &&other) noexcept
-{
-    std::swap(m_units, other.m_units);
-}
-
-BotSetting &BotSetting::operator=(BotSetting other) noexcept
-{
-    std::swap(m_units, other.m_units);
-    return *this;
-}
-
-BotSetting::~BotSetting()
-{
-    if (isOnHeap())
-        delete heapText();
-}
-
-QString *BotSetting::heapText() const
-{
-    QString *text;
-    std::memcpy(&text, m_units, sizeof text);
-    return text;
-}
-
-BotSetting BotSetting::shortText(QStringView text)
-{
-    BotSetting s;
-    s.m_units[0] = shortTextTag(text.size());
-    std::copy(text.utf16(), text.utf16() + text.size(), s.m_units + 1);
-    return s;
-}
-
-BotSetting BotSetting::onHeap(QString *text)
-{
-    BotSetting s;
-    std::memcpy(s.m_units, &text, sizeof text);
-    return s;
-}
-
-BotSetting BotSetting::fromText(QStringView text)
-{
-    return text.size() <= ShortChars ? shortText(text) : onHeap(new QString(text.toString()));
-}
-
-BotSetting BotSetting::fromText(const QString &text)
-{
-    return text.size() <= ShortChars ? shortText(text) : onHeap(new QString(text));
-}
-
-BotSetting BotSetting::fromInteger(qint16 value)
-{
-    BotSetting s;
-    s.m_units[0] = IntegerTag;
-    s.m_units[1] = char16_t(value);
-    return s;
-}
-
-QStringView BotSetting::heldText() const
-{
-    if (isOnHeap())
-        return *heapText();
-    if (isInteger())
-        return {};
-    return QStringView(m_units + 1, m_units[0] >> 2);
-}
 
 QString BotSetting::text() const
 {

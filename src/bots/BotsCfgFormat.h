@@ -13,7 +13,11 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <algorithm>
+#include <cstring>
+#include <iterator>
 #include <optional>
+#include <utility>
 
 namespace kzm {
 
@@ -39,23 +43,55 @@ public:
     // The longest text held without the heap.
     static constexpr qsizetype ShortChars = 3;
 
+    // Inline, as every setting of a file is made, copied and let go.
     BotSetting() = default;
-    BotSetting(const BotSetting &other);
-    BotSetting(BotSetting &&other) noexcept;
-    BotSetting &operator=(BotSetting other) noexcept;
-    ~BotSetting();
+    BotSetting(const BotSetting &other)
+    {
+        if (other.isOnHeap())
+            *this = onHeap(new QString(*other.heapText()));
+        else
+            std::copy(std::begin(other.m_units), std::end(other.m_units), m_units);
+    }
+    BotSetting(BotSetting &&other) noexcept { std::swap(m_units, other.m_units); }
+    BotSetting &operator=(BotSetting other) noexcept
+    {
+        std::swap(m_units, other.m_units);
+        return *this;
+    }
+    ~BotSetting()
+    {
+        if (isOnHeap())
+            delete heapText();
+    }
 
     // A long text is copied from a view and shared from a QString.
-    static BotSetting fromText(QStringView text);
-    static BotSetting fromText(const QString &text);
-    static BotSetting fromInteger(qint16 value);
+    static BotSetting fromText(QStringView text)
+    {
+        return text.size() <= ShortChars ? shortText(text) : onHeap(new QString(text.toString()));
+    }
+    static BotSetting fromText(const QString &text)
+    {
+        return text.size() <= ShortChars ? shortText(text) : onHeap(new QString(text));
+    }
+    static BotSetting fromInteger(qint16 value)
+    {
+        BotSetting s;
+        s.m_units[0] = IntegerTag;
+        s.m_units[1] = char16_t(value);
+        return s;
+    }
 
     Kind kind() const { return isInteger() ? Kind::Integer : Kind::Text; }
     bool isInteger() const { return m_units[0] == IntegerTag; }
     // The text as held (Text), or the decimal digits of the integer.
     QString text() const;
     // The text of a Text setting as held, without a copy; empty for Integer.
-    QStringView heldText() const;
+    QStringView heldText() const
+    {
+        if (isOnHeap())
+            return *heapText();
+        return isInteger() ? QStringView() : QStringView(m_units + 1, m_units[0] >> 2);
+    }
     // The numeric value: the integer, or the leading number of the text
     // (0 when there is none), truncated towards zero and clamped to 16 bits.
     qint16 value() const;
@@ -72,9 +108,25 @@ private:
     static constexpr char16_t shortTextTag(qsizetype size) { return char16_t(size << 2 | 3); }
 
     bool isOnHeap() const { return (m_units[0] & 1) == 0; }
-    QString *heapText() const;
-    static BotSetting shortText(QStringView text);
-    static BotSetting onHeap(QString *text);
+    QString *heapText() const
+    {
+        QString *text;
+        std::memcpy(&text, m_units, sizeof text);
+        return text;
+    }
+    static BotSetting shortText(QStringView text)
+    {
+        BotSetting s;
+        s.m_units[0] = shortTextTag(text.size());
+        std::copy(text.utf16(), text.utf16() + text.size(), s.m_units + 1);
+        return s;
+    }
+    static BotSetting onHeap(QString *text)
+    {
+        BotSetting s;
+        std::memcpy(s.m_units, &text, sizeof text);
+        return s;
+    }
 
     alignas(QString *) char16_t m_units[4] = {shortTextTag(0), 0, 0, 0};
 };
