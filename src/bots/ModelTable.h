@@ -10,7 +10,6 @@
 
 #include <cstring>
 #include <optional>
-#include <utility>
 
 namespace kzm {
 
@@ -42,18 +41,21 @@ public:
     // their order and move down over them, in place.
     template <typename Left> void removeIf(Left left)
     {
+        if (isEmpty())
+            return; // data() would give an empty list a text of its own
         char16_t *const chars = reinterpret_cast<char16_t *>(m_names.data());
+        qint32 *const ends = m_ends.data();
         qsizetype from = 0;
         qsizetype to = 0;
         qsizetype kept = 0;
-        for (const qint32 end : std::as_const(m_ends)) {
-            const QStringView name(chars + from, end - from);
-            from = end;
+        for (qsizetype i = 0; i < m_ends.size(); ++i) {
+            const QStringView name(chars + from, ends[i] - from);
+            from = ends[i];
             if (left(name))
                 continue;
             std::memmove(chars + to, name.utf16(), size_t(name.size()) * sizeof(char16_t));
             to += name.size();
-            m_ends[kept++] = qint32(to);
+            ends[kept++] = qint32(to);
         }
         m_names.truncate(to);
         m_ends.resize(kept);
