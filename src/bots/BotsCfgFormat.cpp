@@ -68,32 +68,18 @@ QString shortestDecimal(double value)
 using botscfg::leadingNumber;
 using botscfg::putPrintedInteger;
 
-BotSetting BotSetting::fromText(const QString &text)
-{
-    BotSetting s;
-    s.m_kind = Kind::Text;
-    s.m_text = text;
-    return s;
-}
-
-BotSetting BotSetting::fromInteger(qint16 value)
-{
-    BotSetting s;
-    s.m_kind = Kind::Integer;
-    s.m_value = value;
-    return s;
-}
-
 QString BotSetting::text() const
 {
-    return m_kind == Kind::Text ? m_text : QString::number(m_value);
+    if (isInteger())
+        return QString::number(value());
+    return isOnHeap() ? *heapText() : heldText().toString();
 }
 
 qint16 BotSetting::value() const
 {
-    if (m_kind == Kind::Integer)
-        return m_value;
-    const double v = leadingNumber(m_text).value_or(0.0);
+    if (isInteger())
+        return qint16(m_units[1]);
+    const double v = leadingNumber(heldText()).value_or(0.0);
     if (v >= std::numeric_limits<qint16>::max())
         return std::numeric_limits<qint16>::max();
     if (v <= std::numeric_limits<qint16>::min())
@@ -103,12 +89,19 @@ qint16 BotSetting::value() const
 
 QString BotSetting::printed() const
 {
-    if (m_kind == Kind::Text)
-        return m_text;
+    if (!isInteger())
+        return text();
     char digits[8];
     char *end = digits;
-    putPrintedInteger(end, m_value);
+    putPrintedInteger(end, value());
     return QString::fromLatin1(digits, end - digits);
+}
+
+bool BotSetting::operator==(const BotSetting &other) const
+{
+    if (isInteger() || other.isInteger())
+        return isInteger() == other.isInteger() && value() == other.value();
+    return heldText() == other.heldText();
 }
 
 } // namespace kzm

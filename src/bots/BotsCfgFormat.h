@@ -11,8 +11,13 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
+#include <algorithm>
+#include <cstring>
+#include <iterator>
 #include <optional>
+#include <utility>
 
 namespace kzm {
 
@@ -25,35 +30,109 @@ inline constexpr int MaxMembers = 61; // Members slots of one team
 // One of the seven settings of a bot. Values read from a file are held as
 // text (the decimal text of their numeric value); the bot editor stores
 // integers. The two differ only in how the writer prints them.
+//
+// A large file holds tens of thousands of settings, nearly all an integer or
+// a text of at most three characters (a digit, a ping): those are kept in the
+// setting's own eight bytes. A longer text has a QString of its own on the
+// heap, its address in those bytes; the address is even, so the lowest bit of
+// the first unit tells the two apart.
 class BotSetting final
 {
 public:
     enum class Kind : quint8 { Text, Integer };
+    // The longest text held without the heap.
+    static constexpr qsizetype ShortChars = 3;
 
+    // Inline, as every setting of a file is made, copied and let go.
     BotSetting() = default;
-    static BotSetting fromText(const QString &text);
-    static BotSetting fromInteger(qint16 value);
+    BotSetting(const BotSetting &other)
+    {
+        if (other.isOnHeap())
+            *this = onHeap(new QString(*other.heapText()));
+        else
+            std::copy(std::begin(other.m_units), std::end(other.m_units), m_units);
+    }
+    BotSetting(BotSetting &&other) noexcept { std::swap(m_units, other.m_units); }
+    BotSetting &operator=(BotSetting other) noexcept
+    {
+        std::swap(m_units, other.m_units);
+        return *this;
+    }
+    ~BotSetting()
+    {
+        if (isOnHeap())
+            delete heapText();
+    }
 
-    Kind kind() const { return m_kind; }
-    bool isInteger() const { return m_kind == Kind::Integer; }
+    // A long text is copied from a view and shared from a QString.
+    static BotSetting fromText(QStringView text)
+    {
+        return text.size() <= ShortChars ? shortText(text) : onHeap(new QString(text.toString()));
+    }
+    static BotSetting fromText(const QString &text)
+    {
+        return text.size() <= ShortChars ? shortText(text) : onHeap(new QString(text));
+    }
+    static BotSetting fromInteger(qint16 value)
+    {
+        BotSetting s;
+        s.m_units[0] = IntegerTag;
+        s.m_units[1] = char16_t(value);
+        return s;
+    }
+
+    Kind kind() const { return isInteger() ? Kind::Integer : Kind::Text; }
+    bool isInteger() const { return m_units[0] == IntegerTag; }
     // The text as held (Text), or the decimal digits of the integer.
     QString text() const;
     // The text of a Text setting as held, without a copy; empty for Integer.
-    const QString &heldText() const { return m_text; }
+    QStringView heldText() const
+    {
+        if (isOnHeap())
+            return *heapText();
+        return isInteger() ? QStringView() : QStringView(m_units + 1, m_units[0] >> 2);
+    }
     // The numeric value: the integer, or the leading number of the text
     // (0 when there is none), truncated towards zero and clamped to 16 bits.
     qint16 value() const;
     // As the writer prints it: text unchanged; an integer as " 3 " / "-3 ".
     QString printed() const;
 
-    bool operator==(const BotSetting &other) const = default;
+    bool operator==(const BotSetting &other) const;
 
 private:
-    // Ordered so a setting takes no more room than its text and a word.
-    QString m_text;
-    qint16 m_value = 0;
-    Kind m_kind = Kind::Text;
+    // m_units[0]: IntegerTag, with the value in m_units[1]; a short text's
+    // tag, with its characters from m_units[1]; else the low bits of the
+    // heap text's address.
+    static constexpr char16_t IntegerTag = 1;
+    static constexpr char16_t shortTextTag(qsizetype size) { return char16_t(size << 2 | 3); }
+
+    bool isOnHeap() const { return (m_units[0] & 1) == 0; }
+    QString *heapText() const
+    {
+        QString *text;
+        std::memcpy(&text, m_units, sizeof text);
+        return text;
+    }
+    static BotSetting shortText(QStringView text)
+    {
+        BotSetting s;
+        s.m_units[0] = shortTextTag(text.size());
+        std::copy(text.utf16(), text.utf16() + text.size(), s.m_units + 1);
+        return s;
+    }
+    static BotSetting onHeap(QString *text)
+    {
+        BotSetting s;
+        std::memcpy(s.m_units, &text, sizeof text);
+        return s;
+    }
+
+    alignas(QString *) char16_t m_units[4] = {shortTextTag(0), 0, 0, 0};
 };
+
+// The tag shares its bits with the lowest ones of the heap text's address.
+static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN && sizeof(QString *) <= 8 && sizeof(BotSetting) == 8);
 
 struct BotEntry
 {
@@ -97,7 +176,8 @@ struct TeamEntry
 
 } // namespace kzm
 
-// Made of implicitly shared Qt values, so the tables may move them bytewise.
+// Made of implicitly shared Qt values and settings that own at most one heap
+// text, so the tables may move them bytewise.
 Q_DECLARE_TYPEINFO(kzm::BotSetting, Q_RELOCATABLE_TYPE);
 Q_DECLARE_TYPEINFO(kzm::BotEntry, Q_RELOCATABLE_TYPE);
 Q_DECLARE_TYPEINFO(kzm::TeamEntry, Q_RELOCATABLE_TYPE);

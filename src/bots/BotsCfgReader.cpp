@@ -23,51 +23,11 @@ QStringView mid(QStringView s, int start, int count)
     return s.mid(start - 1, qMin<qsizetype>(count, s.size() - (start - 1)));
 }
 
-// Static texts: copying them touches no reference count.
-const std::array<BotSetting, 10> &digitSettings()
-{
-    static const std::array<BotSetting, 10> table = {
-        BotSetting::fromText(QStringLiteral("0")), BotSetting::fromText(QStringLiteral("1")),
-        BotSetting::fromText(QStringLiteral("2")), BotSetting::fromText(QStringLiteral("3")),
-        BotSetting::fromText(QStringLiteral("4")), BotSetting::fromText(QStringLiteral("5")),
-        BotSetting::fromText(QStringLiteral("6")), BotSetting::fromText(QStringLiteral("7")),
-        BotSetting::fromText(QStringLiteral("8")), BotSetting::fromText(QStringLiteral("9"))};
-    return table;
-}
-
-// The digits of 0 to 999, for pings: the usual ones need no stored text.
-constexpr int StaticNumbers = 1000;
-constexpr auto numberDigits = [] {
-    std::array<std::array<char16_t, 3>, StaticNumbers> t{};
-    for (int n = 0; n < StaticNumbers; ++n) {
-        const int len = n < 10 ? 1 : n < 100 ? 2 : 3;
-        for (int i = len - 1, v = n; i >= 0; --i, v /= 10)
-            t[n][i] = char16_t(u'0' + v % 10);
-    }
-    return t;
-}();
-
-// Digits without leading zeros, more than one: a static text when below 1000.
-QString multiDigitText(QStringView digits, TextPool *pool)
-{
-    if (digits.size() <= 3) {
-        int n = 0;
-        for (QChar c : digits)
-            n = n * 10 + (c.unicode() - u'0');
-        return QString::fromRawData(reinterpret_cast<const QChar *>(numberDigits[n].data()), digits.size());
-    }
-    return stored(digits, pool);
-}
-
 // A one-character setting: its digit, anything else 0.
-inline const BotSetting &settingFromChar(const std::array<BotSetting, 10> &digits, QChar c)
-{
-    return digits[isAsciiDigit(c) ? c.unicode() - u'0' : 0];
-}
-
 BotSetting settingFromChar(QChar c)
 {
-    return settingFromChar(digitSettings(), c);
+    const char16_t digit = isAsciiDigit(c) ? c.unicode() : u'0';
+    return BotSetting::fromText(QStringView(&digit, 1));
 }
 
 // A setting as the reader stores it; nullopt when the number overflows.
@@ -83,9 +43,9 @@ std::optional<BotSetting> settingFromText(QStringView text, TextPool *pool)
             while (zeros < text.size() - 1 && text[zeros] == u'0')
                 ++zeros;
             const QStringView shortest = text.mid(zeros);
-            if (shortest.size() == 1)
-                return settingFromChar(shortest[0]);
-            return BotSetting::fromText(multiDigitText(shortest, pool));
+            // Only a text too long for the setting itself is worth pooling.
+            return shortest.size() <= BotSetting::ShortChars ? BotSetting::fromText(shortest)
+                                                             : BotSetting::fromText(stored(shortest, pool));
         }
     }
     const auto value = leadingNumber(text);
@@ -233,16 +193,13 @@ bool appendBot(QList<BotEntry> &bots, QStringView line, TextPool *pool, NameAren
     auto averagePing = settingFromText(parts.ping, pool);
     if (!averagePing)
         return false;
-    // Names are mostly distinct: not pooled but packed. The one-character settings are
-    // static texts, copied without reference counting.
-    const auto &digits = digitSettings();
-    bots.append(BotEntry{names ? names->get(parts.name) : parts.name.toString(),
-                         models ? models->get(parts.model, pool) : stored(parts.model, pool),
-                         skins ? skins->get(parts.skin, pool) : stored(parts.skin, pool),
-                         settingFromChar(digits, parts.chars[0]), settingFromChar(digits, parts.chars[1]),
-                         settingFromChar(digits, parts.chars[2]), settingFromChar(digits, parts.chars[3]),
-                         settingFromChar(digits, parts.chars[4]), settingFromChar(digits, parts.chars[5]),
-                         std::move(*averagePing)});
+    // Names are mostly distinct: not pooled but packed.
+    bots.append(BotEntry{
+        names ? names->get(parts.name) : parts.name.toString(),
+        models ? models->get(parts.model, pool) : stored(parts.model, pool),
+        skins ? skins->get(parts.skin, pool) : stored(parts.skin, pool), settingFromChar(parts.chars[0]),
+        settingFromChar(parts.chars[1]), settingFromChar(parts.chars[2]), settingFromChar(parts.chars[3]),
+        settingFromChar(parts.chars[4]), settingFromChar(parts.chars[5]), std::move(*averagePing)});
     return true;
 }
 

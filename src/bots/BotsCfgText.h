@@ -221,10 +221,9 @@ inline const char16_t *findChar(const char16_t *p, const char16_t *end, char16_t
 // The text's bytes when all its characters are ASCII, which every encoding
 // the file is read in keeps byte for byte; false at the first other
 // character, p then left where it was.
-inline bool putAscii(char *&p, const QString &text)
+inline bool putAscii(char *&p, QStringView text)
 {
-    // constData: utf16() would copy a text that is not its own storage.
-    const char16_t *s = reinterpret_cast<const char16_t *>(text.constData());
+    const char16_t *s = text.utf16();
     const char16_t *const end = s + text.size();
     char *out = p;
 #ifdef __SSE2__

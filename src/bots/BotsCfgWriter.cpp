@@ -61,7 +61,7 @@ public:
         line.p += ascii.size();
         line.column += ascii.size();
     }
-    void put(Line &line, const QString &text)
+    void put(Line &line, QStringView text)
     {
         // Settings are mostly one digit: that case inline.
         if (text.size() == 1 && text.front().unicode() < 0x80) {
@@ -117,7 +117,7 @@ public:
 
 private:
     // A text that is not all ASCII, encoded at p; where the line goes on.
-    Q_NEVER_INLINE char *putEncoded(char *p, const QString &text)
+    Q_NEVER_INLINE char *putEncoded(char *p, QStringView text)
     {
         const QByteArray bytes = encodeText(text, m_encoding);
         m_used = p - m_out.constData();

@@ -356,7 +356,7 @@ bool BotsStore::RebuildModelTable()
     if (m_encoding != TextEncoding::Utf8) {
         m_models.removeIf([this](const ModelEntry &model) { return !canHold(model.Folder); });
         for (ModelEntry &model : m_models)
-            model.Skins.removeIf([this](const QString &skin) { return !canHold(skin); });
+            model.Skins.removeIf([this](QStringView skin) { return !canHold(skin); });
     }
     emit modelsChanged();
     return true;

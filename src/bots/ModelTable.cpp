@@ -44,6 +44,29 @@ qsizetype indexOfSkinSuffix(QStringView name)
 
 } // namespace
 
+SkinList::SkinList(const QStringList &names)
+{
+    // Room for exactly the names: the table keeps them for the whole run.
+    qsizetype chars = 0;
+    for (const QString &name : names)
+        chars += name.size();
+    m_names.reserve(chars);
+    m_ends.reserve(names.size());
+    for (const QString &name : names) {
+        m_names += name;
+        m_ends.append(qint32(m_names.size()));
+    }
+}
+
+QStringList SkinList::toList() const
+{
+    QStringList names;
+    names.reserve(size());
+    for (qsizetype i = 0; i < size(); ++i)
+        names.append(at(i).toString());
+    return names;
+}
+
 std::optional<QList<ModelEntry>> buildModelTable(const QString &playersDirectory,
                                                  const PlatformFlavour &flavour)
 {
@@ -63,13 +86,14 @@ std::optional<QList<ModelEntry>> buildModelTable(const QString &playersDirectory
             models.append(ModelEntry{name, {}});
     }
     for (ModelEntry &model : models) {
-        // Each name cut at its suffix as the listing makes it: the skins of a
-        // folder share one text.
-        model.Skins = listEntriesAsSpelled(players + QLatin1Char('/') + model.Folder,
-                                           QStringLiteral("*_i.pcx"), EntryKind::Any, indexOfSkinSuffix);
-        if (model.Skins.size() > MaxSkins)
+        // Each name cut at its suffix as the listing makes it.
+        QStringList skins =
+            listEntriesAsSpelled(players + QLatin1Char('/') + model.Folder, QStringLiteral("*_i.pcx"),
+                                 EntryKind::Any, indexOfSkinSuffix);
+        if (skins.size() > MaxSkins)
             return std::nullopt;
-        model.Skins.removeIf([](const QString &skin) { return !fitsBotsCfg(skin, BotsCfgField::Skin); });
+        skins.removeIf([](const QString &skin) { return !fitsBotsCfg(skin, BotsCfgField::Skin); });
+        model.Skins = SkinList(skins);
     }
     models.append(ModelEntry{noneText(), {}});
     return models;

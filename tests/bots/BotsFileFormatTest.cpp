@@ -1,5 +1,5 @@
-#include "support/EightBitText.h"
 #include "bots/BotsCfgFormat.h"
+#include "support/EightBitText.h"
 
 #include <QByteArray>
 #include <QString>
@@ -212,7 +212,8 @@ TEST(BotsFileReader, LinesEndAtCrOrCrLfButNotAtALoneLf)
         {"[bots]\r\n\"A\" \"m/s\" 1 1 1 1 1 1 0\rbad\nline\r\n", 3, QStringLiteral("bad\nline")},
         {"[bots]\r\r\nbad", 3, QStringLiteral("bad")},
         {"[bots]\rbad\r", 2, QStringLiteral("bad")},
-        {"[bots]\r\n\"A\" \"m/s\" 1 1 1 1 1 1 0\n\"B\" \"m/s\" 1 1 1 1 1 1 0\r\nbad", 3, QStringLiteral("bad")},
+        {"[bots]\r\n\"A\" \"m/s\" 1 1 1 1 1 1 0\n\"B\" \"m/s\" 1 1 1 1 1 1 0\r\nbad", 3,
+         QStringLiteral("bad")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.bytes.toStdString());
@@ -685,6 +686,53 @@ TEST(BotSettingValue, TextAndIntegerGiveTheirNumbers)
     EXPECT_EQ(n(42).printed(), QStringLiteral(" 42 "));
     EXPECT_EQ(n(-42).printed(), QStringLiteral("-42 "));
     EXPECT_EQ(t("42").printed(), QStringLiteral("42"));
+}
+
+// Settings of one to three characters are held in the setting itself, longer
+// ones on the heap: each form must copy, move and compare as a text does,
+// either side of that edge and across the two kinds.
+TEST(BotSettingValue, EveryFormCopiesMovesAndComparesAsItsText)
+{
+    const QString smile = QString::fromUtf8("\U0001F600");
+    const QList<BotSetting> settings{t(""),
+                                     t("7"),
+                                     t("99"),
+                                     t("999"),
+                                     t("1000"),
+                                     t("3.25"),
+                                     BotSetting::fromText(QStringLiteral("x") + smile),
+                                     BotSetting::fromText(smile + smile),
+                                     n(0),
+                                     n(7),
+                                     n(-32768),
+                                     n(32767)};
+    for (qsizetype i = 0; i < settings.size(); ++i) {
+        const BotSetting &s = settings[i];
+        SCOPED_TRACE(s.text().toStdString());
+        const BotSetting copy = s;
+        EXPECT_EQ(copy, s);
+        BotSetting moved = BotSetting(copy);
+        EXPECT_EQ(moved, s);
+        // Assigned over every other form, so each one's storage is let go.
+        for (const BotSetting &other : settings) {
+            BotSetting target = other;
+            target = s;
+            EXPECT_EQ(target, s);
+            target = BotSetting(other);
+            EXPECT_EQ(target, other);
+        }
+        if (!s.isInteger()) {
+            EXPECT_EQ(BotSetting::fromText(s.heldText()), s);
+            EXPECT_EQ(s.text(), s.heldText().toString());
+        } else {
+            EXPECT_TRUE(s.heldText().isEmpty());
+        }
+        for (qsizetype j = 0; j < settings.size(); ++j)
+            EXPECT_EQ(settings[j] == s, i == j) << settings[j].text().toStdString();
+    }
+    EXPECT_NE(t("7"), n(7));
+    EXPECT_EQ(t("1000").value(), 1000);
+    EXPECT_EQ(t("999").printed(), QStringLiteral("999"));
 }
 
 } // namespace

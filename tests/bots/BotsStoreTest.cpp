@@ -1,7 +1,7 @@
 #include "bots/BotsStore.h"
 #include "support/EightBitText.h"
-#include "support/QtPrinters.h"
 #include "support/EntryKinds.h"
+#include "support/QtPrinters.h"
 
 #include "platform/PlatformFlavour.h"
 #include "support/ScriptedUserSeam.h"
@@ -93,7 +93,7 @@ TEST_F(BotsStoreTest, StartUpReadsTheBotsFileAndSaveWritesItToTheModDirectory)
     EXPECT_EQ(store.BotsCfgPath(), game + QStringLiteral("/tarvex/BOTS.CFG"));
     ASSERT_EQ(store.ModelCount(), 2);
     EXPECT_EQ(store.ModelTable()[0].Folder, QStringLiteral("male"));
-    EXPECT_EQ(store.ModelTable()[0].Skins, QStringList{QStringLiteral("grunt")});
+    EXPECT_EQ(store.ModelTable()[0].Skins.toList(), QStringList{QStringLiteral("grunt")});
     EXPECT_EQ(store.ModelTable()[1].Folder, QStringLiteral("None"));
 
     QDir().mkpath(game + QStringLiteral("/ctf"));
@@ -237,7 +237,7 @@ TEST_F(BotsStoreTest, TempFileAddsItsBotsAfterTheStoresAndRebuildsTheModels)
     EXPECT_EQ(store.TeamCount(), 0);
     EXPECT_EQ(store.BotTable()[1].AveragePing.text(), QStringLiteral("60"));
     ASSERT_EQ(store.ModelCount(), 2);
-    QStringList skins = store.ModelTable()[0].Skins;
+    QStringList skins = store.ModelTable()[0].Skins.toList();
     skins.sort();
     EXPECT_EQ(skins, (QStringList{QStringLiteral("LOTUS"), QStringLiteral("athena")}));
 }
@@ -269,7 +269,7 @@ TEST_F(BotsStoreTest, ModelTableTakesFoldersOnlyAndEndsWithNone)
     expected.sort();
     EXPECT_EQ(folders, expected);
     for (const ModelEntry &m : store.ModelTable()) {
-        QStringList skins = m.Skins;
+        QStringList skins = m.Skins.toList();
         skins.sort();
         if (m.Folder == QLatin1String("male") || m.Folder == QLatin1String("linked"))
             EXPECT_EQ(skins, (QStringList{QStringLiteral("grunt"), QStringLiteral("viper")}));
@@ -282,15 +282,16 @@ TEST_F(BotsStoreTest, ModelTableOffersOnlyTheFoldersAndSkinsBotsCfgCanHold)
 {
     const QStringList fit{QStringLiteral("male"), QStringLiteral("x]y"), QStringLiteral("Sm ile;$")};
     // Only the names this file system can hold are made.
-    const QStringList unfit = test::nameableHere({QStringLiteral("my#model"), QStringLiteral("st*r"),
-                                                  QStringLiteral("[x]"), QStringLiteral("qu\"ote"),
-                                                  QStringLiteral("back\\sl"), QStringLiteral("ta\tb"),
-                                                  QStringLiteral("line\nbreak"), QStringLiteral("cr\rx")});
+    const QStringList unfit =
+        test::nameableHere({QStringLiteral("my#model"), QStringLiteral("st*r"), QStringLiteral("[x]"),
+                            QStringLiteral("qu\"ote"), QStringLiteral("back\\sl"), QStringLiteral("ta\tb"),
+                            QStringLiteral("line\nbreak"), QStringLiteral("cr\rx")});
     for (const QString &folder : fit + unfit)
         addModel(folder, {QStringLiteral("grunt_i.pcx")});
     addModel(QStringLiteral("male"),
-             test::nameableHere({QStringLiteral("x#y_i.pcx"), QStringLiteral("a[b_i.pcx"), QStringLiteral("st*r_i.pcx"),
-                                 QStringLiteral("ta\tb_i.pcx"), QStringLiteral("x]y_i.pcx")}));
+             test::nameableHere({QStringLiteral("x#y_i.pcx"), QStringLiteral("a[b_i.pcx"),
+                                 QStringLiteral("st*r_i.pcx"), QStringLiteral("ta\tb_i.pcx"),
+                                 QStringLiteral("x]y_i.pcx")}));
     ASSERT_TRUE(store.RebuildModelTable());
     QStringList folders;
     for (const ModelEntry &m : store.ModelTable())
@@ -301,7 +302,7 @@ TEST_F(BotsStoreTest, ModelTableOffersOnlyTheFoldersAndSkinsBotsCfgCanHold)
     expected.sort();
     EXPECT_EQ(folders, expected);
     for (const ModelEntry &m : store.ModelTable()) {
-        QStringList skins = m.Skins;
+        QStringList skins = m.Skins.toList();
         skins.sort();
         if (m.Folder == QLatin1String("male")) {
             EXPECT_EQ(skins, (QStringList{QStringLiteral("grunt"), QStringLiteral("x]y")}));
@@ -333,9 +334,13 @@ TEST_F(BotsStoreTest, AFileMadeOnWindowsKeepsItsBytesAndOffersOnlyNamesItsEncodi
         QStringList skins; // of the accented model
     } cases[] = {
         {"[bots]\r\n\"Ren\xe9\" \"male/grunt\" 3 4 2 7 0 1 100\r\n[teams]\r\n[view weapons]\r\n",
-         TextEncoding::Latin1, {model, "None"}, {QString::fromUtf8("\u00e7a")}},
+         TextEncoding::Latin1,
+         {model, "None"},
+         {QString::fromUtf8("\u00e7a")}},
         {"[bots]\r\n\"Ren\xc3\xa9\" \"male/grunt\" 3 4 2 7 0 1 100\r\n[teams]\r\n[view weapons]\r\n",
-         TextEncoding::Utf8, {model, han, "None"}, {QString::fromUtf8("\u00e7a"), QString::fromUtf8("\u20ac")}},
+         TextEncoding::Utf8,
+         {model, han, "None"},
+         {QString::fromUtf8("\u00e7a"), QString::fromUtf8("\u20ac")}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file.toStdString());
@@ -365,7 +370,7 @@ TEST_F(BotsStoreTest, AFileMadeOnWindowsKeepsItsBytesAndOffersOnlyNamesItsEncodi
         for (const ModelEntry &m : fresh.ModelTable()) {
             folders << m.Folder;
             if (m.Folder == model) {
-                QStringList skins = m.Skins;
+                QStringList skins = m.Skins.toList();
                 skins.sort();
                 expectedSkins.sort();
                 EXPECT_EQ(skins, expectedSkins);
@@ -425,7 +430,7 @@ TEST_F(BotsStoreTest, AListingStartedAheadIsTakenOnlyForTheSamePlayersFolder)
     store.prefetchModelTable(game);
     ASSERT_TRUE(store.RebuildModelTable());
     EXPECT_EQ(folders(), (QStringList{QStringLiteral("male"), QStringLiteral("None")}));
-    EXPECT_EQ(store.ModelTable()[0].Skins, QStringList{QStringLiteral("grunt")});
+    EXPECT_EQ(store.ModelTable()[0].Skins.toList(), QStringList{QStringLiteral("grunt")});
 
     // Started for a game the user then changed: listed again from the right one.
     store.prefetchModelTable(other);
@@ -530,6 +535,41 @@ TEST_F(BotsStoreTest, FullTablesAreWrittenAndReadBackWhole)
     EXPECT_EQ(again.BotCount(), MaxBots);
     EXPECT_EQ(again.TeamTable(), store.TeamTable());
     EXPECT_TRUE(otherSeam.boxes().isEmpty());
+}
+
+// The packed skins give back their names as listed, and a removal moves the
+// names kept down over the ones left out wherever those stand.
+TEST(SkinListTest, RemovalKeepsTheOtherNamesInOrder)
+{
+    const QStringList names{QStringLiteral("a"), QStringLiteral("bb"), QString(), QStringLiteral("ccc"),
+                            QString::fromUtf8("d\u00e9")};
+    const struct
+    {
+        const char *what;
+        QStringList removed;
+        QStringList kept;
+    } cases[] = {
+        {"none", {}, names},
+        {"the first", {QStringLiteral("a")}, names.sliced(1)},
+        {"the last", {names.last()}, names.first(4)},
+        {"one amid",
+         {QStringLiteral("bb")},
+         {QStringLiteral("a"), QString(), QStringLiteral("ccc"), names.last()}},
+        {"every other",
+         {QStringLiteral("a"), QString(), names.last()},
+         {QStringLiteral("bb"), QStringLiteral("ccc")}},
+        {"all", names, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        SkinList skins(names);
+        const SkinList shared = skins;
+        ASSERT_EQ(skins.toList(), names);
+        skins.removeIf([&](QStringView name) { return c.removed.contains(name.toString()); });
+        EXPECT_EQ(skins.toList(), c.kept);
+        EXPECT_EQ(skins, SkinList(c.kept));
+        EXPECT_EQ(shared.toList(), names);
+    }
 }
 
 } // namespace

@@ -384,7 +384,7 @@ TEST_F(BotEditor, TheLastSkinOfAModelIsSelectedWhenEditingBegins)
     const ModelEntry *male = model(QStringLiteral("male"));
     ASSERT_NE(male, nullptr);
     ASSERT_GE(male->Skins.size(), 2);
-    const QString last = male->Skins.last();
+    const QString last = male->Skins.toList().last();
     m_store.BotTable()[0].Skin = last.toUpper(); // letter case does not count
     auto d = open();
     const Controls c = controls(*d);

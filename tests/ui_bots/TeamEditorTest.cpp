@@ -1,6 +1,6 @@
 #include "bots/ui/BotEditorDialog.h"
-#include "support/EntryKinds.h"
 #include "bots/ui/TeamEditorDialog.h"
+#include "support/EntryKinds.h"
 
 #include "EditorFixture.h"
 
@@ -321,7 +321,7 @@ TEST_F(TeamEditor, TheLastSkinOfAModelIsSelectedWhenEditingBegins)
     const ModelEntry *male = model(QStringLiteral("male"));
     ASSERT_NE(male, nullptr);
     ASSERT_GE(male->Skins.size(), 2);
-    m_store.TeamTable()[0].TeamSkin = male->Skins.last().toUpper();
+    m_store.TeamTable()[0].TeamSkin = male->Skins.toList().last().toUpper();
     auto d = open();
     const Controls c = controls(*d);
     c.teamEdit->click();

@@ -192,11 +192,9 @@ void EntryEditorDialog::onModelChosen()
     QStringList skins;
     const int index = m_model->currentIndex();
     if (index >= 0 && index < m_store.ModelCount()) {
-        for (const QString &skin : m_store.ModelTable()[index].Skins) {
-            if (skin.isEmpty())
-                break;
-            skins.append(skin);
-        }
+        const SkinList &listed = m_store.ModelTable()[index].Skins;
+        for (qsizetype i = 0; i < listed.size() && !listed.at(i).isEmpty(); ++i)
+            skins.append(listed.at(i).toString());
     }
     m_skin->addItems(skins);
     const QString skin = hasCurrent() ? entrySkin(m_current) : QString();
