@@ -54,7 +54,7 @@ extern char **environ;
 
 namespace {
 
-constexpr int kRuns = 40;
+constexpr int kRuns = 60;
 // A start that shows a message box would wait for a click for ever.
 constexpr auto kChildTimeout = std::chrono::seconds(60);
 
@@ -392,17 +392,32 @@ void StartsInTurn(benchmark::State &state)
         }
     }
     largeInstallIo(dirs, files);
+    struct Start
+    {
+        const char *name;
+        const char *program;
+        QString configHome;
+    };
+    const Start starts[] = {{"bare", KZM_BARE_PROGRAM_PATH, bareConfig.path()},
+                            {"same", KZM_SAME_CONTROLS_PATH, bareConfig.path()},
+                            {"typical", KZM_PROGRAM_PATH, typical.config},
+                            {"large", KZM_PROGRAM_PATH, large.config}};
+    constexpr size_t kStarts = std::size(starts);
+    size_t round = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
+        // Each round begins with the next program, so none always follows
+        // the same one (the large install's exit, say).
         for (const auto &[platform, suffix] : platforms) {
-            if (!timeOneStart("bare" + suffix, KZM_BARE_PROGRAM_PATH, bareConfig.path(), platform) ||
-                !timeOneStart("same" + suffix, KZM_SAME_CONTROLS_PATH, bareConfig.path(), platform) ||
-                !timeOneStart("typical" + suffix, KZM_PROGRAM_PATH, typical.config, platform) ||
-                !timeOneStart("large" + suffix, KZM_PROGRAM_PATH, large.config, platform)) {
-                state.SkipWithError("a program did not start and end cleanly");
-                return;
+            for (size_t i = 0; i < kStarts; ++i) {
+                const Start &s = starts[(round + i) % kStarts];
+                if (!timeOneStart(s.name + suffix, s.program, s.configHome, platform)) {
+                    state.SkipWithError("a program did not start and end cleanly");
+                    return;
+                }
             }
         }
+        ++round;
         // The floor's I/O is quick and varies: several passes, their median kept.
         for (int pass = 0; pass < 5; ++pass)
             samples()["large_io"].seconds.push_back(largeInstallIo(dirs, files));
