@@ -40,7 +40,13 @@ QByteArray encodeText(QStringView text, TextEncoding encoding);
 std::optional<QString> firstUnheldCharacter(QStringView text, TextEncoding encoding);
 inline bool canHold(QStringView text, TextEncoding encoding)
 {
-    return !firstUnheldCharacter(text, encoding).has_value();
+    // Nearly every text is ASCII, which every encoding holds: one pass over
+    // the units (the compiler does several at a step) before a closer look.
+    char16_t any = 0;
+    const char16_t *const units = text.utf16();
+    for (qsizetype i = 0; i < text.size(); ++i)
+        any |= units[i];
+    return any < 0x80 || !firstUnheldCharacter(text, encoding).has_value();
 }
 
 // Characters as the user sees them: one outside the Basic Multilingual Plane
