@@ -8,6 +8,7 @@
 // pictures cost what the launcher's do.
 #include "app/ui/DeferredIconStyle.h"
 #include "app/ui/QuitAfterFirstFrame.h"
+#include "platform/ui/EditableList.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -103,14 +104,8 @@ QWidget *make(const Control &c, QWidget *parent, QCompleter &standIn)
     case Kind::List:
     case Kind::EditableList: {
         auto *list = new QComboBox(parent);
-        if (c.kind == Kind::EditableList) {
-            // The cheapest way to an editable list: no completer over the
-            // list and no popup until it is opened.
-            auto *edit = new QLineEdit(list);
-            edit->setCompleter(&standIn);
-            list->setLineEdit(edit);
-            edit->setCompleter(nullptr);
-        }
+        if (c.kind == Kind::EditableList)
+            kzm::makeEditable(list, standIn); // as the launcher's lists
         list->addItem(text);
         return list;
     }

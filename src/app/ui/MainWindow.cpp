@@ -7,6 +7,7 @@
 #include "platform/KeyFilters.h"
 #include "platform/PlatformFlavour.h"
 #include "platform/UserSeam.h"
+#include "platform/ui/EditableList.h"
 #include "platform/ui/WholeCaption.h"
 #include "profile/GameLocation.h"
 
@@ -422,7 +423,6 @@ void MainWindow::buildControls()
     buildPlacements(-1);
     for (const char *name : kTabFrames)
         m_tabFrames << m_placed.value(QByteArrayView(name));
-
 }
 
 void MainWindow::buildCommandLineBox()
@@ -612,17 +612,7 @@ QWidget *MainWindow::createFieldControl(const FieldDef &field, QWidget *parent, 
     case FieldKind::EditableList: {
         auto *combo = new FieldComboBox(parent);
         if (field.kind == FieldKind::EditableList) {
-            // The text is what the user types, not a completion of it. A
-            // combo given a line edit that already has a completer builds no
-            // completer of its own over its list, so the line edit borrows
-            // the stand-in until it is the combo's, then gives it back.
-            // Handing the line edit over directly, rather than through
-            // setEditable, also leaves the popup to be built when it is first
-            // opened.
-            auto *edit = new QLineEdit(combo);
-            edit->setCompleter(&standInCompleter);
-            combo->setLineEdit(edit);
-            edit->setCompleter(nullptr);
+            makeEditable(combo, standInCompleter);
             combo->setInsertPolicy(QComboBox::NoInsert);
             if (field.numericKeys) {
                 m_numericTargets << combo << combo->lineEdit();
