@@ -164,27 +164,9 @@ bool splitBotLine(QStringView line, BotLineParts &parts, QString &pingStorage)
     return true;
 }
 
-// Bots mostly come in runs of one model: the last text handed out is
-// compared before the pool is asked.
-class RepeatedText final
-{
-public:
-    QString get(QStringView text, TextPool *pool)
-    {
-        if (!m_last.isNull() && sameText(m_last, text))
-            return m_last;
-        m_last = stored(text, pool);
-        return m_last;
-    }
-
-private:
-    QString m_last;
-};
-
 // Reads a bot line onto the end of the table, its entry built whole and
 // moved in; false, the table unchanged, when the line does not parse.
-bool appendBot(QList<BotEntry> &bots, QStringView line, TextPool *pool, NameArena *names,
-               RepeatedText *models, RepeatedText *skins)
+bool appendBot(QList<BotEntry> &bots, QStringView line, TextPool *pool, NameArena *names)
 {
     BotLineParts parts;
     QString pingStorage;
@@ -194,19 +176,18 @@ bool appendBot(QList<BotEntry> &bots, QStringView line, TextPool *pool, NameAren
     if (!averagePing)
         return false;
     // Names are mostly distinct: not pooled but packed.
-    bots.append(BotEntry{
-        names ? names->get(parts.name) : parts.name.toString(),
-        models ? models->get(parts.model, pool) : stored(parts.model, pool),
-        skins ? skins->get(parts.skin, pool) : stored(parts.skin, pool), settingFromChar(parts.chars[0]),
-        settingFromChar(parts.chars[1]), settingFromChar(parts.chars[2]), settingFromChar(parts.chars[3]),
-        settingFromChar(parts.chars[4]), settingFromChar(parts.chars[5]), std::move(*averagePing)});
+    bots.append(BotEntry{names ? names->get(parts.name) : parts.name.toString(), stored(parts.model, pool),
+                         stored(parts.skin, pool), settingFromChar(parts.chars[0]),
+                         settingFromChar(parts.chars[1]), settingFromChar(parts.chars[2]),
+                         settingFromChar(parts.chars[3]), settingFromChar(parts.chars[4]),
+                         settingFromChar(parts.chars[5]), std::move(*averagePing)});
     return true;
 }
 
 std::optional<BotEntry> parseBotView(QStringView line)
 {
     QList<BotEntry> one;
-    if (!appendBot(one, line, nullptr, nullptr, nullptr, nullptr))
+    if (!appendBot(one, line, nullptr, nullptr))
         return std::nullopt;
     return std::move(one.first());
 }
@@ -245,13 +226,11 @@ std::optional<TeamEntry> parseTeamView(QStringView line, TextPool *pool, NameAre
     const qsizetype bracket = line.indexOf(QLatin1Char('['));
     const QStringView members =
         bracket >= 0 ? line.mid(bracket + 1, qMax<qsizetype>(0, last - bracket - 1)) : line.left(last);
-    // The names between pairs of quotes, found first so the list is
-    // allocated once. Every pair fills a slot and counts towards the limit,
-    // but the first empty slot ends the list: the names after it are never
-    // walked, so they are not kept.
-    std::array<QStringView, MaxMembers> found;
+    // The names between pairs of quotes. Every pair fills a slot and counts
+    // towards the limit, but the first empty slot ends the list: the names
+    // after it are never walked, so they are not kept.
     qsizetype count = 0;
-    qsizetype kept = -1;
+    bool ended = false;
     const char16_t *const end = members.utf16() + members.size();
     for (const char16_t *p = members.utf16();;) {
         const char16_t *const a = findChar(p, end, u'"');
@@ -260,16 +239,12 @@ std::optional<TeamEntry> parseTeamView(QStringView line, TextPool *pool, NameAre
         const char16_t *const b = findChar(a + 1, end, u'"');
         if (b == end || count >= MaxMembers)
             return std::nullopt;
-        if (b == a + 1 && kept < 0)
-            kept = count;
-        found[size_t(count++)] = QStringView(a + 1, b);
+        ++count;
+        ended = ended || b == a + 1;
+        if (!ended)
+            team.Members.append(names ? names->get(QStringView(a + 1, b)) : QStringView(a + 1, b).toString());
         p = b + 1;
     }
-    if (kept < 0)
-        kept = count;
-    team.Members.reserve(kept);
-    for (qsizetype i = 0; i < kept; ++i)
-        team.Members.append(names ? names->get(found[size_t(i)]) : found[size_t(i)].toString());
     return team;
 }
 
@@ -329,13 +304,9 @@ std::optional<BotsCfgParseError> parseBotsCfg(const QByteArray &bytes, QList<Bot
     QString storage;
 
     TextPool pool;
-    RepeatedText models;
-    RepeatedText skins;
     NameArena names;
     const QByteArrayView file = withoutByteOrderMark(bytes);
     const TextEncoding used = encoding.value_or(botsCfgEncoding(bytes));
-    // Most lines of a large file are bots: room for them at once.
-    bots.reserve(qMin<qsizetype>(MaxBots, bots.size() + file.count('\r') + 1));
 
     // The file is decoded a part of whole lines at a time, so a large file
     // never stands in memory a second time as text; a CR is never part of
@@ -387,7 +358,7 @@ std::optional<BotsCfgParseError> parseBotsCfg(const QByteArray &bytes, QList<Bot
             if (inBots && !inTeams && !inVWep) {
                 if (bots.size() >= MaxBots)
                     return failure();
-                if (!appendBot(bots, cleaned, &pool, &names, &models, &skins))
+                if (!appendBot(bots, cleaned, &pool, &names))
                     return failure();
             } else if (inBots && inTeams && !inVWep) {
                 if (teams.size() >= MaxTeams)

@@ -1,17 +1,15 @@
 #pragma once
 
-// The text machinery of the bots file's reader and writer, written for the
-// speed a large file needs: equal texts shared from a pool, names packed
-// into shared blocks, and lines scanned and written eight characters a step
+// The text machinery of the bots file's reader and writer: equal texts
+// shared from a pool and names packed into shared blocks, so a large file's
+// tables take little memory, and lines scanned eight characters a step
 // where the processor allows. Inline, as every line goes through it.
 
-#include <QList>
+#include <QHash>
 #include <QString>
 #include <QStringView>
 
 #include <algorithm>
-#include <cstring>
-#include <vector>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -19,116 +17,28 @@
 
 namespace kzm::botscfg {
 
-// A flat open-addressing table of entry numbers by the hash of their text,
-// kept at most half full, so a look-up touches one or two cache lines.
-class TextSlots final
-{
-public:
-    // Resets the table for about count entries.
-    void reset(qsizetype count)
-    {
-        qsizetype size = 64;
-        while (size < count * 2)
-            size *= 2;
-        m_slots.assign(size_t(size), Slot{});
-        m_used = 0;
-    }
-    bool needsGrowth() const { return (m_used + 1) * 2 > qsizetype(m_slots.size()); }
-    // Calls same(entry) for each entry of the hash until it answers true;
-    // -1 when none does.
-    template <typename Same> qsizetype find(quint32 hash, Same same) const
-    {
-        const size_t mask = m_slots.size() - 1;
-        for (size_t i = hash & mask;; i = (i + 1) & mask) {
-            const Slot &slot = m_slots[i];
-            if (slot.entry == 0)
-                return -1;
-            if (slot.hash == hash && same(qsizetype(slot.entry - 1)))
-                return qsizetype(slot.entry - 1);
-        }
-    }
-    void insert(quint32 hash, qsizetype entry)
-    {
-        const size_t mask = m_slots.size() - 1;
-        size_t i = hash & mask;
-        while (m_slots[i].entry != 0)
-            i = (i + 1) & mask;
-        m_slots[i] = Slot{hash, quint32(entry + 1)};
-        ++m_used;
-    }
-
-private:
-    struct Slot
-    {
-        quint32 hash = 0;
-        quint32 entry = 0; // the entry number + 1; 0 for a free slot
-    };
-    std::vector<Slot> m_slots;
-    qsizetype m_used = 0;
-};
-
-// Cheap for short texts: four characters a step, so a name costs a few
-// multiplications in a row rather than one per character.
-inline quint32 textHash(QStringView text)
-{
-    const char16_t *p = text.utf16();
-    qsizetype n = text.size();
-    constexpr quint64 k = 0xff51afd7ed558ccdull;
-    quint64 h = 0x9e3779b97f4a7c15ull ^ quint64(n);
-    for (; n >= 4; p += 4, n -= 4) {
-        quint64 w;
-        std::memcpy(&w, p, sizeof w);
-        h = (h ^ w) * k;
-        h ^= h >> 29;
-    }
-    if (n > 0) {
-        quint64 w = 0;
-        for (qsizetype i = 0; i < n; ++i)
-            w |= quint64(p[i]) << (16 * i);
-        h = (h ^ w) * k;
-        h ^= h >> 29;
-    }
-    return quint32(h ^ (h >> 32));
-}
-
-inline bool sameText(QStringView a, QStringView b)
-{
-    return a.size() == b.size() &&
-           std::memcmp(a.utf16(), b.utf16(), size_t(a.size()) * sizeof(char16_t)) == 0;
-}
-
 // Equal texts of one file share one stored copy: models, skins and pings
 // repeat a lot. Only so many distinct texts are kept; past that, copies.
 class TextPool final
 {
 public:
-    TextPool() { m_slots.reset(64); }
-
     QString get(QStringView text)
     {
         if (text.isEmpty())
             return text.toString();
-        const quint32 hash = textHash(text);
-        const qsizetype at = m_slots.find(hash, [&](qsizetype i) { return sameText(m_texts.at(i), text); });
-        if (at >= 0)
-            return m_texts.at(at);
+        const auto found = m_texts.constFind(text);
+        if (found != m_texts.cend())
+            return found.value();
         QString copy = text.toString();
-        if (m_texts.size() < MaxPooled) {
-            if (m_slots.needsGrowth()) {
-                m_slots.reset(m_texts.size() + 1);
-                for (qsizetype i = 0; i < m_texts.size(); ++i)
-                    m_slots.insert(textHash(m_texts.at(i)), i);
-            }
-            m_slots.insert(hash, m_texts.size());
-            m_texts.append(copy);
-        }
+        // The key views the value's characters, which live as long as it.
+        if (m_texts.size() < MaxPooled)
+            m_texts.insert(QStringView(copy), copy);
         return copy;
     }
 
 private:
     static constexpr qsizetype MaxPooled = 2048;
-    TextSlots m_slots;
-    QList<QString> m_texts;
+    QHash<QStringView, QString> m_texts;
 };
 
 // The names of a file (bots and team members: thousands, mostly distinct)
@@ -223,24 +133,11 @@ inline const char16_t *findChar(const char16_t *p, const char16_t *end, char16_t
 // character, p then left where it was.
 inline bool putAscii(char *&p, QStringView text)
 {
-    const char16_t *s = text.utf16();
-    const char16_t *const end = s + text.size();
     char *out = p;
-#ifdef __SSE2__
-    // Eight characters a step: any bit above the lowest seven marks a
-    // character that is not ASCII.
-    const __m128i high = _mm_set1_epi16(short(0xff80));
-    for (; end - s >= 8; s += 8, out += 8) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(v, high), _mm_setzero_si128())) != 0xffff)
+    for (QChar c : text) {
+        if (c.unicode() >= 0x80)
             return false;
-        _mm_storel_epi64(reinterpret_cast<__m128i *>(out), _mm_packus_epi16(v, v));
-    }
-#endif
-    for (; s != end; ++s) {
-        if (*s >= 0x80)
-            return false;
-        *out++ = char(*s);
+        *out++ = char(c.unicode());
     }
     p = out;
     return true;

@@ -6,10 +6,6 @@
 
 #include <cstring>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
 namespace kzm {
 
 namespace {
@@ -17,10 +13,6 @@ namespace {
 using namespace botscfg;
 
 const QString CrLf = QStringLiteral("\r\n");
-
-// The blanks of a print zone are stored sixteen at a time: the writer keeps
-// that much room after every line's bound.
-constexpr qsizetype ZoneSlack = 16;
 
 // Puts lines straight into the bytes of the file, with no text in between:
 // an ASCII text byte for byte, any other encoded on its own (each text of a
@@ -38,10 +30,9 @@ public:
         qsizetype column;
     };
 
-    LineWriter(qsizetype expectedBytes, TextEncoding encoding, QByteArray start = {})
+    explicit LineWriter(TextEncoding encoding, QByteArray start = {})
         : m_encoding(encoding), m_out(std::move(start)), m_used(m_out.size())
     {
-        room(expectedBytes);
     }
 
     // Room for a line of at most bound bytes when its texts are ASCII.
@@ -63,11 +54,6 @@ public:
     }
     void put(Line &line, QStringView text)
     {
-        // Settings are mostly one digit: that case inline.
-        if (text.size() == 1 && text.front().unicode() < 0x80) {
-            put(line, char(text.front().unicode()));
-            return;
-        }
         if (putAscii(line.p, text)) {
             line.column += text.size();
             return;
@@ -86,11 +72,7 @@ public:
     static void padToNextZone(Line &line)
     {
         const qsizetype pad = PrintZone - line.column % PrintZone;
-#ifdef __SSE2__
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(line.p), _mm_set1_epi8(' '));
-#else
         std::memset(line.p, ' ', size_t(pad));
-#endif
         line.p += pad;
         line.column += pad;
     }
@@ -126,11 +108,10 @@ private:
         return p + bytes.size();
     }
 
-    // Where the next bytes go, with at least count bytes (and the zone
-    // slack) free after it.
+    // Where the next bytes go, with at least count bytes free after it.
     char *room(qsizetype count)
     {
-        const qsizetype needed = m_used + count + ZoneSlack;
+        const qsizetype needed = m_used + count;
         if (needed > m_out.size())
             m_out.resize(needed <= m_out.capacity() ? m_out.capacity() : qMax(needed, m_out.size() * 2));
         return m_out.data() + m_used;
@@ -240,37 +221,25 @@ void writeTeamsSectionTo(LineWriter &out, const QList<TeamEntry> &teams, const Q
     out.append(CrLf);
 }
 
-qsizetype expectedBotsBytes(const QList<BotEntry> &bots)
-{
-    return 16 + bots.size() * 160;
-}
-qsizetype expectedTeamsBytes(const QList<TeamEntry> &teams, const QString &vwep)
-{
-    qsizetype members = 0;
-    for (const TeamEntry &team : teams)
-        members += team.Members.size();
-    return 48 + teams.size() * 64 + members * 16 + vwep.size();
-}
-
 } // namespace
 
 QByteArray botLine(const BotEntry &bot, TextEncoding encoding)
 {
-    LineWriter out(0, encoding);
+    LineWriter out(encoding);
     writeBotLine(out, bot, false);
     return out.take();
 }
 
 QByteArray teamLine(const TeamEntry &team, TextEncoding encoding)
 {
-    LineWriter out(0, encoding);
+    LineWriter out(encoding);
     writeTeamLine(out, team, false);
     return out.take();
 }
 
 QByteArray writeBotsSection(const QList<BotEntry> &bots, TextEncoding encoding, QByteArray start)
 {
-    LineWriter out(expectedBotsBytes(bots), encoding, std::move(start));
+    LineWriter out(encoding, std::move(start));
     writeBotsSectionTo(out, bots);
     return out.take();
 }
@@ -278,7 +247,7 @@ QByteArray writeBotsSection(const QList<BotEntry> &bots, TextEncoding encoding, 
 QByteArray writeTeamsSection(const QList<TeamEntry> &teams, const QString &vwep, TextEncoding encoding,
                              QByteArray start)
 {
-    LineWriter out(expectedTeamsBytes(teams, vwep), encoding, std::move(start));
+    LineWriter out(encoding, std::move(start));
     writeTeamsSectionTo(out, teams, vwep);
     return out.take();
 }
@@ -286,7 +255,7 @@ QByteArray writeTeamsSection(const QList<TeamEntry> &teams, const QString &vwep,
 QByteArray serialiseBotsCfg(const QList<BotEntry> &bots, const QList<TeamEntry> &teams, const QString &vwep,
                             TextEncoding encoding)
 {
-    LineWriter out(expectedBotsBytes(bots) + expectedTeamsBytes(teams, vwep), encoding);
+    LineWriter out(encoding);
     writeBotsSectionTo(out, bots);
     writeTeamsSectionTo(out, teams, vwep);
     return out.take();
