@@ -122,14 +122,15 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setStyle(new kzm::DeferredIconStyle);
     QMainWindow window;
-    QFont font = window.font();
-    font.setPointSizeF(8.25);
-    window.setFont(font);
     for (const char *title : {"&File", "&Edit", "&Goto", "&Saves", "&Options"})
         window.menuBar()->addMenu(QString::fromLatin1(title));
     window.menuBar()->addAction(QStringLiteral("&About"));
 
     auto *client = new QWidget(&window);
+    // The client area in 8.25 points; the menu bar keeps the desktop's font.
+    QFont font = client->font();
+    font.setPointSizeF(8.25);
+    client->setFont(font);
     window.setCentralWidget(client);
     auto *tabs = new QTabWidget(client);
     tabs->setGeometry(0, 0, 385, 297);

@@ -401,13 +401,11 @@ template <typename T> T *MainWindow::named(const char *name) const
 
 void MainWindow::buildControls()
 {
-    // The window's one font, its menu bar's too: a second size would cost
-    // the start a font engine and a second set of letters drawn.
-    QFont small = font();
-    small.setPointSizeF(8.25);
-    setFont(small);
     auto *central = new QWidget(this);
     central->setObjectName(QStringLiteral("frmKZMClient"));
+    QFont small = central->font();
+    small.setPointSizeF(8.25);
+    central->setFont(small);
     setCentralWidget(central);
 
     m_tabStrip = new QTabWidget(central);
