@@ -61,12 +61,8 @@ SkinFolder &folder()
     return f;
 }
 
-using Clock = std::chrono::steady_clock;
-
-double seconds(Clock::time_point a, Clock::time_point b)
-{
-    return std::chrono::duration<double>(b - a).count();
-}
+using kzm::bench::Clock;
+using kzm::bench::seconds;
 
 // Each iteration times the floor (listing the folder) and then the
 // generation, so both figures come from the same run and the same cache state.

@@ -53,7 +53,7 @@
 namespace {
 
 using namespace kzm;
-using Clock = std::chrono::steady_clock;
+using kzm::bench::Clock;
 
 constexpr int kRounds = 5;
 constexpr int kSettleMs = 250;
@@ -342,15 +342,7 @@ bool oneRound(const Install &large, const Install &wide)
     return true;
 }
 
-double median(std::vector<double> v)
-{
-    v.erase(std::remove_if(v.begin(), v.end(), [](double x) { return !std::isfinite(x); }), v.end());
-    if (v.empty())
-        return NAN;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
+using kzm::bench::median;
 
 double minimum(const std::vector<double> &v)
 {

@@ -94,12 +94,8 @@ MapsInstall &install()
     return i;
 }
 
-using Clock = std::chrono::steady_clock;
-
-double seconds(Clock::time_point a, Clock::time_point b)
-{
-    return std::chrono::duration<double>(b - a).count();
-}
+using kzm::bench::Clock;
+using kzm::bench::seconds;
 
 // Each iteration times the floor (listing the directory) and then a whole
 // catalogue build into a fresh Map box, in the same run and cache state.

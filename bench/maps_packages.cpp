@@ -139,12 +139,8 @@ PackagesInstall &install()
     return i;
 }
 
-using Clock = std::chrono::steady_clock;
-
-double seconds(Clock::time_point a, Clock::time_point b)
-{
-    return std::chrono::duration<double>(b - a).count();
-}
+using kzm::bench::Clock;
+using kzm::bench::seconds;
 
 // The least the listing can cost: the directories listed, each zip's
 // directory read by libzip from the file, each .pak's header and directory

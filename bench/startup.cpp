@@ -313,14 +313,7 @@ std::map<std::string, Samples> &samples()
     return all;
 }
 
-double median(std::vector<double> v)
-{
-    if (v.empty())
-        return NAN;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
+using kzm::bench::median;
 
 // One start of a program, recorded under its name; false when it did not
 // start and end cleanly.

@@ -150,6 +150,12 @@ struct BotEntry
     bool operator==(const BotEntry &other) const = default;
 };
 
+// The seven settings of a bot line, in the order the file gives them; the
+// last is the average ping.
+inline constexpr BotSetting BotEntry::*BotLineSettings[] = {
+    &BotEntry::FiringAccuracy, &BotEntry::Aggressiveness, &BotEntry::CombatSkills, &BotEntry::FavoriteWeapon,
+    &BotEntry::QuadFreak,      &BotEntry::Camper,         &BotEntry::AveragePing};
+
 struct TeamEntry
 {
     QString TeamName;

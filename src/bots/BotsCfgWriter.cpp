@@ -127,9 +127,8 @@ private:
 qsizetype botLineBound(const BotEntry &bot)
 {
     qsizetype bound = bot.BotName.size() + bot.Model.size() + bot.Skin.size() + 5 + 8 * PrintZone + 2;
-    for (const BotSetting *s : {&bot.FiringAccuracy, &bot.Aggressiveness, &bot.CombatSkills,
-                                &bot.FavoriteWeapon, &bot.QuadFreak, &bot.Camper, &bot.AveragePing})
-        bound += s->isInteger() ? 8 : s->heldText().size();
+    for (BotSetting BotEntry::*setting : BotLineSettings)
+        bound += (bot.*setting).isInteger() ? 8 : (bot.*setting).heldText().size();
     return bound;
 }
 
@@ -146,13 +145,13 @@ void writeBotLine(LineWriter &out, const BotEntry &bot, bool withLineEnd = true)
     W::put(line, '/');
     out.put(line, bot.Skin);
     W::put(line, '"');
-    for (const BotSetting *s : {&bot.FiringAccuracy, &bot.Aggressiveness, &bot.CombatSkills,
-                                &bot.FavoriteWeapon, &bot.QuadFreak, &bot.Camper, &bot.AveragePing}) {
+    for (BotSetting BotEntry::*setting : BotLineSettings) {
+        const BotSetting &s = bot.*setting;
         W::padToNextZone(line);
-        if (s->isInteger())
-            W::putInteger(line, s->value());
+        if (s.isInteger())
+            W::putInteger(line, s.value());
         else
-            out.put(line, s->heldText());
+            out.put(line, s.heldText());
     }
     out.endLine(line, withLineEnd);
 }

@@ -306,6 +306,14 @@ const ToolTip kToolTips[] = {
     {"txtExtraCom", "Add extra commands in here. They will be saved when you launch."},
 };
 
+QString toolTipOf(const char *name)
+{
+    for (const ToolTip &tip : kToolTips)
+        if (qstrcmp(tip.name, name) == 0)
+            return QString::fromUtf8(tip.text);
+    return QString();
+}
+
 const char *const kTabs[] = {"General", "Bots/Teams", "DM Flags", "Options", "Advanced"};
 const char *const kTabFrames[] = {"fraGeneralTab", "fraBotsTeamsTab", "fraDMFlagsTab", "fraOptionsTab",
                                   "fraAdvancedTab"};
@@ -427,9 +435,7 @@ void MainWindow::buildCommandLineBox()
 {
     m_comLine = new QPlainTextEdit(centralWidget());
     m_comLine->setObjectName(QStringLiteral("txtComLine"));
-    for (const ToolTip &tip : kToolTips)
-        if (qstrcmp(tip.name, "txtComLine") == 0)
-            m_comLine->setToolTip(QString::fromUtf8(tip.text));
+    m_comLine->setToolTip(toolTipOf("txtComLine"));
     m_comLine->setReadOnly(true);
     m_comLine->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_comLine->setGeometry(0, pixels(InnerHeight), pixels(InnerWidth), pixels(1095));
@@ -441,7 +447,7 @@ void MainWindow::buildCommandLineBox()
     bold.setBold(true);
     m_comLine->setFont(bold);
     m_comLine->setPlainText(m_comLineText);
-    m_comLine->setVisible(m_comLineShown);
+    m_comLine->setVisible(m_view.isOn(LaunchViewState::Item::ComLine));
     // Last in the keyboard order, after the controls of every tab built.
     for (int tab = int(TabCount) - 1; tab >= 0; --tab) {
         if (m_tabBuilt[size_t(tab)] && m_lastFocusOfTab[size_t(tab)]) {
@@ -798,7 +804,6 @@ void MainWindow::applyViewItem(LaunchViewState::Item item, bool on)
                 w->setEnabled(on);
         break;
     case Item::ComLine:
-        m_comLineShown = on;
         if (m_comLine)
             m_comLine->setVisible(on);
         break;

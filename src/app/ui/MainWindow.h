@@ -160,7 +160,6 @@ private:
     QList<QWidget *> m_tabFrames;
     QPlainTextEdit *m_comLine = nullptr;
     QString m_comLineText;
-    bool m_comLineShown = true;
     QLabel *m_lblMapNames = nullptr;
     QLabel *m_lblMapNames2 = nullptr;
     QLabel *m_lblCTF = nullptr;

@@ -209,10 +209,9 @@ void BotEditorDialog::addEntry(const QString &name)
     bot.BotName = name;
     bot.Model = QStringLiteral("male");
     bot.Skin = QStringLiteral("grunt");
-    for (BotSetting *setting : {&bot.FiringAccuracy, &bot.Aggressiveness, &bot.CombatSkills,
-                                &bot.FavoriteWeapon, &bot.QuadFreak, &bot.Camper})
-        *setting = BotSetting::fromInteger(1);
-    bot.AveragePing = BotSetting::fromInteger(0);
+    // Every setting 1, the ping 0.
+    for (BotSetting BotEntry::*setting : BotLineSettings)
+        bot.*setting = BotSetting::fromInteger(setting == &BotEntry::AveragePing ? 0 : 1);
     m_store.addBot(bot);
 }
 
