@@ -1,5 +1,7 @@
 #include "game/ConsoleText.h"
 
+#include "platform/UnreadableNames.h"
+
 namespace kzm {
 
 ConsoleFit consoleFit(QStringView name)
@@ -26,6 +28,17 @@ std::optional<QString> consoleName(const QString &name)
         break;
     }
     return std::nullopt;
+}
+
+QStringList keepConsoleNames(QStringList names, const QString &directory, QStringView suffix)
+{
+    names.removeIf([&](const QString &name) {
+        if (consoleFit(name) != ConsoleFit::Never)
+            return false;
+        UnreadableNames::instance().noteName(directory, name + suffix.toString());
+        return true;
+    });
+    return names;
 }
 
 std::optional<QString> modDirectoryFault(const QString &mod)

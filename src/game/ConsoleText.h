@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <optional>
@@ -26,6 +27,12 @@ ConsoleFit consoleFit(QStringView name);
 // The name as a console line holds it: as it is, or in double quotes;
 // nothing when it cannot be carried (the caller leaves it out and tells).
 std::optional<QString> consoleName(const QString &name);
+
+// The names of a listing that a console line can carry, in their order;
+// each other one is left out and noted in UnreadableNames under the
+// directory, so the user is told. suffix: what the listing cut off the
+// names (".bsp"), shown with them.
+QStringList keepConsoleNames(QStringList names, const QString &directory, QStringView suffix = {});
 
 // A mod directory is only ever one plain folder name directly inside the game
 // directory: it is written unquoted into "set game" lines and becomes part of

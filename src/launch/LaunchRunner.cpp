@@ -128,8 +128,8 @@ LaunchRunner::Outcome LaunchRunner::launch(const QString &launchCommand, const Q
 {
     if (!omittedNames.isEmpty()) {
         m_user.message(QStringLiteral("Names left out"),
-                       QStringLiteral("These names hold a double quote or a line break, which the game's console "
-                                      "cannot take, and were left out of kzm.cfg:") +
+                       QStringLiteral("These names hold a double quote, a line break or a NUL, which the game's "
+                                      "console cannot take, and were left out of kzm.cfg:") +
                            kCrLf + omittedNames.join(kCrLf),
                        UserSeam::Icon::Warning);
     }

@@ -1,5 +1,6 @@
 #include "launch/ModDirectories.h"
 
+#include "game/ConsoleText.h"
 #include "launch/LaunchSettings.h"
 #include "platform/FileSystem.h"
 #include "platform/PlatformFlavour.h"
@@ -77,6 +78,8 @@ void ModDirectories::DirConfigs()
         const int cut = entry.indexOf(QLatin1String(".cfg"), 0, Qt::CaseInsensitive);
         names << entry.left(cut);
     }
+    // A file "exec" cannot be given is not offered.
+    names = keepConsoleNames(std::move(names), m_location.pathUnderGame({mod}), u".cfg");
     names << QString(); // the sorted list shows it first: no extra config file
     m_settings.setOffered(FieldId::cmbConfigFiles, names);
 }

@@ -1,5 +1,6 @@
 #include "maps/MapCatalogue.h"
 
+#include "game/ConsoleText.h"
 #include "launch/LaunchSettings.h"
 #include "launch/OfferedOrder.h"
 #include "maps/MapListState.h"
@@ -71,8 +72,10 @@ QStringList MapCatalogue::scanBaseMaps()
 {
     const QString directory = resolveForRead(
         m_location.pathUnderGame({QStringLiteral("baseq2"), QStringLiteral("maps")}), m_flavour);
-    // Each name cut at its extension as the listing makes it.
-    return listEntries(directory, QStringLiteral("*.bsp"), m_flavour, bspExtensionAt);
+    // Each name cut at its extension as the listing makes it; a name "map"
+    // cannot carry is not offered.
+    return keepConsoleNames(listEntries(directory, QStringLiteral("*.bsp"), m_flavour, bspExtensionAt), directory,
+                            u".bsp");
 }
 
 void MapCatalogue::DirMaps(const std::function<MapListState &()> &mapList)
@@ -105,7 +108,8 @@ void MapCatalogue::addPackagedMaps()
     for (const PackagedMap &map : maps)
         if (!listed.contains(map.name.toCaseFolded()))
             added.append(map.name);
-    appendAll(added);
+    appendAll(keepConsoleNames(std::move(added), m_location.pathUnderGame({QStringLiteral("baseq2"), QStringLiteral("maps")}),
+                               u".bsp"));
 }
 
 void MapCatalogue::addPack(MapPack pack)

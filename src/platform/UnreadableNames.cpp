@@ -31,6 +31,11 @@ void UnreadableNames::note(const QString &directory, QByteArrayView rawName)
         emit noted();
 }
 
+void UnreadableNames::noteName(const QString &directory, const QString &name)
+{
+    note(directory, name.toUtf8());
+}
+
 QStringList UnreadableNames::takeUntold()
 {
     const std::lock_guard lock(m_mutex);
@@ -53,7 +58,10 @@ QString UnreadableNames::shown(QByteArrayView rawName)
                 length = 3;
             else if (c >= 0xc0)
                 length = 2;
-            if (end + length > rawName.size() || !isValidUtf8(rawName.sliced(end, length)))
+            // A control byte is shown as its number too: a line break or a
+            // TAB in a box would hide where the name ends.
+            if (end + length > rawName.size() || c < 0x20 || c == 0x7f ||
+                !isValidUtf8(rawName.sliced(end, length)))
                 break;
             end += length;
         }

@@ -24,12 +24,15 @@ public:
 
     // Any thread may note a name (the players folder is listed in the background).
     void note(const QString &directory, QByteArrayView rawName);
+    // A name that was read but cannot go where it would be offered (one the
+    // game's console cannot carry, even quoted).
+    void noteName(const QString &directory, const QString &name);
     // The names noted and not yet taken, in the order noted; each name is
     // handed out once.
     QStringList takeUntold();
 
-    // A raw name as the user can read it: valid UTF-8 as it is, any other
-    // byte as \xHH.
+    // A raw name as the user can read it: valid UTF-8 as it is, a control
+    // byte or any other byte as \xHH.
     static QString shown(QByteArrayView rawName);
 
 signals:

@@ -499,6 +499,40 @@ TEST(StartupAndLaunch, FileNamesThatAreNotUtf8AreLeftOutAndToldOnce)
     EXPECT_EQ(in.user.titles().count(QStringLiteral("Names left out")), 1);
 }
 
+TEST(StartupAndLaunch, NamesTheConsoleCannotCarryAreLeftOutOfTheListsAndTold)
+{
+    if (!test::kPosixHost)
+        GTEST_SKIP() << "Windows file names hold no double quote and no line break";
+    Install in;
+    for (const char *map : {"zo\u00eb.bsp", "vt\x0bquit.bsp", "say\"hi.bsp", "a\nquit.bsp"})
+        in.tree.addFile(QStringLiteral("baseq2/maps/") + QString::fromUtf8(map));
+    in.tree.addFile(QStringLiteral("tarvex/x\"y.cfg"));
+    in.tree.addFile(QStringLiteral("tarvex/caf\u00e9.cfg"));
+    KzmApplication &app = in.start();
+    QCoreApplication::processEvents();
+
+    const QStringList maps = app.settings().offered(FieldId::cmbMap);
+    EXPECT_TRUE(maps.contains(QStringLiteral("zo\u00eb")));
+    EXPECT_TRUE(maps.contains(QStringLiteral("vt\x0bquit")));
+    EXPECT_FALSE(maps.contains(QStringLiteral("say\"hi")));
+    EXPECT_FALSE(maps.contains(QStringLiteral("a\nquit")));
+    const QStringList configs = app.settings().offered(FieldId::cmbConfigFiles);
+    EXPECT_TRUE(configs.contains(QStringLiteral("caf\u00e9")));
+    EXPECT_FALSE(configs.contains(QStringLiteral("x\"y")));
+
+    const QStringList titles = in.user.titles();
+    ASSERT_EQ(titles.count(QStringLiteral("Names left out")), 1) << titles.join(u',').toStdString();
+    const QString told = in.user.boxes()[titles.indexOf(QStringLiteral("Names left out"))].text;
+    for (const char *shown : {"say\"hi.bsp", "a\\x0Aquit.bsp", "x\"y.cfg"})
+        EXPECT_TRUE(told.contains(QLatin1String(shown))) << told.toStdString();
+
+    // The names offered reach kzm.cfg whole, quoted.
+    app.settings().setText(FieldId::cmbMap, QStringLiteral("vt\x0bquit"));
+    app.settings().setText(FieldId::cmbConfigFiles, QStringLiteral("caf\u00e9"));
+    EXPECT_TRUE(app.controller().configLine().contains(QStringLiteral("map \"vt\x0bquit\"\r\n")));
+    EXPECT_TRUE(app.controller().configLine().contains(QStringLiteral("exec \"caf\u00e9.cfg\"\r\n")));
+}
+
 TEST(StartupAndLaunch, AGameDirectoryOfAnyLengthStaysUsable)
 {
     // Longer than the 49 characters other stored values keep, as Steam's usual place is.
