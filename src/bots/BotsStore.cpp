@@ -2,6 +2,7 @@
 
 #include "platform/FileSystem.h"
 #include "platform/PlatformFlavour.h"
+#include "platform/ReadOnlyFile.h"
 #include "platform/TextCodec.h"
 #include "platform/UserSeam.h"
 
@@ -27,7 +28,7 @@ QString parseErrorTitle()
 QString parseErrorLine(const BotsCfgParseError &error)
 {
     return QStringLiteral("Line Number: ") + QString::number(error.lineNumber) + QLatin1Char('\r') +
-           QStringLiteral("Line:") + error.line;
+           QStringLiteral("Line:") + error.line + (error.cut ? QStringLiteral("\u2026") : QString());
 }
 
 QString parseErrorEnding()
@@ -56,6 +57,16 @@ QString modelLimitText()
     return QStringLiteral("An unexpected error has occured trying to locate your model directories.") + CrLf +
            QStringLiteral("Most likely the error occured because you have over 250 models for Quake 2") +
            CrLf + QStringLiteral("This limit can easily be set higher if you send me an email.");
+}
+
+QString readFailureTitle()
+{
+    return QStringLiteral("Bots file not read");
+}
+
+QString readFailureText(const QString &path, const QString &reason)
+{
+    return QStringLiteral("KZM could not read ") + QDir::toNativeSeparators(path) + QStringLiteral(": ") + reason;
 }
 
 QString saveFailureTitle()
@@ -156,14 +167,16 @@ bool BotsStore::OpenBotsCfgRead(BotsFile which)
     m_mode = Mode::Closed;
     m_buffer.clear();
     m_botsCfgPath = which == BotsFile::Bots ? botsFileReadPath() : tempFilePath();
-    QFile file(m_botsCfgPath);
-    if (QFileInfo(m_botsCfgPath).isDir() || !file.open(QIODevice::ReadOnly))
-        return false;
-    m_buffer = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        m_buffer.clear();
+    // Bounded, and of a regular file only: a pipe in its place would hold the
+    // start for good, and a huge file would be taken into memory whole.
+    WholeFile file = readRegularFile(m_botsCfgPath);
+    if (!file.ok()) {
+        if (file.fault != FileFault::Missing)
+            m_seam.message(botsmessages::readFailureTitle(), botsmessages::readFailureText(m_botsCfgPath, file.reason),
+                           UserSeam::Icon::Critical);
         return false;
     }
+    m_buffer = std::move(file.bytes);
     m_reading = which;
     m_mode = Mode::Reading;
     return true;

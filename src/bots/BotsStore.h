@@ -181,6 +181,9 @@ QString tempErrorTitle();   // "Error adding in the new bots"
 QString tempErrorText();
 QString modelLimitTitle(); // "Model limit exceeded"
 QString modelLimitText();
+// A bots file that is there but could not be read: the file and the reason.
+QString readFailureTitle(); // "Bots file not read"
+QString readFailureText(const QString &path, const QString &reason);
 // For the box of a failed user-asked write: the file and the reason.
 QString saveFailureTitle(); // "Bots file not saved"
 QString saveFailureText(const SaveResult &result);
