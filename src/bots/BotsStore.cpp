@@ -1,5 +1,6 @@
 #include "bots/BotsStore.h"
 
+#include "game/ConsoleText.h"
 #include "platform/FileSystem.h"
 #include "platform/PlatformFlavour.h"
 #include "platform/ReadOnlyFile.h"
@@ -279,6 +280,13 @@ SaveResult BotsStore::SaveBotsCfg()
         result.status = SaveResult::Status::NotLoaded;
         result.path = botsFileWritePath();
         result.reason = QStringLiteral("The bots file was not read at start-up.");
+        return result;
+    }
+    // Written only into a plain folder directly inside the game directory.
+    if (const std::optional<QString> fault = modDirectoryFault(paths().modDirectory)) {
+        result.status = SaveResult::Status::Refused;
+        result.path = botsFileWritePath();
+        result.reason = *fault;
         return result;
     }
     // Nothing is written rather than a name that would come back changed.

@@ -43,8 +43,9 @@ QStringList keepConsoleNames(QStringList names, const QString &directory, QStrin
 
 std::optional<QString> modDirectoryFault(const QString &mod)
 {
+    // No name stands for none chosen: the box puts "tarvex" back at once.
     if (mod.isEmpty())
-        return QStringLiteral("A mod directory needs a name.");
+        return std::nullopt;
     if (mod == QLatin1String(".") || mod == QLatin1String(".."))
         return QStringLiteral("\"%1\" names no folder inside the game directory.").arg(mod);
     for (QChar c : mod) {

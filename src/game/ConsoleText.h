@@ -36,8 +36,8 @@ QStringList keepConsoleNames(QStringList names, const QString &directory, QStrin
 
 // A mod directory is only ever one plain folder name directly inside the game
 // directory: it is written unquoted into "set game" lines and becomes part of
-// every path the launch writes to. Nothing when the name is one; else why
-// not, as a sentence for a message.
+// every path the launch writes to. Nothing when the name is one (or empty,
+// which stands for none chosen); else why not, as a sentence for a message.
 std::optional<QString> modDirectoryFault(const QString &mod);
 
 // How the user is told that a mod directory was refused, and where it came

@@ -1,5 +1,6 @@
 #include "launch/LaunchRunner.h"
 
+#include "game/ConsoleText.h"
 #include "launch/LaunchSettings.h"
 #include "launch/SettingsStore.h"
 #include "platform/FileSystem.h"
@@ -126,6 +127,14 @@ void LaunchRunner::reportMissingExecutable(const QString &launchCommand)
 LaunchRunner::Outcome LaunchRunner::launch(const QString &launchCommand, const QString &configText,
                                            const QStringList &omittedNames)
 {
+    // Every file of the launch is written into the mod directory, and its name
+    // goes into "set game" unquoted: only a plain folder name is launched.
+    const QString &mod = m_settings.text(FieldId::cmbGameDir);
+    if (const std::optional<QString> fault = modDirectoryFault(mod)) {
+        m_user.message(modDirectoryRefusedTitle(), modDirectoryRefusedText(mod, QStringLiteral("the box"), *fault),
+                       UserSeam::Icon::Critical);
+        return Outcome::NotStarted;
+    }
     if (!omittedNames.isEmpty()) {
         m_user.message(QStringLiteral("Names left out"),
                        QStringLiteral("These names hold a double quote, a line break or a NUL, which the game's "
@@ -192,15 +201,24 @@ bool LaunchRunner::makeBatch()
     for (const QString &path : {userBatchFilePath(), batchFilePath()}) {
         if (FileExists(resolveForRead(path, m_flavour)))
             continue;
-        if (!writeFileAtomically(resolveForWrite(path, m_flavour), QByteArray())) {
-            m_user.message(QStringLiteral("Error finding Tarvex directory"),
-                           QStringLiteral("KZM cannot find your tarvex Directory. The directory") + kCrLf +
-                               QStringLiteral("location is incorrect in KZM or the mod is not installed."),
+        QString reason;
+        if (writeFileAtomically(resolveForWrite(path, m_flavour), QByteArray(), &reason))
+            continue;
+        // The directory is there: the file itself is what cannot be made (a
+        // folder of its name, no permission), told as every failed write is.
+        if (QFileInfo(resolveForRead(m_location.pathUnderGame({kTarvex}), m_flavour)).isDir()) {
+            m_user.message(QStringLiteral("Error writing file"),
+                           QStringLiteral("KZM could not write %1: %2").arg(QDir::toNativeSeparators(path), reason),
                            UserSeam::Icon::Critical);
-            if (m_hooks.showGameLocation)
-                m_hooks.showGameLocation();
             return false;
         }
+        m_user.message(QStringLiteral("Error finding Tarvex directory"),
+                       QStringLiteral("KZM cannot find your tarvex Directory. The directory") + kCrLf +
+                           QStringLiteral("location is incorrect in KZM or the mod is not installed."),
+                       UserSeam::Icon::Critical);
+        if (m_hooks.showGameLocation)
+            m_hooks.showGameLocation();
+        return false;
     }
     return true;
 }

@@ -53,11 +53,21 @@ QString ModDirectories::readMod(int n) const
 
 void ModDirectories::fillModList()
 {
+    QStringList refused;
     for (int n = 1; n <= kModSlots; ++n) {
         const QString mod = readMod(n);
-        if (!mod.isEmpty())
-            m_settings.addOffered(FieldId::cmbGameDir, mod);
+        if (mod.isEmpty())
+            continue;
+        // Picked, a name that is no plain folder would be written into kzm.cfg
+        // and be the folder every launch writes to.
+        if (const std::optional<QString> fault = modDirectoryFault(mod)) {
+            refused << modDirectoryRefusedText(mod, QStringLiteral("kzm.ini (Mod") + QString::number(n) + u')', *fault);
+            continue;
+        }
+        m_settings.addOffered(FieldId::cmbGameDir, mod);
     }
+    if (!refused.isEmpty())
+        m_user.message(modDirectoryRefusedTitle(), refused.join(kCrLf), UserSeam::Icon::Warning);
 }
 
 void ModDirectories::DirConfigs()
@@ -68,8 +78,9 @@ void ModDirectories::DirConfigs()
     const QString mod = m_settings.text(FieldId::cmbGameDir);
     QStringList names;
     // Before the settings are read the box holds no mod yet: there is no mod
-    // directory to list (the game directory itself is not one).
-    const QStringList entries = mod.isEmpty() ? QStringList()
+    // directory to list (the game directory itself is not one), nor in a name
+    // typed that is no plain folder name ("..", "a/b").
+    const QStringList entries = mod.isEmpty() || modDirectoryFault(mod) ? QStringList()
                                               : listEntries(m_location.pathUnderGame({mod}) + flavour.separator,
                                                             QStringLiteral("*.cfg"), flavour);
     for (const QString &entry : entries) {
@@ -150,6 +161,11 @@ void ModDirectories::addGameDir()
     if (name.isEmpty()) {
         m_user.message(QStringLiteral("No text was entered"),
                        QStringLiteral("No text was entered to add to the list."), UserSeam::Icon::Warning);
+        return;
+    }
+    if (const std::optional<QString> fault = modDirectoryFault(name)) {
+        m_user.message(modDirectoryRefusedTitle(), modDirectoryRefusedText(name, QStringLiteral("the box"), *fault),
+                       UserSeam::Icon::Warning);
         return;
     }
     for (int n = 1; n <= kModSlots; ++n) {

@@ -58,9 +58,9 @@ public:
     QString currentText() const;
     QString launcherCfgPath() const;
 
-    // Replaces launcher.cfg atomically with the current text and CR LF.
-    // Failures are never shown to the user; the result is for tests.
-    bool WriteLauncherCfg();
+    // Replaces launcher.cfg atomically with the current text and CR LF; on
+    // failure false, with the reason in *error when given.
+    bool WriteLauncherCfg(QString *error = nullptr);
 
 private:
     const BotsStore &m_store;

@@ -59,7 +59,7 @@ TEST(ModDirectory, OnlyOnePlainFolderNameIsAMod)
         {"the bot mod", QStringLiteral("tarvex"), true},
         {"dashes, dots, underscores", QStringLiteral("ctf-2.0_x"), true},
         {"a hidden folder", QStringLiteral(".mod"), true},
-        {"empty", QString(), false},
+        {"none chosen", QString(), true},
         {"this folder", QStringLiteral("."), false},
         {"the parent", QStringLiteral(".."), false},
         {"outside the game", QStringLiteral("../outside"), false},
@@ -79,7 +79,7 @@ TEST(ModDirectory, OnlyOnePlainFolderNameIsAMod)
     for (const Row &row : rows) {
         const std::optional<QString> fault = modDirectoryFault(row.mod);
         EXPECT_EQ(!fault.has_value(), row.accepted) << row.what;
-        if (!row.accepted)
+        if (!row.accepted || row.mod.isEmpty())
             continue;
         // Accepted names need no quotes in "set game", on the command line or in kzm.cfg.
         EXPECT_EQ(consoleFit(row.mod), ConsoleFit::Plain) << row.what;

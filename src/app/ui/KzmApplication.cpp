@@ -20,6 +20,7 @@
 #include "maps/ui/RotationListDialog.h"
 #include "platform/FileSystem.h"
 #include "platform/PlatformFlavour.h"
+#include "platform/ReadOnlyFile.h"
 #include "platform/UnreadableNames.h"
 #include "platform/UserSeam.h"
 #include "profile/ProfileFile.h"
@@ -168,6 +169,16 @@ bool KzmApplication::start()
 
 bool KzmApplication::load()
 {
+    // A settings file that is there but is no file KZM can read (a folder, a
+    // pipe, one far too large) would pass for a first run, unsaid.
+    if (const WholeFile profile = inspectRegularFile(m_where.profileFilePath());
+        !profile.ok() && profile.fault != FileFault::Missing)
+        m_services.user.message(
+            QStringLiteral("Settings not read"),
+            QStringLiteral("KZM cannot read its settings from %1: %2\r\nIt starts with the settings of a first run, "
+                           "and no settings can be saved there until it is a file KZM can read.")
+                .arg(QDir::toNativeSeparators(m_where.profileFilePath()), profile.reason),
+            UserSeam::Icon::Warning);
     // 1. First run: the game location before anything reads it.
     if (!FileExists(m_where.profileFilePath()))
         showGameLocation(true);
@@ -248,10 +259,11 @@ void KzmApplication::saveBotsAndSpawn()
 {
     const SaveResult result = m_bots->SaveBotsCfg();
     if (result.ok()) {
-        if (!m_spawn->WriteLauncherCfg())
+        QString reason;
+        if (!m_spawn->WriteLauncherCfg(&reason))
             m_services.user.message(QStringLiteral("Error writing file"),
-                                    QStringLiteral("KZM could not write %1.")
-                                        .arg(QDir::toNativeSeparators(m_spawn->launcherCfgPath())),
+                                    QStringLiteral("KZM could not write %1: %2")
+                                        .arg(QDir::toNativeSeparators(m_spawn->launcherCfgPath()), reason),
                                     UserSeam::Icon::Critical);
         return;
     }
