@@ -93,8 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // A batch makes the writes through one edit of the file: the bytes must
     // be those of each write made on the file the one before left.
     const std::vector<profile::Write> writes = {
-        {section, key, value},           {otherSection, otherKey, value}, {section, otherKey, otherSection},
-        {otherSection, key, QString()},  {section, key, value + key},     {key, section, value},
+        {section, key, value},          {otherSection, otherKey, value}, {section, otherKey, otherSection},
+        {otherSection, key, QString()}, {section, key, value + key},     {key, section, value},
         {otherSection, otherKey, key},
     };
     QByteArray oneByOne = file;

@@ -200,8 +200,8 @@ struct BotsCfgParseError
 {
     static constexpr qsizetype ShownCharacters = 200;
     int lineNumber = 0;
-    QString line;      // at most ShownCharacters characters
-    bool cut = false;  // the line went on after them
+    QString line;     // at most ShownCharacters characters
+    bool cut = false; // the line went on after them
 };
 
 // Reads a bots file, appending its bots and teams to the given tables (which

@@ -67,7 +67,8 @@ QString readFailureTitle()
 
 QString readFailureText(const QString &path, const QString &reason)
 {
-    return QStringLiteral("KZM could not read ") + QDir::toNativeSeparators(path) + QStringLiteral(": ") + reason;
+    return QStringLiteral("KZM could not read ") + QDir::toNativeSeparators(path) + QStringLiteral(": ") +
+           reason;
 }
 
 QString saveFailureTitle()
@@ -173,7 +174,8 @@ bool BotsStore::OpenBotsCfgRead(BotsFile which)
     WholeFile file = readRegularFile(m_botsCfgPath);
     if (!file.ok()) {
         if (file.fault != FileFault::Missing)
-            m_seam.message(botsmessages::readFailureTitle(), botsmessages::readFailureText(m_botsCfgPath, file.reason),
+            m_seam.message(botsmessages::readFailureTitle(),
+                           botsmessages::readFailureText(m_botsCfgPath, file.reason),
                            UserSeam::Icon::Critical);
         return false;
     }

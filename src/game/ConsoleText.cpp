@@ -51,8 +51,9 @@ std::optional<QString> modDirectoryFault(const QString &mod)
     for (QChar c : mod) {
         const char16_t u = c.unicode();
         if (u == u'/' || u == u'\\' || u == u':')
-            return QStringLiteral("A mod directory is one folder directly inside the game directory, so its name "
-                                  "cannot hold \"/\", \"\\\" or \":\".");
+            return QStringLiteral(
+                "A mod directory is one folder directly inside the game directory, so its name "
+                "cannot hold \"/\", \"\\\" or \":\".");
         // The name is written unquoted into "set game": nothing the console
         // splits or ends a command on, and nothing a Windows folder cannot be named.
         if (u <= u' ' || u >= 0x7f || u == u';' || u == u'"' || u == u'$' || u == u'*' || u == u'?' ||

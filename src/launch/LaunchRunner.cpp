@@ -131,16 +131,18 @@ LaunchRunner::Outcome LaunchRunner::launch(const QString &launchCommand, const Q
     // goes into "set game" unquoted: only a plain folder name is launched.
     const QString &mod = m_settings.text(FieldId::cmbGameDir);
     if (const std::optional<QString> fault = modDirectoryFault(mod)) {
-        m_user.message(modDirectoryRefusedTitle(), modDirectoryRefusedText(mod, QStringLiteral("the box"), *fault),
+        m_user.message(modDirectoryRefusedTitle(),
+                       modDirectoryRefusedText(mod, QStringLiteral("the box"), *fault),
                        UserSeam::Icon::Critical);
         return Outcome::NotStarted;
     }
     if (!omittedNames.isEmpty()) {
-        m_user.message(QStringLiteral("Names left out"),
-                       QStringLiteral("These names hold a double quote, a line break or a NUL, which the game's "
-                                      "console cannot take, and were left out of kzm.cfg:") +
-                           kCrLf + omittedNames.join(kCrLf),
-                       UserSeam::Icon::Warning);
+        m_user.message(
+            QStringLiteral("Names left out"),
+            QStringLiteral("These names hold a double quote, a line break or a NUL, which the game's "
+                           "console cannot take, and were left out of kzm.cfg:") +
+                kCrLf + omittedNames.join(kCrLf),
+            UserSeam::Icon::Warning);
     }
 
     // 1. The bots file and the spawn file.
@@ -207,9 +209,10 @@ bool LaunchRunner::makeBatch()
         // The directory is there: the file itself is what cannot be made (a
         // folder of its name, no permission), told as every failed write is.
         if (QFileInfo(resolveForRead(m_location.pathUnderGame({kTarvex}), m_flavour)).isDir()) {
-            m_user.message(QStringLiteral("Error writing file"),
-                           QStringLiteral("KZM could not write %1: %2").arg(QDir::toNativeSeparators(path), reason),
-                           UserSeam::Icon::Critical);
+            m_user.message(
+                QStringLiteral("Error writing file"),
+                QStringLiteral("KZM could not write %1: %2").arg(QDir::toNativeSeparators(path), reason),
+                UserSeam::Icon::Critical);
             return false;
         }
         m_user.message(QStringLiteral("Error finding Tarvex directory"),

@@ -61,7 +61,8 @@ void ModDirectories::fillModList()
         // Picked, a name that is no plain folder would be written into kzm.cfg
         // and be the folder every launch writes to.
         if (const std::optional<QString> fault = modDirectoryFault(mod)) {
-            refused << modDirectoryRefusedText(mod, QStringLiteral("kzm.ini (Mod") + QString::number(n) + u')', *fault);
+            refused << modDirectoryRefusedText(
+                mod, QStringLiteral("kzm.ini (Mod") + QString::number(n) + u')', *fault);
             continue;
         }
         m_settings.addOffered(FieldId::cmbGameDir, mod);
@@ -80,9 +81,10 @@ void ModDirectories::DirConfigs()
     // Before the settings are read the box holds no mod yet: there is no mod
     // directory to list (the game directory itself is not one), nor in a name
     // typed that is no plain folder name ("..", "a/b").
-    const QStringList entries = mod.isEmpty() || modDirectoryFault(mod) ? QStringList()
-                                              : listEntries(m_location.pathUnderGame({mod}) + flavour.separator,
-                                                            QStringLiteral("*.cfg"), flavour);
+    const QStringList entries = mod.isEmpty() || modDirectoryFault(mod)
+                                    ? QStringList()
+                                    : listEntries(m_location.pathUnderGame({mod}) + flavour.separator,
+                                                  QStringLiteral("*.cfg"), flavour);
     for (const QString &entry : entries) {
         if (neverOffered().contains(entry))
             continue;
@@ -164,7 +166,8 @@ void ModDirectories::addGameDir()
         return;
     }
     if (const std::optional<QString> fault = modDirectoryFault(name)) {
-        m_user.message(modDirectoryRefusedTitle(), modDirectoryRefusedText(name, QStringLiteral("the box"), *fault),
+        m_user.message(modDirectoryRefusedTitle(),
+                       modDirectoryRefusedText(name, QStringLiteral("the box"), *fault),
                        UserSeam::Icon::Warning);
         return;
     }

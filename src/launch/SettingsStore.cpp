@@ -104,10 +104,12 @@ void ReadSettings(LaunchSettings &settings, SettingsLocation &where, UserSeam &u
             break;
         case FieldKind::EditableList:
         case FieldKind::Text:
-            if (const std::optional<QString> fault = id == FieldId::cmbGameDir ? modDirectoryFault(stored) : std::nullopt) {
-                user.message(modDirectoryRefusedTitle(),
-                             modDirectoryRefusedText(stored, QFileInfo(where.settingsFilePath()).fileName(), *fault),
-                             UserSeam::Icon::Warning);
+            if (const std::optional<QString> fault =
+                    id == FieldId::cmbGameDir ? modDirectoryFault(stored) : std::nullopt) {
+                user.message(
+                    modDirectoryRefusedTitle(),
+                    modDirectoryRefusedText(stored, QFileInfo(where.settingsFilePath()).fileName(), *fault),
+                    UserSeam::Icon::Warning);
                 settings.setText(id, f.readDefault);
                 break;
             }

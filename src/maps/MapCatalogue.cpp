@@ -74,8 +74,8 @@ QStringList MapCatalogue::scanBaseMaps()
         m_location.pathUnderGame({QStringLiteral("baseq2"), QStringLiteral("maps")}), m_flavour);
     // Each name cut at its extension as the listing makes it; a name "map"
     // cannot carry is not offered.
-    return keepConsoleNames(listEntries(directory, QStringLiteral("*.bsp"), m_flavour, bspExtensionAt), directory,
-                            u".bsp");
+    return keepConsoleNames(listEntries(directory, QStringLiteral("*.bsp"), m_flavour, bspExtensionAt),
+                            directory, u".bsp");
 }
 
 void MapCatalogue::DirMaps(const std::function<MapListState &()> &mapList)
@@ -108,7 +108,8 @@ void MapCatalogue::addPackagedMaps()
     for (const PackagedMap &map : maps)
         if (!listed.contains(map.name.toCaseFolded()))
             added.append(map.name);
-    appendAll(keepConsoleNames(std::move(added), m_location.pathUnderGame({QStringLiteral("baseq2"), QStringLiteral("maps")}),
+    appendAll(keepConsoleNames(std::move(added),
+                               m_location.pathUnderGame({QStringLiteral("baseq2"), QStringLiteral("maps")}),
                                u".bsp"));
 }
 

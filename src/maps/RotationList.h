@@ -95,7 +95,7 @@ private:
     QString m_path;
     QByteArray m_bytes; // as read, until parsed
     bool m_read = false;
-    QString m_readFault; // why a list that is there could not be read
+    QString m_readFault;                         // why a list that is there could not be read
     TextEncoding m_encoding = newFileEncoding(); // until a file is read
     QStringList m_current;
     QStringList m_total;

@@ -18,7 +18,8 @@ enum class FileFault : quint8 {
 
 // The reason of a fault as a sentence for a message ("It is a folder, not a
 // file."); empty for None.
-QString fileFaultReason(FileFault fault, qint64 size = 0, qint64 maxBytes = 0, const QString &systemError = {});
+QString fileFaultReason(FileFault fault, qint64 size = 0, qint64 maxBytes = 0,
+                        const QString &systemError = {});
 
 // A file read at any offset, for the formats that are read in pieces (a
 // package's directory, a map's header and entity lump): only the bytes asked

@@ -255,10 +255,10 @@ private:
 
     QByteArray m_file;
     std::vector<Line> m_lines;
-    QHash<qsizetype, QByteArray> m_replaced;            // by original line
-    QHash<qsizetype, std::vector<QByteArray>> m_after;  // by original line
+    QHash<qsizetype, QByteArray> m_replaced;           // by original line
+    QHash<qsizetype, std::vector<QByteArray>> m_after; // by original line
     std::vector<AddedSection> m_added;
-    QHash<QString, Section> m_sections; // the first of each name, case-folded
+    QHash<QString, Section> m_sections;          // the first of each name, case-folded
     TextEncoding m_indexed = TextEncoding::Utf8; // the encoding the names were read in
     qsizetype m_size = 0;
     qsizetype m_nonAscii = 0; // lines holding a byte from 0x80 up
@@ -294,7 +294,9 @@ void ProfileEdit::reset(QByteArray file)
                 open->end = i;
             const QString name = decodeText(parsed.name, m_indexed).toCaseFolded();
             // A later section of the same name is never read or written.
-            open = m_sections.contains(name) ? nullptr : &m_sections.insert(name, Section{i, 0, -1, -1, false, {}}).value();
+            open = m_sections.contains(name)
+                       ? nullptr
+                       : &m_sections.insert(name, Section{i, 0, -1, -1, false, {}}).value();
         } else if (parsed.kind == LineKind::Entry && open) {
             open->lastEntry = i;
         }
@@ -372,7 +374,9 @@ Applied ProfileEdit::apply(const QString &section, const QString &key, const QSt
     const auto existing = target ? target->keys.constFind(keyName) : QHash<QString, Place>::const_iterator();
     QByteArray *replaced = target && existing != target->keys.cend() ? &at(*existing) : nullptr;
 
-    const auto entryIn = [&](TextEncoding e) { return encodeText(key, e) + '=' + encodeText(clean, e) + kLineEnd; };
+    const auto entryIn = [&](TextEncoding e) {
+        return encodeText(key, e) + '=' + encodeText(clean, e) + kLineEnd;
+    };
     const auto headerIn = [&](TextEncoding e) { return '[' + encodeText(section, e) + ']' + kLineEnd; };
     QByteArray entry = entryIn(encoding);
     QByteArray header = target ? QByteArray() : headerIn(encoding);

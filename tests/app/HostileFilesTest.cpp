@@ -37,7 +37,8 @@ using kzm::test::GameTreeBuilder;
 
 namespace {
 
-const QByteArray kBotsCfg = "[BOTS]\r\n\"Alpha\"  \"male/grunt\"  3 4 2 7 0 1 100\r\n[TEAMS]\r\n[VIEW WEAPONS]\r\n";
+const QByteArray kBotsCfg =
+    "[BOTS]\r\n\"Alpha\"  \"male/grunt\"  3 4 2 7 0 1 100\r\n[TEAMS]\r\n[VIEW WEAPONS]\r\n";
 
 // A game with the bot mod and a profile; the hostile entries are made before
 // the start.
@@ -70,7 +71,8 @@ struct Hostile
         for (const auto &b : user.boxes())
             if (b.title == title)
                 return b;
-        ADD_FAILURE() << "no box " << title.toStdString() << " among " << user.titles().join(u',').toStdString();
+        ADD_FAILURE() << "no box " << title.toStdString() << " among "
+                      << user.titles().join(u',').toStdString();
         return {};
     }
 
@@ -86,7 +88,8 @@ enum class Stand { Folder, Pipe, HugeSparse, JustTooLarge };
 
 void PrintTo(Stand stand, std::ostream *os)
 {
-    const char *names[] = {"a folder", "a named pipe", "an 8 GiB sparse file", "a file one byte over the bound"};
+    const char *names[] = {"a folder", "a named pipe", "an 8 GiB sparse file",
+                           "a file one byte over the bound"};
     *os << names[int(stand)];
 }
 
@@ -145,8 +148,8 @@ TEST_P(EachKindOfFileAtTheStart, IsToldAndTheStartGoesOn)
         GTEST_SKIP() << "this system cannot make it";
     KzmApplication &app = h.start();
 
-    const test::ScriptedUserSeam::Box told = h.box(profile ? QStringLiteral("Settings not read")
-                                                           : QStringLiteral("Bots file not read"));
+    const test::ScriptedUserSeam::Box told =
+        h.box(profile ? QStringLiteral("Settings not read") : QStringLiteral("Bots file not read"));
     EXPECT_TRUE(told.text.contains(QDir::toNativeSeparators(path))) << told.text.toStdString();
     EXPECT_TRUE(told.text.contains(QLatin1String(row.reason))) << told.text.toStdString();
     // Nothing read from it, and the editors stay off without a bots file.
@@ -156,9 +159,9 @@ TEST_P(EachKindOfFileAtTheStart, IsToldAndTheStartGoesOn)
     // A file that is there but cannot be read is never replaced.
     app.saveSettings();
     if (profile && row.stand != Stand::Folder) {
-        EXPECT_EQ(QFileInfo(path).size(), row.stand == Stand::HugeSparse ? qint64(8) << 30
+        EXPECT_EQ(QFileInfo(path).size(), row.stand == Stand::HugeSparse     ? qint64(8) << 30
                                           : row.stand == Stand::JustTooLarge ? MaxTextFileBytes + 1
-                                                                              : 0);
+                                                                             : 0);
     }
 }
 
@@ -171,7 +174,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FileAtStart{.file = "bots.cfg", .stand = Stand::Folder, .reason = "a folder"},
                       FileAtStart{.file = "bots.cfg", .stand = Stand::Pipe, .reason = "a pipe"},
                       FileAtStart{.file = "bots.cfg", .stand = Stand::HugeSparse, .reason = "8192 MB"},
-                      FileAtStart{.file = "bots.cfg", .stand = Stand::JustTooLarge, .reason = "at most 64 MB"}));
+                      FileAtStart{
+                          .file = "bots.cfg", .stand = Stand::JustTooLarge, .reason = "at most 64 MB"}));
 
 TEST(HostileFiles, ALongMalformedBotLineIsShownByItsStart)
 {
@@ -179,7 +183,8 @@ TEST(HostileFiles, ALongMalformedBotLineIsShownByItsStart)
     h.tree.addBotsCfg("[BOTS]\r\n\"" + QByteArray(4 << 20, 'x') + "\r\n");
     h.start(false);
     const test::ScriptedUserSeam::Box told = h.box(QStringLiteral("Error parsing the bots.cfg file"));
-    EXPECT_EQ(told.text, QStringLiteral("Line Number: 2\rLine:\"") + QString(199, QLatin1Char('x')) + QChar(0x2026));
+    EXPECT_EQ(told.text,
+              QStringLiteral("Line Number: 2\rLine:\"") + QString(199, QLatin1Char('x')) + QChar(0x2026));
 }
 
 // Each way a mod directory enters refuses one that is no plain folder name,
@@ -226,7 +231,8 @@ TEST(HostileFiles, AModDirectoryIsOnePlainFolderNameWhereverItEnters)
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), profile);
         EXPECT_FALSE(app.spawn().WriteLauncherCfg());
-        EXPECT_FALSE(QDir(QFileInfo(h.tree.gameDirectory()).dir().filePath(QStringLiteral("outside"))).exists());
+        EXPECT_FALSE(
+            QDir(QFileInfo(h.tree.gameDirectory()).dir().filePath(QStringLiteral("outside"))).exists());
         EXPECT_FALSE(QFile::exists(h.tree.path(QStringLiteral("x;quit"))));
     }
 }

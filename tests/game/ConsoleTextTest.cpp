@@ -36,10 +36,12 @@ TEST_P(ConsoleNames, ReadBackAsTheGameSplitsThem)
     if (std::all_of(row.name.begin(), row.name.end(), [](QChar c) { return c.unicode() < 0x100; }))
         encodings.append([](const QString &s) { return s.toLatin1(); });
     for (const auto encode : encodings) {
-        const QList<ConsoleCommand> read = consoleCommands(encode(QStringLiteral("map ") + *written + QStringLiteral("\r\n")));
+        const QList<ConsoleCommand> read =
+            consoleCommands(encode(QStringLiteral("map ") + *written + QStringLiteral("\r\n")));
         EXPECT_EQ(read, (QList<ConsoleCommand>{{{"map", encode(row.name)}, false}}));
         if (row.fit == ConsoleFit::Quoted) {
-            const auto plain = consoleCommands(encode(QStringLiteral("map ") + row.name + QStringLiteral("\r\n")));
+            const auto plain =
+                consoleCommands(encode(QStringLiteral("map ") + row.name + QStringLiteral("\r\n")));
             EXPECT_NE(plain, read) << "quoted though it reads the same without";
         }
     }
@@ -85,9 +87,10 @@ TEST(ModDirectory, OnlyOnePlainFolderNameIsAMod)
         EXPECT_EQ(consoleFit(row.mod), ConsoleFit::Plain) << row.what;
         const auto cfg = consoleCommands(QByteArrayLiteral("set game ") + row.mod.toUtf8() + "\r\n");
         EXPECT_EQ(cfg, (QList<ConsoleCommand>{{{"set", "game", row.mod.toUtf8()}, false}})) << row.what;
-        const auto line = test::commandLineCommands(
-            {QStringLiteral("+set"), QStringLiteral("game"), row.mod, QStringLiteral("+exec"), QStringLiteral("kzm.cfg")});
-        EXPECT_EQ(line, (QList<ConsoleCommand>{{{"set", "game", row.mod.toUtf8()}, false}, {{"exec", "kzm.cfg"}, false}}))
+        const auto line = test::commandLineCommands({QStringLiteral("+set"), QStringLiteral("game"), row.mod,
+                                                     QStringLiteral("+exec"), QStringLiteral("kzm.cfg")});
+        EXPECT_EQ(line, (QList<ConsoleCommand>{{{"set", "game", row.mod.toUtf8()}, false},
+                                               {{"exec", "kzm.cfg"}, false}}))
             << row.what;
     }
 }

@@ -393,7 +393,8 @@ TEST_P(ComposerConsoleNames, KzmCfgCarriesEveryNameAsTheGameReadsIt)
     const QList<ConsoleCommand> read = kzm::test::consoleCommands(config.toUtf8());
     EXPECT_EQ(read.size(), config.count(QStringLiteral("\r\n")));
     const auto has = [&read](const QList<QByteArray> &words) {
-        return std::any_of(read.begin(), read.end(), [&](const ConsoleCommand &c) { return c.words == words; });
+        return std::any_of(read.begin(), read.end(),
+                           [&](const ConsoleCommand &c) { return c.words == words; });
     };
     for (const ConsoleCommand &c : read)
         EXPECT_FALSE(c.expands);

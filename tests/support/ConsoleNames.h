@@ -24,7 +24,9 @@ inline const std::vector<ConsoleNameCase> &consoleNameCases()
     using enum ConsoleFit;
     static const std::vector<ConsoleNameCase> cases = {
         {.what = "a plain name", .name = QStringLiteral("q2dm1"), .fit = Plain},
-        {.what = "dashes, plus, dots and slashes inside", .name = QStringLiteral("ctf-x+2.v/a//b"), .fit = Plain},
+        {.what = "dashes, plus, dots and slashes inside",
+         .name = QStringLiteral("ctf-x+2.v/a//b"),
+         .fit = Plain},
         {.what = "a DEL byte is a word byte", .name = QStringLiteral("del\x7f"), .fit = Plain},
         {.what = "a diaeresis", .name = QStringLiteral("zo\u00eb"), .fit = Quoted},
         {.what = "an accent at the end", .name = QStringLiteral("caf\u00e9"), .fit = Quoted},

@@ -33,7 +33,7 @@ ConsoleCommand tokenize(QByteArrayView line)
             if (at < n)
                 ++at;
         } else {
-            while (at < n && static_cast<signed char>(line[at]) > ' ')
+            while (at<n &&static_cast<signed char>(line[at])> ' ')
                 word += line[at++];
         }
         command.words.append(word);

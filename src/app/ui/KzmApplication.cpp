@@ -88,14 +88,15 @@ void KzmApplication::tellUnreadableNames()
     const QStringList names = UnreadableNames::instance().takeUntold();
     if (names.isEmpty())
         return;
-    m_services.user.message(QStringLiteral("Names left out"),
-                            QStringLiteral("KZM cannot pass these names on to the game as they are (a file name "
-                                           "that is not valid UTF-8, or a name holding a double quote, a line "
-                                           "break or a NUL, which the game's console cannot take), and left them "
-                                           "out:") +
-                                QStringLiteral("\r\n") + names.join(QStringLiteral("\r\n")) +
-                                QStringLiteral("\r\nRename them to use them."),
-                            UserSeam::Icon::Warning);
+    m_services.user.message(
+        QStringLiteral("Names left out"),
+        QStringLiteral("KZM cannot pass these names on to the game as they are (a file name "
+                       "that is not valid UTF-8, or a name holding a double quote, a line "
+                       "break or a NUL, which the game's console cannot take), and left them "
+                       "out:") +
+            QStringLiteral("\r\n") + names.join(QStringLiteral("\r\n")) +
+            QStringLiteral("\r\nRename them to use them."),
+        UserSeam::Icon::Warning);
 }
 
 void KzmApplication::runDialog(QDialog &dialog)
@@ -175,8 +176,9 @@ bool KzmApplication::load()
         !profile.ok() && profile.fault != FileFault::Missing)
         m_services.user.message(
             QStringLiteral("Settings not read"),
-            QStringLiteral("KZM cannot read its settings from %1: %2\r\nIt starts with the settings of a first run, "
-                           "and no settings can be saved there until it is a file KZM can read.")
+            QStringLiteral(
+                "KZM cannot read its settings from %1: %2\r\nIt starts with the settings of a first run, "
+                "and no settings can be saved there until it is a file KZM can read.")
                 .arg(QDir::toNativeSeparators(m_where.profileFilePath()), profile.reason),
             UserSeam::Icon::Warning);
     // 1. First run: the game location before anything reads it.

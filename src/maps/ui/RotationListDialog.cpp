@@ -91,8 +91,9 @@ RotationListDialog::RotationListDialog(LaunchSettings &settings, GameLocation &l
     m_editor->open();
     if (!m_editor->readFault().isEmpty())
         m_user.message(QStringLiteral("Maps List not read"),
-                       QStringLiteral("KZM could not read the maps list ") + m_editor->path() + QStringLiteral(": ") +
-                           m_editor->readFault() + QStringLiteral("\r\nIt is shown empty, and \"Ok\" leaves it as it is."),
+                       QStringLiteral("KZM could not read the maps list ") + m_editor->path() +
+                           QStringLiteral(": ") + m_editor->readFault() +
+                           QStringLiteral("\r\nIt is shown empty, and \"Ok\" leaves it as it is."),
                        UserSeam::Icon::Critical);
     showLists();
 }
