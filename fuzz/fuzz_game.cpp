@@ -38,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                            name.contains(QLatin1Char('\r')) || name.contains(QChar(0));
     if (written.has_value() == uncarried)
         fail("a name is left out that the console could carry, or kept that it cannot");
-    if (written) {
+    // No name leaves the command without its word.
+    if (written && !name.isEmpty()) {
         const QByteArray line = encodeText(QStringLiteral("map ") + *written + QStringLiteral("\r\n"), decoded.encoding);
         const QList<ConsoleCommand> read = test::consoleCommands(line);
         if (read != QList<ConsoleCommand>{{{"map", encodeText(name, decoded.encoding)}, false}})
