@@ -305,8 +305,9 @@ void ProfileEdit::reset(QByteArray file)
         open->end = qsizetype(m_lines.size());
 }
 
-// The rule looks at nothing but whether the text is valid UTF-8 and whether it holds a byte
-// from 0x80 up, so a sample of the same kind gives the same answer.
+// The rule looks at nothing but whether the text is valid UTF-8 and whether
+// it holds a byte from 0x80 up, so a sample of the same kind gives the same
+// answer without a pass over the file.
 TextEncoding ProfileEdit::encoding() const
 {
     if (m_size == 0)
@@ -354,7 +355,7 @@ Applied ProfileEdit::apply(const QString &section, const QString &key, const QSt
         return {Refusal::Names, {}};
     // The file keeps the encoding it was read in; a new one is made in the
     // encoding of new files.
-    TextEncoding encoding = this->encoding();
+    const TextEncoding encoding = this->encoding();
     const QString clean = withoutLineBreaks(value);
     for (const QString *text : {&section, &key, &clean}) {
         if (!canHold(*text, encoding))

@@ -115,8 +115,8 @@ void tellLeftOut(UserSeam &seam, const QString &title, const QStringList &leftOu
     if (leftOut.isEmpty())
         return;
     seam.message(title,
-                 QStringLiteral("These names hold a double quote or a line break, which the game's console "
-                                "cannot take, and were left out:") +
+                 QStringLiteral("These names hold a double quote, a line break or a NUL, which the game's "
+                                "console cannot take, and were left out:") +
                      QStringLiteral("\r\n") + leftOut.join(QStringLiteral("\r\n")),
                  UserSeam::Icon::Information);
 }
