@@ -248,6 +248,7 @@ private:
         std::vector<QByteArray> entries;
     };
 
+    static TextEncoding encodingFor(qsizetype size, qsizetype nonAscii, qsizetype invalid);
     void reset(QByteArray file);
     void index(Section &section);
     QByteArray &at(const Place &place);
@@ -308,13 +309,18 @@ void ProfileEdit::reset(QByteArray file)
 // The rule looks at nothing but whether the text is valid UTF-8 and whether
 // it holds a byte from 0x80 up, so a sample of the same kind gives the same
 // answer without a pass over the file.
+TextEncoding ProfileEdit::encodingFor(qsizetype size, qsizetype nonAscii, qsizetype invalid)
+{
+    if (size == 0)
+        return newFileEncoding();
+    if (invalid > 0)
+        return encodingOf("\xff");
+    return encodingOf(nonAscii > 0 ? QByteArrayView("\xc3\xa9") : QByteArrayView("a"));
+}
+
 TextEncoding ProfileEdit::encoding() const
 {
-    if (m_size == 0)
-        return newFileEncoding();
-    if (m_invalid > 0)
-        return encodingOf("\xff");
-    return encodingOf(m_nonAscii > 0 ? QByteArrayView("\xc3\xa9") : QByteArrayView("a"));
+    return encodingFor(m_size, m_nonAscii, m_invalid);
 }
 
 void ProfileEdit::index(Section &section)
@@ -381,13 +387,17 @@ Applied ProfileEdit::apply(const QString &section, const QString &key, const QSt
     const auto headerIn = [&](TextEncoding e) { return '[' + encodeText(section, e) + ']' + kLineEnd; };
     QByteArray entry = entryIn(encoding);
     QByteArray header = target ? QByteArray() : headerIn(encoding);
-    // A write that replaced the last bytes that were not UTF-8 leaves a file
-    // read as UTF-8 next time: the new text is then written in UTF-8, so it
+    // A write that leaves a file read as UTF-8 next time (it replaced the last
+    // bytes that were not UTF-8) has its new text written in UTF-8, so it
     // reads back as it was typed. Every other byte stays as it was.
-    if (encoding == TextEncoding::Latin1) {
-        const qsizetype invalid = m_invalid - (replaced ? int(lineBytes(*replaced).invalid) : 0) +
-                                  int(lineBytes(entry).invalid) + int(lineBytes(header).invalid);
-        if (invalid == 0) {
+    if (encoding != TextEncoding::Utf8) {
+        const LineBytes gone = replaced ? lineBytes(*replaced) : LineBytes{};
+        const LineBytes put = lineBytes(entry);
+        const LineBytes head = lineBytes(header);
+        const qsizetype size = m_size - (replaced ? replaced->size() : 0) + entry.size() + header.size();
+        const qsizetype nonAscii = m_nonAscii - gone.nonAscii + put.nonAscii + head.nonAscii;
+        const qsizetype invalid = m_invalid - gone.invalid + put.invalid + head.invalid;
+        if (encodingFor(size, nonAscii, invalid) == TextEncoding::Utf8) {
             entry = entryIn(TextEncoding::Utf8);
             header = target ? QByteArray() : headerIn(TextEncoding::Utf8);
         }
