@@ -398,6 +398,13 @@ TEST_P(ComposerConsoleNames, KzmCfgCarriesEveryNameAsTheGameReadsIt)
     };
     for (const ConsoleCommand &c : read)
         EXPECT_FALSE(c.expands);
+    // The command line the game is started with carries no name of its own:
+    // split as the launch splits it, it sets the mod and runs kzm.cfg.
+    QStringList arguments = QProcess::splitCommand(w.controller.commander());
+    ASSERT_FALSE(arguments.isEmpty());
+    arguments.removeFirst();
+    EXPECT_EQ(kzm::test::commandLineCommands(arguments),
+              (QList<ConsoleCommand>{{{"set", "game", "tarvex"}, false}, {{"exec", "kzm.cfg"}, false}}));
     if (row.fit == ConsoleFit::Never) {
         EXPECT_EQ(w.controller.omittedNames(), (QStringList{row.name, row.name + QStringLiteral(".cfg")}));
         EXPECT_FALSE(has({"map"}));
