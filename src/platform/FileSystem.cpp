@@ -541,6 +541,12 @@ QStringList listEntriesAsSpelled(const QString &resolved, const QString &wildcar
         QString name = it.fileName();
         if (!wildcardMatches(pattern, name))
             continue;
+        if (!nameFitsTextFiles(name)) {
+            // The text files it would be written to (kzm.cfg, kzm.ini,
+            // bots.cfg) could not carry it: left out, and the user is told.
+            UnreadableNames::instance().note(resolved, name.toUtf8());
+            continue;
+        }
         name.truncate(keptLength(name, cut));
         names.append(std::move(name));
     }

@@ -6,6 +6,11 @@
 
 namespace kzm {
 
+bool nameFitsTextFiles(QStringView name)
+{
+    return canHold(name, newFileEncoding());
+}
+
 UnreadableNames &UnreadableNames::instance()
 {
     static UnreadableNames names;

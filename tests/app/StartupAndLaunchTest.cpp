@@ -463,15 +463,43 @@ TEST(StartupAndLaunch, FilesMadeOnWindowsComeBackByteForByteAfterALaunch)
     EXPECT_EQ(fileBytes(in.tree.path(QStringLiteral("tarvex/BOTS.CFG"))), before);
 }
 
-TEST(StartupAndLaunch, FileNamesThatAreNotUtf8AreLeftOutAndToldOnce)
+// A name the system's text files cannot carry, by one rule on both
+// platforms: on POSIX bytes that are not UTF-8, on Windows letters outside the
+// ANSI code page (a map named in Polish on a Western system).
+struct UncarriedName
 {
-    if (!test::kPosixHost)
-        GTEST_SKIP() << "file names here are UTF-16, which every name fits";
+    const char *folder; // under the game, or "" for the program's directory
+    QByteArray posixRaw;
+    const char16_t *windowsName;
+    const char *posixShown;
+};
+
+const UncarriedName kUncarriedNames[] = {
+    {.folder = "baseq2/maps", .posixRaw = "\xff\xfe" "bad.bsp", .windowsName = u"\u0142\u00f3d\u017a.bsp",
+     .posixShown = "\\xFF\\xFEbad.bsp"},
+    {.folder = "tarvex", .posixRaw = "\xff" "cfg.cfg", .windowsName = u"\u6a21\u578b.cfg",
+     .posixShown = "\\xFFcfg.cfg"},
+    {.folder = "", .posixRaw = "\xff" "bad.kzm", .windowsName = u"\u03a9.kzm", .posixShown = "\\xFFbad.kzm"},
+};
+
+TEST(StartupAndLaunch, FileNamesTheTextFilesCannotCarryAreLeftOutAndToldOnce)
+{
     Install in;
-    putRawNamedFile(in.tree.path(QStringLiteral("baseq2/maps")), "\xff\xfe" "bad.bsp");
-    putRawNamedFile(in.tree.path(QStringLiteral("tarvex")), "\xff" "cfg.cfg");
+    QStringList shownNames;
+    for (const UncarriedName &n : kUncarriedNames) {
+        const QString folder = *n.folder ? in.tree.path(QLatin1String(n.folder)) : in.program.path();
+        if (test::kPosixHost) {
+            putRawNamedFile(folder, n.posixRaw);
+            shownNames << QLatin1String(n.posixShown);
+        } else {
+            const QString name = QString::fromUtf16(n.windowsName);
+            ASSERT_FALSE(test::filesCanHold(name)) << "this system's code page holds " << name.toStdString();
+            QFile f(QDir(folder).filePath(name));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << f.fileName().toStdString();
+            shownNames << name;
+        }
+    }
     in.tree.addFile(QStringLiteral("tarvex/good.cfg"));
-    putRawNamedFile(in.program.path(), "\xff" "bad.kzm");
     KzmApplication &app = in.start();
     QCoreApplication::processEvents();
 
@@ -484,12 +512,16 @@ TEST(StartupAndLaunch, FileNamesThatAreNotUtf8AreLeftOutAndToldOnce)
             EXPECT_FALSE(name.contains(QChar(0xfffd))) << name.toStdString();
     for (const QAction *entry : app.window().findChildren<QAction *>())
         EXPECT_FALSE(entry->text().contains(QChar(0xfffd))) << entry->objectName().toStdString();
+    for (const QStringList &list : {maps, configs, app.savedSetNames()})
+        for (const QString &name : list)
+            for (const QString &shown : shownNames)
+                EXPECT_FALSE(shown.startsWith(name + QLatin1Char('.'))) << name.toStdString();
 
     const QStringList titles = in.user.titles();
     ASSERT_EQ(titles.count(QStringLiteral("Names left out")), 1) << titles.join(u',').toStdString();
     const QString told = in.user.boxes()[titles.indexOf(QStringLiteral("Names left out"))].text;
-    for (const char *shown : {"\\xFF\\xFEbad.bsp", "\\xFFcfg.cfg", "\\xFFbad.kzm"})
-        EXPECT_TRUE(told.contains(QLatin1String(shown))) << told.toStdString();
+    for (const QString &shown : shownNames)
+        EXPECT_TRUE(told.contains(shown)) << told.toStdString();
 
     // Listed again (the Saves menu lists the sets each time it opens), they
     // are not told again.
@@ -501,19 +533,27 @@ TEST(StartupAndLaunch, FileNamesThatAreNotUtf8AreLeftOutAndToldOnce)
 
 TEST(StartupAndLaunch, AGameDirectoryOfAnyLengthStaysUsable)
 {
-    // Longer than the 49 characters other stored values keep, as Steam's usual place is.
-    Install in;
-    GameTreeBuilder longTree(QStringLiteral("Steam/steamapps/common/Quake 2 with a name well past fifty characters"));
-    longTree.addMaps({QStringLiteral("q2dm1")});
-    longTree.addMod(QStringLiteral("tarvex")).addGameExecutable(Install::gameName());
-    ASSERT_GT(longTree.gameDirectory().size(), 60);
-    in.profile(QStringLiteral("Path"), QStringLiteral("pth"), longTree.gameDirectory());
-    KzmApplication &app = in.start();
-    EXPECT_EQ(app.location().directory(), longTree.gameDirectory());
-    EXPECT_FALSE(in.user.titles().contains(QStringLiteral("Error finding Tarvex directory")));
-    setDeathmatchExample(app.settings());
-    in.clickLaunch();
-    const auto runs = FakeGameLog::waitForRuns(FakeGameLog::defaultPath(longTree.gameDirectory()));
-    ASSERT_EQ(runs.size(), 1);
-    EXPECT_EQ(runs[0].workingDirectory, longTree.gameDirectory());
+    // Longer than the 49 characters other stored values keep, as Steam's
+    // usual place is; and longer than Windows' old 260-character limit.
+    const QString segment = QStringLiteral("a folder name of fifty characters, or close to it");
+    for (const QString &folder :
+         {QStringLiteral("Steam/steamapps/common/Quake 2 with a name well past fifty characters"),
+          QStringLiteral("Steam/steamapps/common/") + QStringList(6, segment).join(QLatin1Char('/'))}) {
+        SCOPED_TRACE(folder.size());
+        Install in;
+        GameTreeBuilder longTree(folder);
+        longTree.addMaps({QStringLiteral("q2dm1")});
+        longTree.addMod(QStringLiteral("tarvex")).addGameExecutable(Install::gameName());
+        ASSERT_GT(longTree.gameDirectory().size(), 60);
+        in.profile(QStringLiteral("Path"), QStringLiteral("pth"), longTree.gameDirectory());
+        KzmApplication &app = in.start();
+        EXPECT_EQ(app.location().directory(), longTree.gameDirectory());
+        EXPECT_FALSE(in.user.titles().contains(QStringLiteral("Error finding Tarvex directory")));
+        EXPECT_TRUE(app.settings().offered(FieldId::cmbMap).contains(QStringLiteral("q2dm1")));
+        setDeathmatchExample(app.settings());
+        in.clickLaunch();
+        const auto runs = FakeGameLog::waitForRuns(FakeGameLog::defaultPath(longTree.gameDirectory()));
+        ASSERT_EQ(runs.size(), 1) << in.user.titles().join(u',').toStdString();
+        EXPECT_EQ(runs[0].workingDirectory, longTree.gameDirectory());
+    }
 }

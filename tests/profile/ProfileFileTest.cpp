@@ -132,7 +132,7 @@ TEST(ProfileRead, FindsValuesTheWayHandEditedFilesHoldThem)
          "map", "", 49, "real"},
         {"text after the header's bracket ignored", "[Save] ; settings\r\nmap=real\r\n", "Save", "map", "",
          49, "real"},
-        // Windows reads every file in its ANSI code page.
+        // Windows reads a file that is not UTF-8 in its ANSI code page.
         {"a file that is UTF-8 reads as UTF-8", "[Save]\r\nmap=caf\xc3\xa9\r\n", "Save", "map", "", 49,
          test::readOnThisPlatform("caf\xc3\xa9", true)},
         {"a file made on Windows reads byte for byte", "[Save]\r\nmap=caf\xe9\r\n", "Save", "map", "", 49,
@@ -201,12 +201,9 @@ TEST(ProfileRead, CutsAtCharactersNeverHalfOfOne)
     };
     for (const auto &c : cases) {
         putFile(path, "[s]\r\nk=" + c.value + "\r\n");
-#ifdef Q_OS_WIN
-        // In the ANSI code page.
-        const QString read = QString::fromLocal8Bit(c.value).left(c.limit);
-#else
+        // Read as UTF-8 where the file is, on Windows too; "caf\xe9s" reads
+        // alike as Latin-1 and as the Western code page.
         const QString read = c.read;
-#endif
         EXPECT_EQ(ReadProfileValue(path, QStringLiteral("s"), QStringLiteral("k"), QString(), c.limit), read)
             << c.value.toStdString() << " cut at " << c.limit;
     }

@@ -19,6 +19,7 @@
 #include "maps/ui/MapListDialogs.h"
 #include "maps/ui/RotationListDialog.h"
 #include "platform/FileSystem.h"
+#include "platform/ProgramDirectory.h"
 #include "platform/PlatformFlavour.h"
 #include "platform/UnreadableNames.h"
 #include "platform/UserSeam.h"
@@ -166,6 +167,10 @@ bool KzmApplication::start()
 
 bool KzmApplication::load()
 {
+    // Settings carried over from beside the program: told once, as the
+    // next start finds them in their new place.
+    if (const QString notice = takeProgramDirectoryNotice(); !notice.isEmpty())
+        m_services.user.message(QStringLiteral("Where settings are"), notice, UserSeam::Icon::Information);
     // 1. First run: the game location before anything reads it.
     if (!FileExists(m_where.profileFilePath()))
         showGameLocation(true);
