@@ -4,6 +4,7 @@
 #include "platform/PlatformFlavour.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/SystemProcessLauncher.h"
+#include "platform/TextCodec.h"
 #include "profile/GameLocation.h"
 #include "profile/ProfileFile.h"
 #include "profile/SettingsLocation.h"
@@ -18,6 +19,10 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+#endif
 
 using namespace kzm;
 
@@ -441,6 +446,152 @@ INSTANTIATE_TEST_SUITE_P(Folders, ShellNames,
                              return "Folder" + std::to_string(info.index / 2) +
                                     (std::get<1>(info.param) ? "_RunBatch" : "_Direct");
                          });
+
+} // namespace
+#endif
+
+#ifdef Q_OS_WIN
+namespace {
+
+bool underWine()
+{
+    return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+}
+
+// Game folders whose names cmd acts on, and letters outside ASCII. The
+// launch runs for real, directly and through kzm.bat with cmd, and the
+// stand-in game must start in its folder with every argument whole; the
+// user's batch leaves a mark, so the CALL line is seen to have run too.
+class CmdNames : public ::testing::TestWithParam<std::tuple<const char16_t *, bool>>
+{
+};
+
+TEST_P(CmdNames, TheGameStartsInAFolderOfThatNameWithEveryWordWhole)
+{
+    const auto [name, batch] = GetParam();
+    const QString folder = QString::fromUtf16(name);
+    test::GameTreeBuilder tree(folder);
+    tree.addGameExecutable(QStringLiteral("quake2.exe")).addMod(QStringLiteral("tarvex"));
+    const QString game = QDir::toNativeSeparators(tree.gameDirectory());
+    QTemporaryDir program;
+    SettingsLocation where{QDir::toNativeSeparators(program.path()), QLatin1Char('\\')};
+    const PlatformFlavour &windows = PlatformFlavour::windows();
+    GameLocation location{where, windows};
+    location.setFields(game + QStringLiteral("\\quake2.exe"), QStringLiteral("quake2.exe"), game);
+    LaunchSettings settings;
+    settings.setText(FieldId::cmbGameDir, QStringLiteral("tarvex"));
+    settings.setText(FieldId::txtExtraCom, QStringLiteral("+set motd \"a&b|c ^d %e% !f!\""));
+    settings.setCheck(FieldId::chkClose, 0);
+    settings.setCheck(FieldId::chkAddBatch, batch ? 1 : 0);
+    test::ScriptedUserSeam user;
+    SystemProcessLauncher processes;
+    LaunchRunner runner{settings, location, where, user, processes, windows, LaunchRunner::Hooks{}};
+    ASSERT_TRUE(runner.makeBatch());
+    {
+        QFile mark(tree.path(QStringLiteral("tarvex/kzm3dfx.bat")));
+        ASSERT_TRUE(mark.open(QIODevice::WriteOnly));
+        mark.write("@echo ran>\"%~dp0dfx-ran.txt\"\r\n");
+    }
+
+    const CommandTexts texts =
+        composeCommand(settings, commandInputs(0, location.directory(), location.executable(), windows));
+    ASSERT_EQ(runner.launch(texts.commander, texts.configLine), LaunchRunner::Outcome::Started)
+        << user.titles().join(QStringLiteral(", ")).toStdString();
+
+    const QList<test::FakeGameRun> runs =
+        test::FakeGameLog::waitForRuns(test::FakeGameLog::defaultPath(tree.gameDirectory()));
+    ASSERT_EQ(runs.size(), 1);
+    EXPECT_EQ(QFileInfo(runs[0].workingDirectory).canonicalFilePath(),
+              QFileInfo(tree.gameDirectory()).canonicalFilePath());
+    EXPECT_EQ(QFileInfo(runs[0].program).canonicalFilePath(),
+              QFileInfo(tree.path(QStringLiteral("quake2.exe"))).canonicalFilePath());
+    EXPECT_EQ(runs[0].arguments.mid(0, 4), (QStringList{"+set", "game", "tarvex", "+exec"}));
+    const qsizetype motd = runs[0].arguments.indexOf(QStringLiteral("motd"));
+    ASSERT_GT(motd, 0) << runs[0].arguments.join(u' ').toStdString();
+    EXPECT_EQ(runs[0].arguments.value(motd + 1), QStringLiteral("a&b|c ^d %e% !f!"));
+    EXPECT_TRUE(runs[0].config.has_value());
+    EXPECT_TRUE(user.boxes().isEmpty()) << user.titles().join(QStringLiteral(", ")).toStdString();
+    if (batch) {
+        // The batch as cmd reads it: in the console's code page.
+        const QByteArray bytes = readAll(tree.path(QStringLiteral("tarvex/kzm.bat")));
+        EXPECT_EQ(bytes, encodeText(runner.batchFileText(texts.commander), TextEncoding::ConsoleCodePage));
+        if (GetOEMCP() == 437 && folder.contains(u'\u00e8'))
+            EXPECT_TRUE(bytes.contains("Biblioth\x8aque")) << bytes.toStdString();
+        // Wine's cmd does not take CALL's carets away again as Windows does.
+        if (!(underWine() && folder.contains(u'^'))) {
+            EXPECT_TRUE(QFileInfo::exists(tree.path(QStringLiteral("tarvex/dfx-ran.txt"))))
+                << bytes.toStdString();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, CmdNames,
+                         ::testing::Combine(::testing::Values(u"Biblioth\u00e8que Steam/Quake 2", u"Tom & Jerry",
+                                                              u"a^b", u"100%", u"Wow!", u"%PATH% (x86)",
+                                                              u"all & ^ % ! ( ) ; , = \u00e9t\u00e9"),
+                                            ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<CmdNames::ParamType> &info) {
+                             return "Folder" + std::to_string(info.index / 2) +
+                                    (std::get<1>(info.param) ? "_RunBatch" : "_Direct");
+                         });
+
+// A letter the ANSI code page has and the console's has not: cmd would look
+// for another file. Told before anything is written; nothing starts.
+TEST(LaunchRunner, ABatchLineTheConsolesCodePageCannotHoldIsToldBeforeAnythingIsWritten)
+{
+    const QString letter = QString::fromUtf16(u"\u0161"); // in 1252, not in 437 or 850
+    if (!canHold(letter, TextEncoding::CodePage) || canHold(letter, TextEncoding::ConsoleCodePage))
+        GTEST_SKIP() << "this system's code pages do not differ in that letter";
+    test::GameTreeBuilder tree(QStringLiteral("Igra ") + letter);
+    tree.addGameExecutable(QStringLiteral("quake2.exe")).addMod(QStringLiteral("tarvex"));
+    const QString game = QDir::toNativeSeparators(tree.gameDirectory());
+    QTemporaryDir program;
+    SettingsLocation where{QDir::toNativeSeparators(program.path()), QLatin1Char('\\')};
+    const PlatformFlavour &windows = PlatformFlavour::windows();
+    GameLocation location{where, windows};
+    location.setFields(game + QStringLiteral("\\quake2.exe"), QStringLiteral("quake2.exe"), game);
+    LaunchSettings settings;
+    settings.setText(FieldId::cmbGameDir, QStringLiteral("tarvex"));
+    settings.setCheck(FieldId::chkClose, 1);
+    settings.setCheck(FieldId::chkAddBatch, 1);
+    test::ScriptedUserSeam user;
+    FakeProcesses processes;
+    int botSaves = 0;
+    LaunchRunner runner{settings, location, where, user, processes, windows,
+                        LaunchRunner::Hooks{[&] { ++botSaves; }, {}, {}}};
+    const CommandTexts texts =
+        composeCommand(settings, commandInputs(0, location.directory(), location.executable(), windows));
+    EXPECT_EQ(runner.launch(texts.commander, texts.configLine), LaunchRunner::Outcome::NotStarted);
+    ASSERT_EQ(user.boxes().size(), 1);
+    EXPECT_EQ(user.boxes()[0].title, QStringLiteral("Error writing file"));
+    EXPECT_TRUE(user.boxes()[0].text.contains(QStringLiteral("kzm.bat"))) << user.boxes()[0].text.toStdString();
+    EXPECT_TRUE(user.boxes()[0].text.contains(letter)) << user.boxes()[0].text.toStdString();
+    EXPECT_EQ(botSaves, 0);
+    EXPECT_FALSE(QFileInfo::exists(tree.path(QStringLiteral("tarvex/kzm.cfg"))));
+    EXPECT_FALSE(QFileInfo::exists(where.profileFilePath()));
+    EXPECT_TRUE(processes.batches.isEmpty());
+    EXPECT_TRUE(processes.commandLines.isEmpty());
+
+    // Without the batch the same folder starts: the game takes it in the ANSI code page.
+    settings.setCheck(FieldId::chkAddBatch, 0);
+    user.clear();
+    EXPECT_EQ(runner.launch(texts.commander, texts.configLine), LaunchRunner::Outcome::StartedAndQuit);
+    EXPECT_TRUE(user.boxes().isEmpty()) << user.titles().join(u',').toStdString();
+}
+
+// cmd that ends at once without finding the program it runs has not started
+// the game: told as a missing executable, never counted as started.
+TEST(LaunchRunner, ABatchWhoseCmdCannotFindTheGameIsNotCountedAsStarted)
+{
+    test::GameTreeBuilder tree;
+    tree.addDirectory(QStringLiteral("tarvex"));
+    QFile bat(tree.path(QStringLiteral("tarvex/kzm.bat")));
+    ASSERT_TRUE(bat.open(QIODevice::WriteOnly));
+    bat.write("\"Z:\\no such folder\\quake2.exe\" +exec kzm.cfg\r\n");
+    bat.close();
+    SystemProcessLauncher processes;
+    EXPECT_FALSE(processes.startBatch(tree.path(QStringLiteral("tarvex/kzm.bat")), tree.gameDirectory()));
+}
 
 } // namespace
 #endif
