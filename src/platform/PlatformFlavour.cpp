@@ -2,6 +2,8 @@
 
 #include "platform/SystemProcessLauncher.h"
 
+#include <algorithm>
+
 namespace kzm {
 
 QString PlatformFlavour::join(std::initializer_list<QString> parts) const
@@ -82,16 +84,17 @@ QString PlatformFlavour::cmdLine(const QString &commandLine)
 
 QString PlatformFlavour::cmdCallTarget(const QString &path)
 {
-    QString out = QStringLiteral("\"");
-    for (const QChar c : path) {
-        if (c == u'%')
-            out += QStringLiteral("%%%%");
-        else if (c == u'^')
-            out += QStringLiteral("\"^^\"");
-        else
-            out += c;
+    // CALL reads its line a second time, expanding "%" again and doubling
+    // every "^" even inside quotes, and Wine's cmd loses the rest of the
+    // caller after such a CALL. A path holding either is named from the game
+    // folder instead, which the batch runs in (and the game needs as its
+    // working folder anyway): its folder and name, "tarvex\kzm3dfx.bat".
+    QString named = path;
+    if (path.contains(u'%') || path.contains(u'^')) {
+        const QStringList parts = QString(path).replace(u'/', u'\\').split(u'\\');
+        named = parts.mid(std::max<qsizetype>(0, parts.size() - 2)).join(u'\\');
     }
-    return out + QLatin1Char('"');
+    return QLatin1Char('"') + named + QLatin1Char('"');
 }
 
 const PlatformFlavour &PlatformFlavour::windows()

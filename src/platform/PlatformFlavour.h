@@ -68,9 +68,9 @@ struct PlatformFlavour
     // quotes ^ & | < > ( ) escaped with "^"; a line break, which would end
     // the batch line, becomes a blank.
     static QString cmdLine(const QString &commandLine);
-    // A batch file's path after CALL, in quotes. CALL reads its line twice:
-    // "%" is written four times, and "^", which CALL doubles even inside
-    // quotes, stands escaped outside them.
+    // A batch file's path after CALL, in quotes. CALL reads its line twice,
+    // so a path holding "%" or "^" is named by its last folder and name, from
+    // the game folder the batch runs in.
     static QString cmdCallTarget(const QString &path);
 
     static const PlatformFlavour &windows();

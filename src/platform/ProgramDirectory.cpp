@@ -79,16 +79,22 @@ QString userProgramDirectory()
 
 ProgramPlace chooseProgramDirectory(const QString &executableDirectory, const PlatformFlavour &flavour)
 {
+    return chooseProgramDirectory(executableDirectory, flavour, [&flavour] { return userProgramDirectory(flavour); });
+}
+
+ProgramPlace chooseProgramDirectory(const QString &executableDirectory, const PlatformFlavour &flavour,
+                                    const std::function<QString()> &userDirectory)
+{
     const bool besideProfile =
         !executableDirectory.isEmpty() && FileExists(QDir(executableDirectory).filePath(kProfileName));
     if (!flavour.isWindows()) {
         if (besideProfile)
             return {executableDirectory, {}};
-        return {userProgramDirectory(flavour), {}};
+        return {userDirectory(), {}};
     }
     if (besideProfile && canWriteIn(executableDirectory))
         return {executableDirectory, {}};
-    const QString user = userProgramDirectory(flavour);
+    const QString user = userDirectory();
     const bool userProfile = FileExists(QDir(user).filePath(kProfileName));
     if (!besideProfile && !userProfile && canWriteIn(executableDirectory))
         return {executableDirectory, {}};

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace kzm {
 
 struct PlatformFlavour;
@@ -32,6 +34,10 @@ struct ProgramPlace
     QString notice;
 };
 ProgramPlace chooseProgramDirectory(const QString &executableDirectory, const PlatformFlavour &flavour);
+// The same with the user's directory given (made on demand: it is asked for
+// only when it is used).
+ProgramPlace chooseProgramDirectory(const QString &executableDirectory, const PlatformFlavour &flavour,
+                                    const std::function<QString()> &userDirectory);
 
 // What programDirectory() has to tell the user, once; empty when nothing.
 QString takeProgramDirectoryNotice();

@@ -453,11 +453,6 @@ INSTANTIATE_TEST_SUITE_P(Folders, ShellNames,
 #ifdef Q_OS_WIN
 namespace {
 
-bool underWine()
-{
-    return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
-}
-
 // Game folders whose names cmd acts on, and letters outside ASCII. The
 // launch runs for real, directly and through kzm.bat with cmd, and the
 // stand-in game must start in its folder with every argument whole; the
@@ -490,7 +485,7 @@ TEST_P(CmdNames, TheGameStartsInAFolderOfThatNameWithEveryWordWhole)
     {
         QFile mark(tree.path(QStringLiteral("tarvex/kzm3dfx.bat")));
         ASSERT_TRUE(mark.open(QIODevice::WriteOnly));
-        mark.write("@echo ran>\"%~dp0dfx-ran.txt\"\r\n");
+        mark.write("@echo ran>tarvex\\dfx-ran.txt\r\n");
     }
 
     const CommandTexts texts =
@@ -517,11 +512,7 @@ TEST_P(CmdNames, TheGameStartsInAFolderOfThatNameWithEveryWordWhole)
         EXPECT_EQ(bytes, encodeText(runner.batchFileText(texts.commander), TextEncoding::ConsoleCodePage));
         if (GetOEMCP() == 437 && folder.contains(u'\u00e8'))
             EXPECT_TRUE(bytes.contains("Biblioth\x8aque")) << bytes.toStdString();
-        // Wine's cmd does not take CALL's carets away again as Windows does.
-        if (!(underWine() && folder.contains(u'^'))) {
-            EXPECT_TRUE(QFileInfo::exists(tree.path(QStringLiteral("tarvex/dfx-ran.txt"))))
-                << bytes.toStdString();
-        }
+        EXPECT_TRUE(QFileInfo::exists(tree.path(QStringLiteral("tarvex/dfx-ran.txt")))) << bytes.toStdString();
     }
 }
 

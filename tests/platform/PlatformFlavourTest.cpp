@@ -116,7 +116,8 @@ TEST(LaunchBatchText, WindowsCallsTheUserBatchThenRunsTheCommandWithCrLf)
 }
 
 // cmd expands "%" even inside quotes and splits a line at & | < > outside
-// them; CALL reads its line a second time and doubles every "^". Each row:
+// them; CALL reads its line a second time, expanding "%" again and doubling
+// every "^", so such a path is named from the game folder. Each row:
 // a game folder and a launch command, and the batch cmd must be given so that
 // it reads every path and word back as they are.
 struct CmdRow
@@ -158,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
                .callLine = QStringLiteral("\"C:\\Biblioth\u00e8que Steam\\Quake 2\\tarvex\\kzm3dfx.bat\""),
                .commandLine = QStringLiteral("\"C:\\Biblioth\u00e8que Steam\\Quake 2\\quake2.exe\" +set game tarvex")},
         CmdRow{.label = "Percent", .folder = QStringLiteral("C:\\Games\\100%"), .command = QStringLiteral(" +x %PATH%"),
-               .callLine = QStringLiteral("\"C:\\Games\\100%%%%\\tarvex\\kzm3dfx.bat\""),
+               .callLine = QStringLiteral("\"tarvex\\kzm3dfx.bat\""),
                .commandLine = QStringLiteral("\"C:\\Games\\100%%\\quake2.exe\" +x %%PATH%%")},
         CmdRow{.label = "AmpersandInTheFolderAndAMod", .folder = QStringLiteral("C:\\Tom & Jerry"),
                .command = QStringLiteral(" +set game a&b +exec kzm.cfg"),
@@ -166,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
                .commandLine = QStringLiteral("\"C:\\Tom & Jerry\\quake2.exe\" +set game a^&b +exec kzm.cfg")},
         CmdRow{.label = "CaretsPipesAndRedirections", .folder = QStringLiteral("C:\\a^b"),
                .command = QStringLiteral(" +say x|y<z>w (1) \"in ^ quotes | kept\""),
-               .callLine = QStringLiteral("\"C:\\a\"^^\"b\\tarvex\\kzm3dfx.bat\""),
+               .callLine = QStringLiteral("\"tarvex\\kzm3dfx.bat\""),
                .commandLine =
                    QStringLiteral("\"C:\\a^b\\quake2.exe\" +say x^|y^<z^>w ^(1^) \"in ^ quotes | kept\"")},
         CmdRow{.label = "ExclamationMark", .folder = QStringLiteral("C:\\Wow!"), .command = QStringLiteral(" +x !y!"),

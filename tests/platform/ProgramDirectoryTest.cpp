@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -62,11 +63,12 @@ class WindowsPlace : public ::testing::TestWithParam<WindowsPlaceRow>
 
 TEST_P(WindowsPlace, IsBesideTheProgramOnlyWhereItCanWriteThere)
 {
-    ASSERT_TRUE(QStandardPaths::isTestModeEnabled()) << "a test must never reach the real settings";
     const WindowsPlaceRow &row = GetParam();
     const PlatformFlavour &windows = PlatformFlavour::windows();
-    const QString user = userProgramDirectory(windows);
-    QDir(user).removeRecursively();
+    // The user's roaming folder of this test alone: the rows run side by side.
+    QTemporaryDir roaming;
+    const QString user = roaming.filePath(QStringLiteral("KZM"));
+    const auto userDirectory = [&user] { return user; };
     GameTreeBuilder tree(QStringLiteral("Program Files/KZM/bin"));
     const QString beside = tree.gameDirectory();
     if (row.iniBeside) {
@@ -83,9 +85,8 @@ TEST_P(WindowsPlace, IsBesideTheProgramOnlyWhereItCanWriteThere)
             GTEST_SKIP() << "the folder cannot be made read-only here: " << readOnly->how().toStdString();
     }
 
-    const ProgramPlace place = chooseProgramDirectory(beside, windows);
+    const ProgramPlace place = chooseProgramDirectory(beside, windows, userDirectory);
     EXPECT_EQ(place.directory, row.expectBeside ? beside : user);
-    EXPECT_EQ(QFileInfo(user).fileName(), QStringLiteral("KZM"));
     // The probe leaves nothing behind.
     EXPECT_EQ(QDir(beside).entryList(QDir::Files).size(), row.iniBeside ? 2 : 0);
     if (row.expectCarried) {
@@ -94,7 +95,7 @@ TEST_P(WindowsPlace, IsBesideTheProgramOnlyWhereItCanWriteThere)
         EXPECT_EQ(place.notice, settingsMovedMessage(beside, user));
         EXPECT_TRUE(place.notice.contains(QDir::toNativeSeparators(user))) << place.notice.toStdString();
         // Once there, the settings stay there: nothing more is carried or told.
-        const ProgramPlace again = chooseProgramDirectory(beside, windows);
+        const ProgramPlace again = chooseProgramDirectory(beside, windows, userDirectory);
         EXPECT_EQ(again.directory, user);
         EXPECT_TRUE(again.notice.isEmpty());
     } else {
@@ -104,8 +105,19 @@ TEST_P(WindowsPlace, IsBesideTheProgramOnlyWhereItCanWriteThere)
             EXPECT_EQ(fileBytes(QDir(user).filePath(QStringLiteral("kzm.ini"))), "[Path]\r\npth=D:\\mine\r\n");
         }
     }
-    readOnly.reset();
-    QDir(user).removeRecursively();
+}
+
+TEST(ProgramDirectory, OfTheUserOnWindowsIsKzmInTheRoamingApplicationData)
+{
+    ASSERT_TRUE(QStandardPaths::isTestModeEnabled()) << "a test must never reach the real settings";
+    const QString dir = userProgramDirectory(PlatformFlavour::windows());
+    EXPECT_EQ(QFileInfo(dir).fileName(), QStringLiteral("KZM"));
+    EXPECT_TRUE(QFileInfo(dir).isDir()) << "created on demand";
+    // Beside the folders of every other program, never inside one of ours.
+    QString roaming = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (roaming.endsWith(QLatin1Char('/') + QCoreApplication::applicationName()))
+        roaming.chop(QCoreApplication::applicationName().size() + 1);
+    EXPECT_EQ(QDir::fromNativeSeparators(dir), QDir(roaming).filePath(QStringLiteral("KZM")));
 }
 
 INSTANTIATE_TEST_SUITE_P(

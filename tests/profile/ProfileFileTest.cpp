@@ -270,12 +270,11 @@ TEST(ProfileWrite, ChangesOnlyTheLineItWasAskedToChange)
          "[MapList]\r\nMap1=\r\n"},
         {"value written as passed, without quoting", "", "Save", "xtracom", " \"+set a 1\" ",
          "[Save]\r\nxtracom= \"+set a 1\" \r\n"},
-        // On Windows every file is in the ANSI code page.
+        // On Windows a new file is in the ANSI code page.
         {"a new file is UTF-8", "", "Save", "map", QString::fromUtf8("caf\xc3\xa9"),
          "[Save]\r\nmap=" + test::writtenOnThisPlatform(QString::fromUtf8("caf\xc3\xa9")) + "\r\n"},
         {"a UTF-8 file stays UTF-8", "[Save]\r\nname=Ren\xc3\xa9\r\n", "Save", "map",
-         QString::fromUtf8("Zo\u00eb"),
-         "[Save]\r\nname=Ren\xc3\xa9\r\nmap=" + test::writtenOnThisPlatform(QString::fromUtf8("Zo\u00eb")) + "\r\n"},
+         QString::fromUtf8("Zo\u00eb"), "[Save]\r\nname=Ren\xc3\xa9\r\nmap=Zo\xc3\xab\r\n"},
         {"a file made on Windows keeps its bytes and takes the new text in its encoding",
          "[Save]\r\nname=Ren\xe9\r\nmap=base1\r\n", "Save", "map", QString::fromUtf8("Zo\u00eb"),
          "[Save]\r\nname=Ren\xe9\r\nmap=Zo\xeb\r\n"},
