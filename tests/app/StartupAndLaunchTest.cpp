@@ -291,13 +291,14 @@ TEST(StartupAndLaunch, ASetLaunchedForTheStartMakesTheLaunchButtonsChecks)
     setDeathmatchExample(app.settings());
     app.settings().setCheck(FieldId::chkClose, 1);
     saveSet(app, in.user, QStringLiteral("Evening"));
-    QFile::remove(in.tree.path(QStringLiteral("quake2")));
+    ASSERT_TRUE(QFile::remove(in.tree.path(Install::gameName())));
     bool quit = false;
     QObject::connect(&app, &KzmApplication::quitRequested, [&] { quit = true; });
     in.dialogsRun.clear();
 
     app.startWithSavedSet(QStringLiteral("Evening"), true);
 
+    ASSERT_FALSE(in.user.titles().isEmpty());
     EXPECT_EQ(in.user.titles().last(), QStringLiteral("Error finding executable used to launch Quake 2"));
     EXPECT_EQ(in.dialogsRun, QStringList{QStringLiteral("frmDirBox+window")});
     EXPECT_FALSE(quit);
