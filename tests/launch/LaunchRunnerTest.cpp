@@ -69,21 +69,7 @@ QByteArray readAll(const QString &path)
 
 struct Fixture
 {
-    QTemporaryDir program;
-    QTemporaryDir game;
-    SettingsLocation where{program.path(), QLatin1Char('/')};
-    GameLocation location{where, PlatformFlavour::posix()};
-    LaunchSettings settings;
-    test::ScriptedUserSeam user;
-    FakeProcesses processes;
-    int locationDialogs = 0;
-    int editorsClosed = 0;
-    int botSaves = 0;
-    LaunchRunner runner{settings, location, where, user, processes, PlatformFlavour::posix(),
-                        LaunchRunner::Hooks{[this] { ++botSaves; }, [this] { ++locationDialogs; },
-                                            [this] { ++editorsClosed; }}};
-
-    Fixture()
+    explicit Fixture(const PlatformFlavour &f = PlatformFlavour::posix()) : flavour(f)
     {
         QDir(game.path()).mkpath(QStringLiteral("tarvex"));
         QDir(game.path()).mkpath(QStringLiteral("ctf"));
@@ -97,6 +83,22 @@ struct Fixture
         settings.setText(FieldId::cmbGameDir, QStringLiteral("tarvex"));
         settings.setCheck(FieldId::chkClose, 0);
     }
+
+    const PlatformFlavour &flavour;
+    QTemporaryDir program;
+    QTemporaryDir game;
+    SettingsLocation where{program.path(), flavour.separator};
+    GameLocation location{where, flavour};
+    LaunchSettings settings;
+    test::ScriptedUserSeam user;
+    FakeProcesses processes;
+    int locationDialogs = 0;
+    int editorsClosed = 0;
+    int botSaves = 0;
+    LaunchRunner runner{settings, location, where, user, processes, flavour,
+                        LaunchRunner::Hooks{[this] { ++botSaves; }, [this] { ++locationDialogs; },
+                                            [this] { ++editorsClosed; }}};
+
     // The launch command as composed for the game's executable.
     QString command(const QString &executable = QStringLiteral("quake2")) const
     {
@@ -234,6 +236,15 @@ QStringList startedWords(const Fixture &fx)
         return QProcess::splitCommand(fx.processes.commandLines.front());
     if (fx.processes.batches.isEmpty())
         return {};
+    if (fx.flavour.isWindows()) {
+        // The batch's second line, in the console's code page, as cmd hands
+        // it on: the test's folders hold no character cmd acts on but "%".
+        QFile batch(fx.processes.batches.front());
+        if (!batch.open(QIODevice::ReadOnly))
+            return {};
+        QString line = decodeText(batch.readAll(), TextEncoding::ConsoleCodePage).split(QStringLiteral("\r\n")).value(1);
+        return QProcess::splitCommand(line.replace(QStringLiteral("%%"), QStringLiteral("%")));
+    }
     // The script's second line, read back by the shell's own rules.
     QProcess sh;
     sh.start(
@@ -254,29 +265,33 @@ class ProgramEntry : public ::testing::TestWithParam<std::tuple<test::EntryCase,
 };
 
 // The executable stored as "quake2" is each kind of entry; a link to a file
-// is that file, and a file of another case is the one started.
+// is that file, and a file of another case is the one started. With this
+// system's own flavour, as the launch runs for real: quake2.exe on Windows.
 TEST_P(ProgramEntry, StartsOnlyAFileAndNamesItAsFound)
 {
-    if (!test::kPosixHost)
-        GTEST_SKIP() << "no run bits and no /bin/sh here for the POSIX launch";
     const auto [entry, batch] = GetParam();
-    Fixture fx;
+    const PlatformFlavour &flavour = PlatformFlavour::host();
+    const QString exe = flavour.isWindows() ? QStringLiteral("quake2.exe") : QStringLiteral("quake2");
+    Fixture fx(flavour);
     QFile::remove(fx.game.filePath(QStringLiteral("quake2")));
     test::GameTreeBuilder tree;
-    const test::MadeEntry made = test::makeEntry(tree, QStringLiteral("quake2"), entry, "#!/bin/sh\n");
+    const test::MadeEntry made = test::makeEntry(tree, exe, entry, "#!/bin/sh\n");
     if (!made.fileBehind.isEmpty())
         makeRunnable(made.fileBehind);
-    fx.location.setFields(tree.path(QStringLiteral("quake2")), QStringLiteral("quake2"),
-                          tree.gameDirectory());
+    fx.location.setFields(tree.path(exe), exe, tree.gameDirectory());
     QDir(tree.gameDirectory()).mkpath(QStringLiteral("tarvex"));
     fx.settings.setCheck(FieldId::chkAddBatch, batch ? 1 : 0);
 
-    const QString command = QLatin1Char('"') + tree.path(QStringLiteral("quake2")) +
-                            QStringLiteral("\" +set game tarvex +exec kzm.cfg");
+    const QString command =
+        QLatin1Char('"') + tree.path(exe) + QStringLiteral("\" +set game tarvex +exec kzm.cfg");
     const auto outcome = fx.runner.launch(command, kLines);
     if (entry.isFile()) {
         EXPECT_EQ(outcome, LaunchRunner::Outcome::Started);
-        EXPECT_EQ(startedWords(fx), QStringList{made.path} + kArguments);
+        const QStringList started = startedWords(fx);
+        ASSERT_FALSE(started.isEmpty());
+        // A file system that ignores case starts the name as asked, which is the file.
+        EXPECT_TRUE(test::sameEntryPath(started.front(), made.path)) << started.front().toStdString();
+        EXPECT_EQ(started.mid(1), kArguments);
         EXPECT_TRUE(fx.user.boxes().isEmpty());
     } else {
         EXPECT_EQ(outcome, LaunchRunner::Outcome::NotStarted);
