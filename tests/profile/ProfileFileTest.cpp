@@ -280,7 +280,7 @@ TEST(ProfileWrite, ChangesOnlyTheLineItWasAskedToChange)
          "[Save]\r\nname=Ren\xe9\r\nmap=Zo\xeb\r\n"},
         {"a write that leaves no byte that is not UTF-8 writes its text in UTF-8, read so next time",
          "[Save]\r\nname=Ren\xe9\r\n", "Save", "name", QString::fromUtf8("\u00c3\u00a9"),
-         "[Save]\r\nname=" + test::writtenOnThisPlatform(QString::fromUtf8("\u00c3\u00a9")) + "\r\n"},
+         "[Save]\r\nname=\xc3\x83\xc2\xa9\r\n"},
         {"a byte order mark and stray bytes elsewhere come back", "\xef\xbb\xbf; \x80\x81\r\n[Save]\r\nmap=a\r\n",
          "Save", "map", "b", "\xef\xbb\xbf; \x80\x81\r\n[Save]\r\nmap=b\r\n"},
     };
