@@ -111,19 +111,20 @@ const QString kLines = QStringLiteral("set game tarvex\r\nmap q2dm1\r\n");
 
 } // namespace
 
+// The tests below launch with this system's own flavour: the run bit and
+// /bin/sh on POSIX, cmd's batch on Windows.
 TEST(LaunchRunner, WritesKzmCfgAndStartsTheCommandDirectly)
 {
-    if (!test::kPosixHost)
-        GTEST_SKIP() << "no run bits and no /bin/sh here for the POSIX launch";
-    Fixture fx;
+    Fixture fx(PlatformFlavour::host());
     EXPECT_EQ(fx.runner.launch(fx.command(), kLines), LaunchRunner::Outcome::Started);
     EXPECT_EQ(readAll(fx.game.filePath(QStringLiteral("tarvex/kzm.cfg"))),
               QByteArray("echo\r\necho Tarvex Bot Launcher\r\necho by the KZM developers\r\necho\r\n"
                          "set game tarvex\r\nmap q2dm1\r\n\r\n"));
     EXPECT_EQ(fx.processes.commandLines, QStringList{fx.command()});
-    EXPECT_EQ(fx.processes.workingDirectory, fx.game.path());
+    EXPECT_TRUE(test::sameEntryPath(fx.processes.workingDirectory, fx.game.path()))
+        << fx.processes.workingDirectory.toStdString();
     EXPECT_EQ(fx.botSaves, 1);
-    EXPECT_FALSE(QFile::exists(fx.game.filePath(QStringLiteral("tarvex/kzm.sh"))));
+    EXPECT_FALSE(QFile::exists(fx.game.filePath(QStringLiteral("tarvex/") + fx.flavour.launchBatchName)));
     // The settings were saved into kzm.ini.
     EXPECT_EQ(ReadProfileValue(fx.where.profileFilePath(), QStringLiteral("Save"), QStringLiteral("gamedir"),
                                QString(), 49),
@@ -132,18 +133,23 @@ TEST(LaunchRunner, WritesKzmCfgAndStartsTheCommandDirectly)
 
 TEST(LaunchRunner, RunBatchWritesTheTwoLineScriptInTarvexEvenForAnotherMod)
 {
-    if (!test::kPosixHost)
-        GTEST_SKIP() << "no run bits and no /bin/sh here for the POSIX launch";
-    Fixture fx;
+    Fixture fx(PlatformFlavour::host());
     fx.settings.setText(FieldId::cmbGameDir, QStringLiteral("ctf"));
     fx.settings.setCheck(FieldId::chkAddBatch, 1);
     EXPECT_EQ(fx.runner.launch(fx.command(), kLines), LaunchRunner::Outcome::Started);
     EXPECT_TRUE(QFile::exists(fx.game.filePath(QStringLiteral("ctf/kzm.cfg"))));
-    const QString batch = fx.game.filePath(QStringLiteral("tarvex/kzm.sh"));
-    EXPECT_EQ(readAll(batch), (". '" + fx.game.path() + "/tarvex/kzm3dfx.sh'\n'" + fx.game.path() +
-                               "/quake2' '+set' 'game' 'tarvex' '+exec' 'kzm.cfg'\n")
-                                  .toUtf8());
-    EXPECT_EQ(fx.processes.batches, QStringList{batch});
+    const QString batch = fx.game.filePath(QStringLiteral("tarvex/") + fx.flavour.launchBatchName);
+    if (fx.flavour.isWindows()) {
+        EXPECT_EQ(readAll(batch), ("CALL \"" + fx.game.path() + "\\tarvex\\kzm3dfx.bat\"\r\n\"" + fx.game.path() +
+                                   "/quake2\" +set game tarvex +exec kzm.cfg\r\n")
+                                      .toLocal8Bit());
+    } else {
+        EXPECT_EQ(readAll(batch), (". '" + fx.game.path() + "/tarvex/kzm3dfx.sh'\n'" + fx.game.path() +
+                                   "/quake2' '+set' 'game' 'tarvex' '+exec' 'kzm.cfg'\n")
+                                      .toUtf8());
+    }
+    ASSERT_EQ(fx.processes.batches.size(), 1);
+    EXPECT_TRUE(test::sameEntryPath(fx.processes.batches.front(), batch)) << fx.processes.batches.front().toStdString();
     EXPECT_TRUE(fx.processes.commandLines.isEmpty());
 }
 
@@ -174,23 +180,21 @@ TEST(LaunchRunner, MissingExecutableIsReportedAndTheProgramStaysOpen)
 
 TEST(LaunchRunner, CloseOnLaunchAsksToEndTheProgram)
 {
-    if (!test::kPosixHost)
-        GTEST_SKIP() << "no run bits and no /bin/sh here for the POSIX launch";
-    Fixture fx;
+    Fixture fx(PlatformFlavour::host());
     fx.settings.setCheck(FieldId::chkClose, 1);
     EXPECT_EQ(fx.runner.launch(fx.command(), kLines), LaunchRunner::Outcome::StartedAndQuit);
 }
 
 TEST(LaunchRunner, AnUnwritableKzmCfgIsToldAndTheGameIsNotStarted)
 {
-    if (!test::kPosixHost)
-        GTEST_SKIP() << "no run bits and no /bin/sh here for the POSIX launch";
-    Fixture fx;
+    Fixture fx(PlatformFlavour::host());
     fx.settings.setText(FieldId::cmbGameDir, QStringLiteral("nosuchmod"));
     EXPECT_EQ(fx.runner.launch(fx.command(), kLines), LaunchRunner::Outcome::NotStarted);
     ASSERT_EQ(fx.user.boxes().size(), 1);
     EXPECT_EQ(fx.user.boxes()[0].title, QStringLiteral("Error writing file"));
-    EXPECT_TRUE(fx.user.boxes()[0].text.contains(QStringLiteral("nosuchmod/kzm.cfg")));
+    EXPECT_TRUE(fx.user.boxes()[0].text.contains(QStringLiteral("nosuchmod") + fx.flavour.separator +
+                                                  QStringLiteral("kzm.cfg")))
+        << fx.user.boxes()[0].text.toStdString();
     EXPECT_TRUE(fx.processes.commandLines.isEmpty());
 }
 
