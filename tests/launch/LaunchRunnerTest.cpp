@@ -121,8 +121,8 @@ TEST(LaunchRunner, WritesKzmCfgAndStartsTheCommandDirectly)
               QByteArray("echo\r\necho Tarvex Bot Launcher\r\necho by the KZM developers\r\necho\r\n"
                          "set game tarvex\r\nmap q2dm1\r\n\r\n"));
     EXPECT_EQ(fx.processes.commandLines, QStringList{fx.command()});
-    EXPECT_TRUE(test::sameEntryPath(fx.processes.workingDirectory, fx.game.path()))
-        << fx.processes.workingDirectory.toStdString();
+    EXPECT_EQ(QFileInfo(fx.processes.workingDirectory).canonicalFilePath(),
+              QFileInfo(fx.game.path()).canonicalFilePath());
     EXPECT_EQ(fx.botSaves, 1);
     EXPECT_FALSE(QFile::exists(fx.game.filePath(QStringLiteral("tarvex/") + fx.flavour.launchBatchName)));
     // The settings were saved into kzm.ini.
@@ -149,7 +149,8 @@ TEST(LaunchRunner, RunBatchWritesTheTwoLineScriptInTarvexEvenForAnotherMod)
                                       .toUtf8());
     }
     ASSERT_EQ(fx.processes.batches.size(), 1);
-    EXPECT_TRUE(test::sameEntryPath(fx.processes.batches.front(), batch)) << fx.processes.batches.front().toStdString();
+    EXPECT_EQ(QFileInfo(fx.processes.batches.front()).canonicalFilePath(), QFileInfo(batch).canonicalFilePath())
+        << fx.processes.batches.front().toStdString();
     EXPECT_TRUE(fx.processes.commandLines.isEmpty());
 }
 
