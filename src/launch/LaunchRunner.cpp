@@ -86,12 +86,12 @@ std::optional<QString> LaunchRunner::startableCommand(const QString &launchComma
 
 bool LaunchRunner::writeText(const QString &path, const QString &text, TextEncoding encoding)
 {
+    if (refuseUnheld(path, text, encoding))
+        return false;
     QString reason;
-    if (!refuseUnheld(path, text, encoding) &&
-        writeFileAtomically(resolveForWrite(path, m_flavour), encodeText(text, encoding), &reason))
+    if (writeFileAtomically(resolveForWrite(path, m_flavour), encodeText(text, encoding), &reason))
         return true;
-    if (!reason.isEmpty())
-        tellNotWritten(path, reason);
+    tellNotWritten(path, reason);
     return false;
 }
 
