@@ -42,6 +42,17 @@ QStringList UnreadableNames::takeUntold()
     return std::exchange(m_untold, {});
 }
 
+QString UnreadableNames::whyLeftOut()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("These file names hold letters this system's code page does not have, so KZM "
+                          "cannot write them into the game's files nor the game open them, and left them out:");
+#else
+    return QStringLiteral("These file names are not valid UTF-8, so KZM cannot pass them on to "
+                          "the game, and left them out:");
+#endif
+}
+
 QString UnreadableNames::shown(QByteArrayView rawName)
 {
     QString out;

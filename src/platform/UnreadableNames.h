@@ -42,6 +42,10 @@ public:
     // byte as \xHH.
     static QString shown(QByteArrayView rawName);
 
+    // The opening of the message that lists them: why this system's names
+    // were left out, ending in a colon.
+    static QString whyLeftOut();
+
 signals:
     // A first untold name was noted. Connect with Qt::QueuedConnection: the
     // listing that noted it is still running.

@@ -523,6 +523,9 @@ TEST(StartupAndLaunch, FileNamesTheTextFilesCannotCarryAreLeftOutAndToldOnce)
     const QString told = in.user.boxes()[titles.indexOf(QStringLiteral("Names left out"))].text;
     for (const QString &shown : shownNames)
         EXPECT_TRUE(told.contains(shown)) << told.toStdString();
+    // The reason is this system's: bytes that are not UTF-8, or letters the
+    // code page has not.
+    EXPECT_EQ(told.contains(QStringLiteral("UTF-8")), test::kPosixHost) << told.toStdString();
 
     // Listed again (the Saves menu lists the sets each time it opens), they
     // are not told again.

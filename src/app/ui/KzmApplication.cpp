@@ -89,8 +89,7 @@ void KzmApplication::tellUnreadableNames()
     if (names.isEmpty())
         return;
     m_services.user.message(QStringLiteral("Names left out"),
-                            QStringLiteral("These file names are not valid UTF-8, so KZM cannot pass them on to "
-                                           "the game, and left them out:") +
+                            UnreadableNames::whyLeftOut() +
                                 QStringLiteral("\r\n") + names.join(QStringLiteral("\r\n")) +
                                 QStringLiteral("\r\nRename them to use them."),
                             UserSeam::Icon::Warning);
