@@ -408,6 +408,71 @@ INSTANTIATE_TEST_SUITE_P(
                (std::get<1>(info.param) ? "_RunBatch" : "_Direct");
     });
 
+#ifdef Q_OS_WIN
+// The same check on Windows, whose file system ignores case and which starts
+// any file it is given: the file exists, or the game is not started.
+struct WindowsProgramRow
+{
+    const char *label;
+    const char *onDisk;
+    const char *stored;
+    bool started;
+};
+
+void PrintTo(const WindowsProgramRow &row, std::ostream *out)
+{
+    *out << row.label;
+}
+
+class WindowsProgramCheck : public ::testing::TestWithParam<std::tuple<WindowsProgramRow, bool>>
+{
+};
+
+TEST_P(WindowsProgramCheck, StartsInBothWaysAFileOfAnyCaseOrTellsWhyNot)
+{
+    const auto [row, batch] = GetParam();
+    Fixture fx(PlatformFlavour::windows());
+    QFile::remove(fx.game.filePath(QStringLiteral("quake2")));
+    {
+        QFile f(fx.game.filePath(QLatin1String(row.onDisk)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const QString stored = QLatin1String(row.stored);
+    fx.location.setFields(fx.game.filePath(stored), stored, fx.game.path());
+    fx.settings.setCheck(FieldId::chkAddBatch, batch ? 1 : 0);
+
+    const auto outcome = fx.runner.launch(fx.command(stored), kLines);
+    if (!row.started) {
+        EXPECT_EQ(outcome, LaunchRunner::Outcome::NotStarted);
+        ASSERT_EQ(fx.user.boxes().size(), 1);
+        EXPECT_EQ(fx.user.boxes()[0].title, QStringLiteral("Error finding executable used to launch Quake 2"));
+        EXPECT_TRUE(startedWords(fx).isEmpty());
+        EXPECT_FALSE(QFile::exists(fx.game.filePath(QStringLiteral("tarvex/kzm.bat"))));
+        return;
+    }
+    EXPECT_EQ(outcome, LaunchRunner::Outcome::Started);
+    EXPECT_TRUE(fx.user.boxes().isEmpty()) << fx.user.titles().join(u',').toStdString();
+    const QStringList started = startedWords(fx);
+    ASSERT_FALSE(started.isEmpty());
+    EXPECT_TRUE(test::sameEntryPath(started.front(), fx.game.filePath(QLatin1String(row.onDisk))))
+        << started.front().toStdString();
+    EXPECT_EQ(started.mid(1), kArguments);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Executables, WindowsProgramCheck,
+    ::testing::Combine(
+        ::testing::Values(WindowsProgramRow{"AsStored", "quake2.exe", "quake2.exe", true},
+                          WindowsProgramRow{"StoredInCapitals", "quake2.exe", "QUAKE2.EXE", true},
+                          WindowsProgramRow{"FileInCapitals", "QUAKE2.EXE", "quake2.exe", true},
+                          WindowsProgramRow{"Missing", "other.exe", "quake2.exe", false}),
+        ::testing::Bool()),
+    [](const ::testing::TestParamInfo<WindowsProgramCheck::ParamType> &info) {
+        return std::string(std::get<0>(info.param).label) +
+               (std::get<1>(info.param) ? "_RunBatch" : "_Direct");
+    });
+#endif
+
 } // namespace
 
 #ifndef Q_OS_WIN
@@ -530,8 +595,9 @@ TEST_P(CmdNames, TheGameStartsInAFolderOfThatNameWithEveryWordWhole)
         // The batch as cmd reads it: in the console's code page.
         const QByteArray bytes = readAll(tree.path(QStringLiteral("tarvex/kzm.bat")));
         EXPECT_EQ(bytes, encodeText(runner.batchFileText(texts.commander), TextEncoding::ConsoleCodePage));
-        if (GetOEMCP() == 437 && folder.contains(u'\u00e8'))
+        if (GetOEMCP() == 437 && folder.contains(u'\u00e8')) {
             EXPECT_TRUE(bytes.contains("Biblioth\x8aque")) << bytes.toStdString();
+        }
         EXPECT_TRUE(QFileInfo::exists(tree.path(QStringLiteral("tarvex/dfx-ran.txt")))) << bytes.toStdString();
     }
 }
