@@ -693,6 +693,7 @@ QStringList listEntriesAsSpelled(const QString &resolved, const QString &wildcar
     if (resolved.isEmpty())
         return {};
     const bool directories = kind == EntryKind::VisibleDirectory;
+    const bool files = kind == EntryKind::File;
     QStringList names;
 #ifdef Q_OS_UNIX
     // Only links and entries of unknown type are looked at, to leave out
@@ -701,6 +702,8 @@ QStringList listEntriesAsSpelled(const QString &resolved, const QString &wildcar
     ListedNames listed;
     forEachEntry(resolved, [&](DIR *dir, std::string_view raw, unsigned char type) {
         if (directories && (raw.front() == '.' || (type != DT_DIR && type != DT_LNK && type != DT_UNKNOWN)))
+            return;
+        if (files && type != DT_REG && type != DT_LNK && type != DT_UNKNOWN)
             return;
         // A leading dot is an ordinary name here: a set file named ".kzm" is
         // still a set file, as it is on Windows. Names are matched before
@@ -725,7 +728,7 @@ QStringList listEntriesAsSpelled(const QString &resolved, const QString &wildcar
         if (type == DT_LNK || type == DT_UNKNOWN) {
             struct stat info;
             if (::fstatat(::dirfd(dir), raw.data(), &info, 0) != 0 ||
-                !((S_ISREG(info.st_mode) && !directories) || S_ISDIR(info.st_mode)))
+                !((S_ISREG(info.st_mode) && !directories) || (S_ISDIR(info.st_mode) && !files)))
                 return;
         } else if (type != DT_REG && type != DT_DIR) {
             return;
@@ -741,6 +744,7 @@ QStringList listEntriesAsSpelled(const QString &resolved, const QString &wildcar
     // those run a regular expression, whose per-thread stack faults when the
     // thread of the background listing of the players folder ends.
     QDirIterator it(resolved, directories ? QDir::Dirs | QDir::NoDotAndDotDot
+                              : files     ? QDir::Files | QDir::Hidden
                                           : QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     while (it.hasNext()) {
         it.next();

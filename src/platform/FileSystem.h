@@ -40,11 +40,12 @@ using NameCut = qsizetype (*)(QStringView name);
 QStringList listEntries(const QString &directory, const QString &wildcard, const PlatformFlavour &flavour,
                         NameCut cut = nullptr);
 
-enum class EntryKind { Any, VisibleDirectory };
+enum class EntryKind { Any, VisibleDirectory, File };
 // As listEntries, for a directory spelled as it stands on disk (one just
 // listed or resolved): no look-up ignoring case first. VisibleDirectory keeps
 // only directories that are not hidden (on POSIX: whose names do not start
-// with "."), read from the listing itself wherever the system gives the type.
+// with "."), File only regular files (and links to them), both read from the
+// listing itself wherever the system gives the type.
 QStringList listEntriesAsSpelled(const QString &directory, const QString &wildcard,
                                  EntryKind kind = EntryKind::Any, NameCut cut = nullptr);
 

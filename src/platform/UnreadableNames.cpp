@@ -14,10 +14,17 @@ UnreadableNames &UnreadableNames::instance()
 
 void UnreadableNames::note(const QString &directory, QByteArrayView rawName)
 {
+    note(directory, rawName, QString());
+}
+
+void UnreadableNames::note(const QString &directory, QByteArrayView rawName, const QString &why)
+{
     QString name = directory;
     if (!name.isEmpty() && !name.endsWith(QLatin1Char('/')))
         name += QLatin1Char('/');
     name += shown(rawName);
+    if (!why.isEmpty())
+        name += QStringLiteral(" (") + why + QLatin1Char(')');
     bool first = false;
     {
         const std::lock_guard lock(m_mutex);

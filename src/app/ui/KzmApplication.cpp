@@ -88,8 +88,8 @@ void KzmApplication::tellUnreadableNames()
     if (names.isEmpty())
         return;
     m_services.user.message(QStringLiteral("Names left out"),
-                            QStringLiteral("These file names are not valid UTF-8, so KZM cannot pass them on to "
-                                           "the game, and left them out:") +
+                            QStringLiteral("KZM cannot pass these names on to the game (a name that is not "
+                                           "valid UTF-8, or one the game cannot load), and left them out:") +
                                 QStringLiteral("\r\n") + names.join(QStringLiteral("\r\n")) +
                                 QStringLiteral("\r\nRename them to use them."),
                             UserSeam::Icon::Warning);
