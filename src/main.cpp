@@ -116,7 +116,9 @@ int main(int argc, char **argv)
     // one by one only holds up the exit. The application object still closes
     // the windows.
     auto &kzm = *new kzm::KzmApplication({user, processes, flavour, programDirectory,
-                                          [&flavour, &search] { return kzm::findGameInstallations(flavour, search); }});
+                                          [&flavour, &search](const kzm::GameFinder::Found &found, const std::function<bool()> &stopped) {
+                                              kzm::findGameInstallations(flavour, search, found, stopped);
+                                          }});
     user.setParent(&kzm.window());
 
     // A launch with "Close on Launch" may ask to end before the event loop
