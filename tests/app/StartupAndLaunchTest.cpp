@@ -548,8 +548,17 @@ TEST(StartupAndLaunch, FileNamesThatAreNotUtf8AreLeftOutAndToldOnce)
     // are not told again.
     app.window().findChild<QTabWidget *>(QStringLiteral("TabStrip"))->setCurrentIndex(4);
     app.settings().setText(FieldId::cmbGameDir, QStringLiteral("tarvex"));
+    emit app.window().savesMenuAboutToShow();
+    emit app.window().savesMenuAboutToShow();
     QCoreApplication::processEvents();
     EXPECT_EQ(in.user.titles().count(QStringLiteral("Names left out")), 1);
+    // A name left out later, in this run, is told in a box of its own.
+    putRawNamedFile(in.program.path(), "\xfe" "later.kzm");
+    emit app.window().savesMenuAboutToShow();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(in.user.titles().count(QStringLiteral("Names left out")), 2);
+    EXPECT_TRUE(in.user.boxes().back().text.contains(QLatin1String("\\xFElater.kzm")));
+    EXPECT_FALSE(in.user.boxes().back().text.contains(QLatin1String("\\xFFbad.kzm")));
 }
 
 TEST(StartupAndLaunch, AGameDirectoryOfAnyLengthStaysUsable)

@@ -125,6 +125,10 @@ TEST(MapEntities, TheTitleIsTheWorldsMessageOnOneOrTwoLines)
         {"three lines", "{ \"classname\" \"worldspawn\" \"message\" \"A\\nB\\nC\" }", true, "A", "B C"},
         {"a real line end", "{ \"classname\" \"worldspawn\" \"message\" \"A\r\nB\" }", true, "A", "B"},
         {"a break at the end", "{ \"classname\" \"worldspawn\" \"message\" \"Alone\\n\" }", true, "Alone", " "},
+        {"two lines and a break at the end", "{ \"classname\" \"worldspawn\" \"message\" \"A\\nB\\n\" }", true, "A",
+         "B"},
+        {"breaks between and at the end", "{ \"classname\" \"worldspawn\" \"message\" \"A\\nB\\nC\\n\\n\" }", true,
+         "A", "B C"},
         {"an empty first line", "{ \"classname\" \"worldspawn\" \"message\" \"\\nby someone\" }", true, " ", "by someone"},
         {"blanks kept", "{ \"classname\" \"worldspawn\" \"message\" \"  Spaced  \" }", true, "  Spaced  ", " "},
         {"other backslashes kept", "{ \"classname\" \"worldspawn\" \"message\" \"a\\\\b\\tc\" }", true, "a\\\\b\\tc", " "},
@@ -421,6 +425,24 @@ TEST(PackagedMaps, EntryNamesThatAreNotUtf8AreLeftOutAndNoted)
     }
     ASSERT_EQ(noted.size(), 1);
     EXPECT_EQ(noted[0], world.gamePath("baseq2/pak0.pak/maps/\\xFFbad.bsp"));
+}
+
+TEST(PackagedMaps, Pk3EntryNamesThatAreNotUtf8AreLeftOutAndNoted)
+{
+    if (!test::kPosixHost)
+        GTEST_SKIP() << "Windows reads every name in its code page, which carries every byte";
+    MapsTestWorld world;
+    UnreadableNames::instance().takeUntold();
+    world.mkdir("baseq2");
+    ASSERT_TRUE(WritePk3(world.gamePath("baseq2/pak0.pk3"),
+                         {{"maps/\xfe" "zip.bsp", BspWithMessage("Bad")}, {"maps/goodzip.bsp", BspWithMessage("Good")}},
+                         ZipCompression::Deflated));
+    world.buildCatalogue();
+    EXPECT_EQ(world.countOf("goodzip"), 1);
+    for (const QString &name : world.maps())
+        EXPECT_FALSE(name.contains(QChar(0xfffd))) << name.toStdString();
+    EXPECT_EQ(UnreadableNames::instance().takeUntold(),
+              QStringList{world.gamePath("baseq2/pak0.pk3/maps/\\xFEzip.bsp")});
 }
 
 TEST(PackagedMaps, WithoutPackagesTheCatalogueIsAsBefore)

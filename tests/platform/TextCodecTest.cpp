@@ -25,6 +25,8 @@ TEST(TextCodec, ReadsEachFileInTheEncodingItsBytesCallForAndGivesTheBytesBack)
         {"made on Windows", "Ren\xe9", TextEncoding::Latin1, QString::fromUtf8("Ren\u00e9")},
         {"one stray byte makes the whole file byte for byte", "caf\xc3\xa9 \xff", TextEncoding::Latin1,
          QString::fromUtf8("caf\u00c3\u00a9 \u00ff")},
+        {"a three-byte sequence whose last byte continues nothing", "\xe2\x82\x79 \xe2\x82\xac", TextEncoding::Latin1,
+         QString::fromUtf8("\u00e2\u0082y \u00e2\u0082\u00ac")},
         {"every byte value", [] {
              QByteArray all;
              for (int b = 0; b < 256; ++b)
@@ -80,6 +82,9 @@ TEST(TextCodec, TakesOnlyStrictUtf8AsUtf8)
         {"\xe2\x82", false},              // cut short
         {"\xf0\xbe\x93", false},          // cut short
         {"\xc3\x28", false},              // a second byte that continues nothing
+        {"\xe2\x82\x79", false},          // a third byte that continues nothing
+        {"\xe2\x82\xac", true},           // the euro sign
+        {"\xf0\x9f\x98\x28", false},      // a fourth byte that continues nothing
     };
     for (const auto &c : cases)
         EXPECT_EQ(isValidUtf8(c.bytes), c.valid) << QByteArray(c.bytes).toHex(' ').toStdString();
