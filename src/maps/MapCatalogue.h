@@ -57,6 +57,7 @@ public:
     void appendAll(const QStringList &names);
 
     LaunchSettings &settings() { return m_settings; }
+    const PlatformFlavour &flavour() const { return m_flavour; }
     // The map files behind the names, and their titles.
     MapFiles &files() { return m_files; }
 

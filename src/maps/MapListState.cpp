@@ -1,6 +1,7 @@
 #include "maps/MapListState.h"
 
 #include "maps/MapCatalogue.h"
+#include "maps/MapPackages.h"
 #include "platform/UserSeam.h"
 #include "profile/ProfileFile.h"
 #include "profile/SettingsLocation.h"
@@ -68,6 +69,13 @@ void MapListState::addMapClicked()
 {
     if (m_mapName.isEmpty())
         return;
+    // Offered, it would only fail the launch.
+    if (const std::optional<QString> why = whyTheGameCannotLoad(m_mapName, m_catalogue.flavour())) {
+        m_user.message(QStringLiteral("Map not added"),
+                       QStringLiteral("The game cannot load a map named \"%1\": %2.").arg(m_mapName, *why),
+                       UserSeam::Icon::Warning);
+        return;
+    }
     for (int slot = 1; slot <= SlotCount; ++slot) {
         if (readSlot(slot) == m_mapName) {
             m_user.message(QStringLiteral("Map already exists on list"),

@@ -239,6 +239,24 @@ public:
         m_open = false;
     }
 
+    static bool linkOrCopy(const QString &from, const QString &to, QString *error)
+    {
+#ifdef Q_OS_WIN
+        if (::CreateHardLinkW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(to).utf16()),
+                              reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(from).utf16()), nullptr))
+            return true;
+#else
+        if (::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+            return true;
+#endif
+        QFile source(from);
+        if (source.copy(to))
+            return true;
+        if (error)
+            *error = source.errorString();
+        return false;
+    }
+
     static bool renameOver(const QString &from, const QString &to, QString *error)
     {
 #ifdef Q_OS_WIN
@@ -327,13 +345,15 @@ bool replaceFileKeepingBackup(const QString &path, const QByteArray &bytes, cons
     Replacement kept;
     if (!kept.prepare(backup, oldBytes, path, &why))
         return backupFailed(why);
-    // The backup there is set aside, not lost, until the file is replaced:
-    // a replacement that fails at the last step puts it back.
+    // The backup there is kept under a second name, not lost, until the file
+    // is replaced: a replacement that fails at the last step puts it back.
+    // A second link to it where the file system has them (the backup keeps
+    // its entry, and so the spelling of its name), else a copy.
     const QFileInfo backupInfo(backup);
     QString older;
     if (backupInfo.isFile() && !backupInfo.isSymLink()) {
         older = temporaryNameFor(backup);
-        if (!Replacement::renameOver(backup, older, &why))
+        if (!Replacement::linkOrCopy(backup, older, &why))
             return backupFailed(why);
     }
     const auto putBackOlder = [&] {

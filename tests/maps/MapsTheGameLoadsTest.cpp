@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
                      .files = {{"baseq2/pak0.pak", pakOf("maps/dm$1.bsp", "Dollar")}},
                      .map = "dm$1", .offered = false, .title = nullptr},
         GameLoadsRow{.name = "ALeadingStarIsTheEndOfAUnit",
-                     .files = {{"baseq2/maps/*unit.bsp", BspWithMessage("Star")}},
+                     .files = {{"baseq2/pak0.pak", pakOf("maps/*unit.bsp", "Star")}},
                      .map = "*unit", .offered = false, .title = nullptr},
         GameLoadsRow{.name = "ANameEndingInCinIsACinematic",
                      .files = {{"baseq2/maps/intro.cin.bsp", BspWithMessage("Cinematic")}},
