@@ -113,11 +113,40 @@ std::vector<PackageFile> packagesTheGameReads(const QStringList &fileNames, cons
     return loaded;
 }
 
+namespace {
+
+// The name's length as the game holds it: in UTF-8 on POSIX, in the ANSI code
+// page on Windows. Counted without a copy for the usual ASCII name.
+qsizetype mapNameBytes(QStringView name, const PlatformFlavour &flavour)
+{
+    qsizetype utf8 = 0;
+    bool ascii = true;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = name[i].unicode();
+        if (c < 0x80) {
+            ++utf8;
+            continue;
+        }
+        ascii = false;
+        if (c < 0x800) {
+            utf8 += 2;
+        } else if (QChar::isHighSurrogate(c) && i + 1 < name.size() && QChar::isLowSurrogate(name[i + 1].unicode())) {
+            utf8 += 4;
+            ++i;
+        } else {
+            utf8 += 3;
+        }
+    }
+    if (ascii || !flavour.isWindows())
+        return utf8;
+    return encodeText(name, TextEncoding::CodePage).size();
+}
+
+} // namespace
+
 std::optional<QString> whyTheGameCannotLoad(QStringView mapName, const PlatformFlavour &flavour)
 {
-    const qsizetype bytes = flavour.isWindows() ? encodeText(mapName, TextEncoding::CodePage).size()
-                                                : mapName.toUtf8().size();
-    if (bytes > LongestMapName)
+    if (mapNameBytes(mapName, flavour) > LongestMapName)
         return QStringLiteral("longer than the %1 characters the game loads").arg(LongestMapName);
     if (mapName.contains(u'+'))
         return QStringLiteral("the game reads \"+\" as the map to go to next");
