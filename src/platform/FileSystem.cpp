@@ -126,16 +126,32 @@ void removeStaleTemporaries(const QString &target)
 {
     const QFileInfo info(target);
     const QString name = info.fileName();
+    const QString directory = info.absolutePath();
+    const auto consider = [&](const QString &entry) {
+        const std::optional<qint64> writer = temporaryFileWriter(entry, name);
+        if (writer && !processIsRunning(*writer))
+            QFile::remove(directory + QLatin1Char('/') + entry);
+    };
+#ifdef Q_OS_UNIX
+    // Straight from readdir: a folder of thousands of files costs no more
+    // than reading their names, and only names that start alike are decoded.
+    const QByteArray prefix = QFile::encodeName(name + kTempMark);
+    DIR *dir = ::opendir(QFile::encodeName(directory).constData());
+    if (!dir)
+        return;
+    while (const dirent *entry = ::readdir(dir))
+        if (std::strncmp(entry->d_name, prefix.constData(), size_t(prefix.size())) == 0)
+            consider(QFile::decodeName(entry->d_name));
+    ::closedir(dir);
+#else
     // No name filter: QDir's run a regular expression (see listEntriesAsSpelled).
-    QDirIterator it(info.absolutePath(), QDir::Files | QDir::Hidden | QDir::System);
+    QDirIterator it(directory, QDir::Files | QDir::Hidden | QDir::System);
     while (it.hasNext()) {
         it.next();
-        if (!it.fileName().startsWith(name, Qt::CaseInsensitive))
-            continue;
-        const std::optional<qint64> writer = temporaryFileWriter(it.fileName(), name);
-        if (writer && !processIsRunning(*writer))
-            QFile::remove(it.filePath());
+        if (it.fileName().startsWith(name, Qt::CaseInsensitive))
+            consider(it.fileName());
     }
+#endif
 }
 
 QString temporaryNameFor(const QString &target)
