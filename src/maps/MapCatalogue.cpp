@@ -95,12 +95,18 @@ void MapCatalogue::DirMaps(const std::function<MapListState &()> &mapList)
     for (const MapPackDef &def : mapPacks())
         state.setPackChecked(def.pack, state.readPackSwitch(def.pack));
 
-    addPackagedMaps();
+    // The settings are read after this, the saved map before the mod
+    // directory: the packages are the ones of the mod directory stored.
+    listPackagesOf(state.readModDirectory());
 }
 
 void MapCatalogue::addPackagedMaps()
 {
-    const QString modDirectory = m_settings.text(FieldId::cmbGameDir);
+    listPackagesOf(m_settings.text(FieldId::cmbGameDir));
+}
+
+void MapCatalogue::listPackagesOf(const QString &modDirectory)
+{
     m_files.listPackages(modDirectory);
     m_packagesOf = modDirectory;
     const std::vector<PackagedMap> &maps = m_files.packages().maps();

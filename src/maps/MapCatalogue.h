@@ -28,7 +28,7 @@ public:
     // built-in names, then the map list dialog's state (obtained, and so
     // created, through mapList: creating it appends the user maps), whose
     // pack switches are then set from the profile; last the maps in the
-    // packages of baseq2 and of the bot mod's directory.
+    // packages the game reads with the mod directory the settings file holds.
     void DirMaps(const std::function<MapListState &()> &mapList);
 
     // Lists the packages the game reads with the mod directory chosen and
@@ -62,6 +62,7 @@ public:
     MapFiles &files() { return m_files; }
 
 private:
+    void listPackagesOf(const QString &modDirectory);
     // Adds both lists, in this order, as one batch.
     void mergeIn(const QStringList &first, const QStringList &second);
 

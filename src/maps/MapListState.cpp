@@ -1,5 +1,7 @@
 #include "maps/MapListState.h"
 
+#include "launch/LaunchFields.h"
+
 #include "maps/MapCatalogue.h"
 #include "maps/MapPackages.h"
 #include "platform/UserSeam.h"
@@ -38,6 +40,13 @@ MapListState::MapListState(MapCatalogue &catalogue, SettingsLocation &settings, 
             insertUserMap(value);
         }
     }
+}
+
+QString MapListState::readModDirectory() const
+{
+    const FieldDef &f = fieldDef(FieldId::cmbGameDir);
+    return ReadProfileValue(m_settings.settingsFilePath(), QStringLiteral("Save"), QString::fromLatin1(f.key),
+                            f.readDefault, f.readLimit);
 }
 
 QString MapListState::readSlot(int slot) const

@@ -5,6 +5,7 @@
 // files, a package loaded later before one loaded earlier).
 #include "MapsTestWorld.h"
 
+#include "launch/SettingsStore.h"
 #include "maps/MapPackages.h"
 #include "platform/UnreadableNames.h"
 #include "support/EntryKinds.h"
@@ -77,6 +78,7 @@ TEST_P(MapsTheGameLoads, AreOfferedWithTheTitleOfTheCopyItLoads)
                                        test::ZipCompression::Deflated));
         }
     }
+    world.ini(QStringLiteral("Save"), QStringLiteral("gamedir"), QString::fromUtf8(row.mod));
     world.settings.setText(FieldId::cmbGameDir, QString::fromUtf8(row.mod));
     world.buildCatalogue();
 
@@ -302,6 +304,26 @@ TEST(MapsTheGameLoads, AnotherModDirectoryChosenOffersItsPackagesMapsInPlaceOfTh
     EXPECT_EQ(world.countOf("oth"), 1);
     EXPECT_EQ(world.countOf("base"), 1);
     EXPECT_EQ(world.countOf("q2dm1"), 1) << "the other sources stay";
+}
+
+// The settings are read after the catalogue is built, the saved map before
+// the mod directory: a map of the stored mod directory's packages is there
+// when the map is read.
+TEST(MapsTheGameLoads, ASavedMapOfTheStoredModDirectorysPackagesIsReadBack)
+{
+    MapsTestWorld world;
+    world.mkdir("othermod");
+    ASSERT_TRUE(test::WritePk3(world.gamePath("othermod/own.pk3"), {{"maps/oth.bsp", BspWithMessage("Other")}},
+                               test::ZipCompression::Stored));
+    world.ini(QStringLiteral("Save"), QStringLiteral("gamedir"), QStringLiteral("othermod"));
+    world.ini(QStringLiteral("Save"), QStringLiteral("map"), QStringLiteral("oth"));
+    world.settings.setText(FieldId::cmbGameDir, QString());
+    world.buildCatalogue();
+    ReadSettings(world.settings, world.location, world.user);
+    EXPECT_TRUE(world.user.boxes().isEmpty()) << world.user.titles().join(u',').toStdString();
+    EXPECT_EQ(world.settings.text(FieldId::cmbMap), QStringLiteral("oth"));
+    EXPECT_EQ(world.settings.text(FieldId::cmbGameDir), QStringLiteral("othermod"));
+    EXPECT_EQ(world.countOf("oth"), 1);
 }
 
 TEST(MapsTheGameLoads, NamesTheGameCannotLoadAreToldWithTheReason)
