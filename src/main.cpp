@@ -41,7 +41,8 @@ int main(int argc, char **argv)
     for (int i = 0; i < argc; ++i)
         given << QString::fromLocal8Bit(argv[i]);
     const bool display = kzm::displayAvailable(
-        given, [](const char *name) { return qEnvironmentVariable(name); }, !kzm::PlatformFlavour::host().isWindows());
+        given, [](const char *name) { return qEnvironmentVariable(name); },
+        !kzm::PlatformFlavour::host().isWindows());
     static char programName[] = "kzm";
     static char platformOption[] = "-platform";
     static char offscreen[] = "offscreen";
@@ -95,8 +96,9 @@ int main(int argc, char **argv)
                           kzm::CommandLineRequest::usageExitCode);
     }
     if (!display) {
-        print(stderr, QStringLiteral("kzm: The window needs a display, and there is none: neither DISPLAY nor "
-                                     "WAYLAND_DISPLAY names one.\n"));
+        print(stderr,
+              QStringLiteral("kzm: The window needs a display, and there is none: neither DISPLAY nor "
+                             "WAYLAND_DISPLAY names one.\n"));
         return kzm::CommandLineRequest::noDisplayExitCode;
     }
 
@@ -107,18 +109,20 @@ int main(int argc, char **argv)
     // program instead.
     QApplication::setDesktopFileName(QStringLiteral("kzm"));
 
-    const kzm::GameSearch search{QDir::homePath(),
-                                 [](const QString &name) { return qEnvironmentVariable(name.toLocal8Bit().constData()); },
-                                 &kzm::SystemRegistry::host(), QString()};
+    const kzm::GameSearch search{
+        QDir::homePath(),
+        [](const QString &name) { return qEnvironmentVariable(name.toLocal8Bit().constData()); },
+        &kzm::SystemRegistry::host(), QString()};
     kzm::SystemProcessLauncher processes;
     // Never deleted: the program saves nothing when it ends, and the system
     // takes its memory back at once, where taking two hundred controls apart
     // one by one only holds up the exit. The application object still closes
     // the windows.
-    auto &kzm = *new kzm::KzmApplication({user, processes, flavour, programDirectory,
-                                          [&flavour, &search](const kzm::GameFinder::Found &found, const std::function<bool()> &stopped) {
-                                              kzm::findGameInstallations(flavour, search, found, stopped);
-                                          }});
+    auto &kzm = *new kzm::KzmApplication(
+        {user, processes, flavour, programDirectory,
+         [&flavour, &search](const kzm::GameFinder::Found &found, const std::function<bool()> &stopped) {
+             kzm::findGameInstallations(flavour, search, found, stopped);
+         }});
     user.setParent(&kzm.window());
 
     // A launch with "Close on Launch" may ask to end before the event loop

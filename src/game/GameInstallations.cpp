@@ -170,7 +170,8 @@ private:
         for (const QString &word : kNotTheGame)
             if (name.contains(word, Qt::CaseInsensitive))
                 return -1;
-        const QString stem = name.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive) ? name.chopped(4) : name;
+        const QString stem =
+            name.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive) ? name.chopped(4) : name;
         if (stem.compare(kEngines[0], Qt::CaseInsensitive) == 0)
             return 0;
         int r = 1;

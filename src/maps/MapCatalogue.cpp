@@ -21,7 +21,8 @@ MapCatalogue::MapCatalogue(LaunchSettings &settings, GameLocation &location, con
     // The game reads the chosen mod directory's packages, and so does the
     // catalogue, once it is built.
     QObject::connect(&m_settings, &LaunchSettings::changed, &m_files, [this](FieldId id) {
-        if (id == FieldId::cmbGameDir && m_packagesOf && *m_packagesOf != m_settings.text(FieldId::cmbGameDir))
+        if (id == FieldId::cmbGameDir && m_packagesOf &&
+            *m_packagesOf != m_settings.text(FieldId::cmbGameDir))
             addPackagedMaps();
     });
 }

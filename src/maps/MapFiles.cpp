@@ -31,7 +31,8 @@ namespace {
 bool isModFolder(const QString &name)
 {
     return !name.isEmpty() && name != QLatin1String("baseq2") && name != QLatin1String(".") &&
-           name != QLatin1String("..") && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
+           name != QLatin1String("..") && !name.contains(QLatin1Char('/')) &&
+           !name.contains(QLatin1Char('\\'));
 }
 
 } // namespace

@@ -130,7 +130,8 @@ qsizetype mapNameBytes(QStringView name, const PlatformFlavour &flavour)
         ascii = false;
         if (c < 0x800) {
             utf8 += 2;
-        } else if (QChar::isHighSurrogate(c) && i + 1 < name.size() && QChar::isLowSurrogate(name[i + 1].unicode())) {
+        } else if (QChar::isHighSurrogate(c) && i + 1 < name.size() &&
+                   QChar::isLowSurrogate(name[i + 1].unicode())) {
             utf8 += 4;
             ++i;
         } else {
@@ -156,11 +157,13 @@ std::optional<QString> whyTheGameCannotLoad(QStringView mapName, const PlatformF
         return QStringLiteral("the game reads a leading \"*\" as the end of a unit");
     for (const char *special : {".cin", ".dm2", ".pcx"})
         if (mapName.endsWith(QLatin1StringView(special)))
-            return QStringLiteral("the game plays a name ending in \"%1\" instead").arg(QLatin1StringView(special));
+            return QStringLiteral("the game plays a name ending in \"%1\" instead")
+                .arg(QLatin1StringView(special));
     return std::nullopt;
 }
 
-bool MapPackageIndex::addPackage(const QString &path, PackageKind kind, const PlatformFlavour &flavour, int place)
+bool MapPackageIndex::addPackage(const QString &path, PackageKind kind, const PlatformFlavour &flavour,
+                                 int place)
 {
     struct Found
     {
@@ -233,8 +236,8 @@ std::optional<MapSource> whichFileLoads(const MapPackageIndex &index, const MapP
             const MapPackageIndex::Package &package = index.packages()[size_t(packaged->package)];
             return MapSource{MapSource::Kind::Packaged, package.path, *packaged, package.kind};
         }
-        const QString loose = flavour.join({places.directories[place], QStringLiteral("maps"),
-                                            mapName + QStringLiteral(".bsp")});
+        const QString loose = flavour.join(
+            {places.directories[place], QStringLiteral("maps"), mapName + QStringLiteral(".bsp")});
         if (ReadOnlyFile(loose).isOpen())
             return MapSource{MapSource::Kind::Loose, loose, {}, PackageKind::Pak};
     }

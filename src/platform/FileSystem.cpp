@@ -4,11 +4,11 @@
 #include "platform/TextCodec.h"
 #include "platform/UnreadableNames.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QCoreApplication>
 #include <QRandomGenerator>
 
 #include <cerrno>
@@ -24,8 +24,8 @@
 #endif
 #ifdef Q_OS_UNIX
 #include <dirent.h>
-#include <signal.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -160,8 +160,8 @@ QString temporaryNameFor(const QString &target)
     QString random;
     for (int i = 0; i < 8; ++i)
         random += QChar(letters[QRandomGenerator::global()->bounded(36)]);
-    return target + kTempMark + QString::number(QCoreApplication::applicationPid()) + QLatin1Char('-') + random +
-           kTempEnd;
+    return target + kTempMark + QString::number(QCoreApplication::applicationPid()) + QLatin1Char('-') +
+           random + kTempEnd;
 }
 
 QString reasonOf(int code)
@@ -200,12 +200,14 @@ public:
         if (target.isDir())
             return fail(error, QStringLiteral("%1 is a folder").arg(QDir::toNativeSeparators(m_target)));
         if (target.exists() && !target.isWritable())
-            return fail(error,
-                        QStringLiteral("Existing file %1 is not writable").arg(QDir::toNativeSeparators(m_target)));
+            return fail(
+                error,
+                QStringLiteral("Existing file %1 is not writable").arg(QDir::toNativeSeparators(m_target)));
         removeStaleTemporaries(m_target);
 #ifdef Q_OS_UNIX
         struct stat model;
-        const bool keeping = ::stat(QFile::encodeName(like).constData(), &model) == 0 && S_ISREG(model.st_mode);
+        const bool keeping =
+            ::stat(QFile::encodeName(like).constData(), &model) == 0 && S_ISREG(model.st_mode);
 #else
         Q_UNUSED(like);
 #endif
@@ -259,7 +261,8 @@ public:
     {
 #ifdef Q_OS_WIN
         if (::CreateHardLinkW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(to).utf16()),
-                              reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(from).utf16()), nullptr))
+                              reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(from).utf16()),
+                              nullptr))
             return true;
 #else
         if (::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
