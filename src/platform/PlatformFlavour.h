@@ -44,6 +44,13 @@ struct PlatformFlavour
     TextEncoding batchEncoding;
 
     bool isWindows() const { return kind == Kind::Windows; }
+    // How the game itself matches the names of its files (packages, loose
+    // maps): on Windows the file system ignores case, and so does the game;
+    // on POSIX it opens and lists them as spelled.
+    Qt::CaseSensitivity gameNameCase() const
+    {
+        return caseInsensitiveFileSystem ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    }
 
     // Joins parts with the separator, without looking at their ends.
     QString join(std::initializer_list<QString> parts) const;

@@ -19,10 +19,17 @@ UnreadableNames &UnreadableNames::instance()
 
 void UnreadableNames::note(const QString &directory, QByteArrayView rawName)
 {
+    note(directory, rawName, QString());
+}
+
+void UnreadableNames::note(const QString &directory, QByteArrayView rawName, const QString &why)
+{
     QString name = directory;
     if (!name.isEmpty() && !name.endsWith(QLatin1Char('/')))
         name += QLatin1Char('/');
     name += shown(rawName);
+    if (!why.isEmpty())
+        name += QStringLiteral(" (") + why + QLatin1Char(')');
     bool first = false;
     {
         const std::lock_guard lock(m_mutex);
@@ -45,11 +52,11 @@ QStringList UnreadableNames::takeUntold()
 QString UnreadableNames::whyLeftOut()
 {
 #ifdef Q_OS_WIN
-    return QStringLiteral("These file names hold letters this system's code page does not have, so KZM "
-                          "cannot write them into the game's files nor the game open them, and left them out:");
+    return QStringLiteral("These file names hold letters this system's code page does not have, or are names "
+                          "the game cannot load, so KZM cannot pass them on to the game, and left them out:");
 #else
-    return QStringLiteral("These file names are not valid UTF-8, so KZM cannot pass them on to "
-                          "the game, and left them out:");
+    return QStringLiteral("KZM cannot pass these names on to the game (a name that is not valid UTF-8, or "
+                          "one the game cannot load), and left them out:");
 #endif
 }
 

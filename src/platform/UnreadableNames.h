@@ -34,6 +34,8 @@ public:
 
     // Any thread may note a name (the players folder is listed in the background).
     void note(const QString &directory, QByteArrayView rawName);
+    // A name the program could carry but the game cannot use, with the reason.
+    void note(const QString &directory, QByteArrayView rawName, const QString &why);
     // The names noted and not yet taken, in the order noted; each name is
     // handed out once.
     QStringList takeUntold();

@@ -26,10 +26,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 #include <cstdio>
 
@@ -51,7 +54,7 @@ struct Install
     std::unique_ptr<KzmApplication> app;
     QStringList dialogsRun;
     std::function<void(QDialog &)> onDialog;
-    std::function<QStringList()> findGames; // the copies the game location dialog offers
+    GameFinder::Search findGames; // the copies the game location dialog offers
 
     // The game is started for real, so the launch is this system's own: its
     // flavour, and the game named as this system runs programs.
@@ -219,18 +222,68 @@ TEST(StartupAndLaunch, FirstRunAsksForTheGameBeforeTheWindowShows)
     EXPECT_EQ(app.window().windowTitle(), QStringLiteral("Tarvex Bot Launcher - tarvex mod"));
 }
 
+// The dialog opens at once, whatever the search waits on (a slow mount, a
+// large folder), and fills its list as the copies are found.
+TEST(StartupAndLaunch, TheGameLocationDialogOpensBeforeTheSearchEndsAndFillsAsCopiesAreFound)
+{
+    Install in(false);
+    QSemaphore dialogOpen;
+    QSemaphore firstShown;
+    const QString first = in.tree.path(Install::gameName());
+    const QString second = in.tree.path(QStringLiteral("other/") + Install::gameName());
+    in.findGames = [&, first, second](const GameFinder::Found &found, const std::function<bool()> &) {
+        // Run on the GUI thread, this would hold the dialog back until it gives up.
+        dialogOpen.tryAcquire(1, 10000);
+        found(first);
+        firstShown.tryAcquire(1, 10000);
+        found(second);
+    };
+    int rowsWhenOpened = -1;
+    QStringList offered;
+    in.onDialog = [&](QDialog &d) {
+        auto *found = d.findChild<QListWidget *>(QStringLiteral("lstFoundGames"));
+        ASSERT_NE(found, nullptr);
+        // A first run rejected opens the dialog again; the first tells.
+        if (rowsWhenOpened >= 0) {
+            dialogOpen.release();
+            firstShown.release();
+            d.reject();
+            return;
+        }
+        rowsWhenOpened = found->count();
+        EXPECT_TRUE(found->isHidden());
+        dialogOpen.release();
+        QTRY_COMPARE(found->count(), 1);
+        EXPECT_FALSE(found->isHidden());
+        firstShown.release();
+        QTRY_COMPARE(found->count(), 2);
+        for (int row = 0; row < found->count(); ++row)
+            offered << found->item(row)->text();
+        d.reject();
+    };
+    in.app = std::make_unique<KzmApplication>(
+        KzmApplication::Services{in.user, in.processes, Install::flavour(), in.program.path(), in.findGames});
+    in.app->setDialogRunner([&](QDialog &d) { in.onDialog(d); });
+    in.app->start();
+    EXPECT_EQ(rowsWhenOpened, 0);
+    EXPECT_EQ(offered, (QStringList{first, second}));
+}
+
 TEST(StartupAndLaunch, FirstRunOffersTheCopiesFoundAndPickingOneIsBrowsingToIt)
 {
     Install in(false);
-    int searches = 0;
-    in.findGames = [&] {
+    std::atomic<int> searches = 0;
+    const QString game = in.tree.path(Install::gameName());
+    in.findGames = [&searches, game](const GameFinder::Found &found, const std::function<bool()> &) {
         ++searches;
-        return QStringList{in.tree.path(Install::gameName())};
+        found(game);
     };
     QStringList offered;
     in.onDialog = [&](QDialog &d) {
         auto *found = d.findChild<QListWidget *>(QStringLiteral("lstFoundGames"));
         ASSERT_NE(found, nullptr);
+        // Filled as the search off the GUI thread finds them.
+        QTRY_COMPARE(found->count(), 1);
         for (int row = 0; row < found->count(); ++row)
             offered << found->item(row)->text();
         found->item(0)->setSelected(true);
@@ -531,8 +584,17 @@ TEST(StartupAndLaunch, FileNamesTheTextFilesCannotCarryAreLeftOutAndToldOnce)
     // are not told again.
     app.window().findChild<QTabWidget *>(QStringLiteral("TabStrip"))->setCurrentIndex(4);
     app.settings().setText(FieldId::cmbGameDir, QStringLiteral("tarvex"));
+    emit app.window().savesMenuAboutToShow();
+    emit app.window().savesMenuAboutToShow();
     QCoreApplication::processEvents();
     EXPECT_EQ(in.user.titles().count(QStringLiteral("Names left out")), 1);
+    // A name left out later, in this run, is told in a box of its own.
+    putRawNamedFile(in.program.path(), "\xfe" "later.kzm");
+    emit app.window().savesMenuAboutToShow();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(in.user.titles().count(QStringLiteral("Names left out")), 2);
+    EXPECT_TRUE(in.user.boxes().back().text.contains(QLatin1String("\\xFElater.kzm")));
+    EXPECT_FALSE(in.user.boxes().back().text.contains(QLatin1String("\\xFFbad.kzm")));
 }
 
 TEST(StartupAndLaunch, AGameDirectoryOfAnyLengthStaysUsable)

@@ -464,6 +464,18 @@ TEST_F(BotsStoreTest, MoreThanThreeThousandSkinsInOneFolderIsTheModelLimitToo)
     EXPECT_EQ(seam.boxes()[0].title, QStringLiteral("Model limit exceeded"));
 }
 
+TEST_F(BotsStoreTest, AModelOfExactlyThreeThousandSkinsIsTakenWhole)
+{
+    QStringList skins;
+    for (int i = 0; i < 3000; ++i)
+        skins << QStringLiteral("s%1_i.pcx").arg(i);
+    addModel(QStringLiteral("crowded"), skins);
+    EXPECT_TRUE(store.RebuildModelTable());
+    EXPECT_TRUE(seam.boxes().isEmpty()) << seam.titles().join(u',').toStdString();
+    ASSERT_FALSE(store.ModelTable().isEmpty());
+    EXPECT_EQ(store.ModelTable()[0].Skins.toList().size(), 3000);
+}
+
 TEST_F(BotsStoreTest, ReadsAppendToTheTablesAndEmptyTheViewWeapons)
 {
     writeFile(game + QStringLiteral("/tarvex/BOTS.CFG"), ExampleFile);

@@ -41,6 +41,9 @@ const EncodingRow kEncodingRows[] = {
     {.what = "one stray byte makes the whole file 8-bit", .bytes = "caf\xc3\xa9 \xff",
      .posix = TextEncoding::Latin1, .windows = TextEncoding::CodePage,
      .posixText = QString::fromUtf8("caf\u00c3\u00a9 \u00ff")},
+    {.what = "a three-byte sequence whose last byte continues nothing", .bytes = "\xe2\x82\x79 \xe2\x82\xac",
+     .posix = TextEncoding::Latin1, .windows = TextEncoding::CodePage,
+     .posixText = QString::fromUtf8("\u00e2\u0082y \u00e2\u0082\u00ac")},
     {.what = "every byte value", .bytes = everyByte(), .posix = TextEncoding::Latin1,
      .windows = TextEncoding::CodePage, .posixText = [] {
          QString all;
@@ -111,6 +114,9 @@ TEST(TextCodec, TakesOnlyStrictUtf8AsUtf8)
         {"\xe2\x82", false},              // cut short
         {"\xf0\xbe\x93", false},          // cut short
         {"\xc3\x28", false},              // a second byte that continues nothing
+        {"\xe2\x82\x79", false},          // a third byte that continues nothing
+        {"\xe2\x82\xac", true},           // the euro sign
+        {"\xf0\x9f\x98\x28", false},      // a fourth byte that continues nothing
     };
     for (const auto &c : cases)
         EXPECT_EQ(isValidUtf8(c.bytes), c.valid) << QByteArray(c.bytes).toHex(' ').toStdString();

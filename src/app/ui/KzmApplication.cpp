@@ -31,6 +31,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
+#include <QPointer>
 
 namespace kzm {
 
@@ -285,10 +286,18 @@ void KzmApplication::saveEditorChanges()
 void KzmApplication::showGameLocation(bool firstRun)
 {
     m_location.setFirstRun(firstRun && !m_location.isLoaded());
-    const QStringList found = m_services.findGames ? m_services.findGames() : QStringList();
-    GameLocationDialog dialog(m_location, m_services.user, found, m_window ? m_window.get() : nullptr);
+    GameLocationDialog dialog(m_location, m_services.user, {}, m_window ? m_window.get() : nullptr);
     connect(&dialog, &GameLocationDialog::saved, m_controller.get(), &LaunchController::command);
+    QPointer<GameFinder> finder;
+    if (m_services.findGames) {
+        finder = new GameFinder(m_services.findGames);
+        connect(finder, &GameFinder::gameFound, &dialog, &GameLocationDialog::addFoundGame);
+        finder->start();
+    }
     runDialog(dialog);
+    // What it finds after the dialog has closed is of no use.
+    if (finder)
+        finder->stop();
 }
 
 void KzmApplication::saveSettings()
