@@ -589,11 +589,19 @@ TEST(StartupAndLaunch, FileNamesTheTextFilesCannotCarryAreLeftOutAndToldOnce)
     QCoreApplication::processEvents();
     EXPECT_EQ(in.user.titles().count(QStringLiteral("Names left out")), 1);
     // A name left out later, in this run, is told in a box of its own.
-    putRawNamedFile(in.program.path(), "\xfe" "later.kzm");
+    QString later;
+    if (test::kPosixHost) {
+        putRawNamedFile(in.program.path(), "\xfe" "later.kzm");
+        later = QStringLiteral("\\xFElater.kzm");
+    } else {
+        later = QString::fromUtf8("\u0142ater.kzm"); // no code page of a Western system holds it
+        QFile f(QDir(in.program.path()).filePath(later));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << f.fileName().toStdString();
+    }
     emit app.window().savesMenuAboutToShow();
     QCoreApplication::processEvents();
     ASSERT_EQ(in.user.titles().count(QStringLiteral("Names left out")), 2);
-    EXPECT_TRUE(in.user.boxes().back().text.contains(QLatin1String("\\xFElater.kzm")));
+    EXPECT_TRUE(in.user.boxes().back().text.contains(later));
     EXPECT_FALSE(in.user.boxes().back().text.contains(QLatin1String("\\xFFbad.kzm")));
 }
 
