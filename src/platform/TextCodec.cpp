@@ -8,6 +8,7 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace kzm {
@@ -88,18 +89,32 @@ TextEncoding encodingOf(QByteArrayView bytes, TextRule rule)
     return aboveAscii && isValidUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::CodePage;
 }
 
+namespace {
+std::atomic<TextRule> &ruleInUse()
+{
+    static std::atomic<TextRule> rule{hostTextRule()};
+    return rule;
+}
+} // namespace
+
+TextRule textRule()
+{
+    return ruleInUse().load(std::memory_order_relaxed);
+}
+
+void setTextRule(TextRule rule)
+{
+    ruleInUse().store(rule, std::memory_order_relaxed);
+}
+
 TextEncoding encodingOf(QByteArrayView bytes)
 {
-    return encodingOf(bytes, hostTextRule());
+    return encodingOf(bytes, textRule());
 }
 
 TextEncoding newFileEncoding()
 {
-#ifdef Q_OS_WIN
-    return TextEncoding::CodePage;
-#else
-    return TextEncoding::Utf8;
-#endif
+    return textRule() == TextRule::Windows ? TextEncoding::CodePage : TextEncoding::Utf8;
 }
 
 namespace {
@@ -160,8 +175,12 @@ QString decodeText(QByteArrayView bytes, TextEncoding encoding)
     case TextEncoding::CodePage:
         break;
     }
+#ifdef Q_OS_WIN
     QStringDecoder decoder(QStringConverter::System, QStringConverter::Flag::ConvertInitialBom);
     return decoder.decode(bytes);
+#else
+    return QString::fromLatin1(bytes);
+#endif
 }
 
 QByteArray encodeText(QStringView text, TextEncoding encoding)
@@ -176,8 +195,12 @@ QByteArray encodeText(QStringView text, TextEncoding encoding)
     case TextEncoding::CodePage:
         break;
     }
+#ifdef Q_OS_WIN
     QStringEncoder encoder(QStringConverter::System);
     return encoder.encode(text);
+#else
+    return text.toLatin1();
+#endif
 }
 
 std::optional<QString> firstUnheldCharacter(QStringView text, TextEncoding encoding)

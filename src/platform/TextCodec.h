@@ -31,10 +31,15 @@ enum class TextEncoding : quint8 {
 enum class TextRule : quint8 { Posix, Windows };
 TextRule hostTextRule();
 TextEncoding encodingOf(QByteArrayView bytes, TextRule rule);
+// The rule this process reads and makes files by: the host's, unless a test
+// or fuzzer sets the other. Away from Windows the ANSI code page of the
+// Windows rule is one byte a character, as the system has none.
+TextRule textRule();
+void setTextRule(TextRule rule);
 
-// The encoding this system reads a file of these bytes in.
+// The encoding this system (textRule()) reads a file of these bytes in.
 TextEncoding encodingOf(QByteArrayView bytes);
-// The encoding of a file the program makes afresh.
+// The encoding of a file the program makes afresh, by textRule().
 TextEncoding newFileEncoding();
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
