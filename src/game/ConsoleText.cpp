@@ -17,6 +17,11 @@ ConsoleFit consoleFit(QStringView name)
     return fit;
 }
 
+QString consoleCannotTake()
+{
+    return QStringLiteral("the game's console cannot take a double quote, a line break or a NUL");
+}
+
 std::optional<QString> consoleName(const QString &name)
 {
     switch (consoleFit(name)) {
@@ -35,7 +40,7 @@ QStringList keepConsoleNames(QStringList names, const QString &directory, QStrin
     names.removeIf([&](const QString &name) {
         if (consoleFit(name) != ConsoleFit::Never)
             return false;
-        UnreadableNames::instance().noteName(directory, name + suffix.toString());
+        UnreadableNames::instance().note(directory, (name + suffix.toString()).toUtf8(), consoleCannotTake());
         return true;
     });
     return names;

@@ -23,6 +23,8 @@ enum class ConsoleFit {
     Never,  // cannot be written: left out, and the user is told
 };
 ConsoleFit consoleFit(QStringView name);
+// Why a name of ConsoleFit::Never is left out, for the list of names left out.
+QString consoleCannotTake();
 
 // The name as a console line holds it: as it is, or in double quotes;
 // nothing when it cannot be carried (the caller leaves it out and tells).

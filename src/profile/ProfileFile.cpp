@@ -388,8 +388,9 @@ Applied ProfileEdit::apply(const QString &section, const QString &key, const QSt
     QByteArray entry = entryIn(encoding);
     QByteArray header = target ? QByteArray() : headerIn(encoding);
     // A write that leaves a file read as UTF-8 next time (it replaced the last
-    // bytes that were not UTF-8) has its new text written in UTF-8, so it
-    // reads back as it was typed. Every other byte stays as it was.
+    // bytes that were not UTF-8, or, on Windows, wrote the first bytes above
+    // ASCII as UTF-8 bytes) has its new text written in UTF-8, so it reads
+    // back as it was typed. Every other byte stays as it was.
     if (encoding != TextEncoding::Utf8) {
         const LineBytes gone = replaced ? lineBytes(*replaced) : LineBytes{};
         const LineBytes put = lineBytes(entry);

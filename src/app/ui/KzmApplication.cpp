@@ -19,6 +19,7 @@
 #include "maps/ui/MapListDialogs.h"
 #include "maps/ui/RotationListDialog.h"
 #include "platform/FileSystem.h"
+#include "platform/ProgramDirectory.h"
 #include "platform/PlatformFlavour.h"
 #include "platform/ReadOnlyFile.h"
 #include "platform/UnreadableNames.h"
@@ -31,6 +32,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
+#include <QPointer>
 
 namespace kzm {
 
@@ -88,15 +90,11 @@ void KzmApplication::tellUnreadableNames()
     const QStringList names = UnreadableNames::instance().takeUntold();
     if (names.isEmpty())
         return;
-    m_services.user.message(
-        QStringLiteral("Names left out"),
-        QStringLiteral("KZM cannot pass these names on to the game as they are (a file name "
-                       "that is not valid UTF-8, or a name holding a double quote, a line "
-                       "break or a NUL, which the game's console cannot take), and left them "
-                       "out:") +
-            QStringLiteral("\r\n") + names.join(QStringLiteral("\r\n")) +
-            QStringLiteral("\r\nRename them to use them."),
-        UserSeam::Icon::Warning);
+    m_services.user.message(QStringLiteral("Names left out"),
+                            UnreadableNames::whyLeftOut() +
+                                QStringLiteral("\r\n") + names.join(QStringLiteral("\r\n")) +
+                                QStringLiteral("\r\nRename them to use them."),
+                            UserSeam::Icon::Warning);
 }
 
 void KzmApplication::runDialog(QDialog &dialog)
@@ -170,6 +168,10 @@ bool KzmApplication::start()
 
 bool KzmApplication::load()
 {
+    // Settings carried over from beside the program: told once, as the
+    // next start finds them in their new place.
+    if (const QString notice = takeProgramDirectoryNotice(); !notice.isEmpty())
+        m_services.user.message(QStringLiteral("Where settings are"), notice, UserSeam::Icon::Information);
     // A settings file that is there but is no file KZM can read (a folder, a
     // pipe, one far too large) would pass for a first run, unsaid.
     if (const WholeFile profile = inspectRegularFile(m_where.profileFilePath());
@@ -297,10 +299,18 @@ void KzmApplication::saveEditorChanges()
 void KzmApplication::showGameLocation(bool firstRun)
 {
     m_location.setFirstRun(firstRun && !m_location.isLoaded());
-    const QStringList found = m_services.findGames ? m_services.findGames() : QStringList();
-    GameLocationDialog dialog(m_location, m_services.user, found, m_window ? m_window.get() : nullptr);
+    GameLocationDialog dialog(m_location, m_services.user, {}, m_window ? m_window.get() : nullptr);
     connect(&dialog, &GameLocationDialog::saved, m_controller.get(), &LaunchController::command);
+    QPointer<GameFinder> finder;
+    if (m_services.findGames) {
+        finder = new GameFinder(m_services.findGames);
+        connect(finder, &GameFinder::gameFound, &dialog, &GameLocationDialog::addFoundGame);
+        finder->start();
+    }
     runDialog(dialog);
+    // What it finds after the dialog has closed is of no use.
+    if (finder)
+        finder->stop();
 }
 
 void KzmApplication::saveSettings()
