@@ -1,10 +1,13 @@
 #include "platform/ReadOnlyFile.h"
 
+#include "platform/FileSystem.h"
+#include "platform/PlatformFlavour.h"
 #include "support/EntryKinds.h"
 #include "support/QtPrinters.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -105,6 +108,21 @@ TEST_P(FileKinds, OnlyARegularFileWithinTheBoundIsRead)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FileKinds, ::testing::ValuesIn(kRows));
+
+// The backup of a replaced file is read by the same bound: a file far larger
+// than any real one is neither taken into memory nor replaced.
+TEST(FileKinds, AFileTooLargeToKeepAsItsBackupIsNotReplaced)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("bots.cfg"));
+    ASSERT_TRUE(sized(path, MaxTextFileBytes + 1));
+    QString error;
+    EXPECT_FALSE(replaceFileKeepingBackup(path, "[BOTS]\r\n", PlatformFlavour::host(), &error));
+    EXPECT_TRUE(error.contains(QLatin1String("at most 64 MB"))) << error.toStdString();
+    EXPECT_EQ(QFileInfo(path).size(), MaxTextFileBytes + 1);
+    EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".bak")));
+}
 
 } // namespace
 } // namespace kzm
