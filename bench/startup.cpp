@@ -23,6 +23,7 @@
 // against it what the program adds.
 #include "BenchFigures.h"
 #include "BenchSupport.h"
+#include "XServer.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -164,76 +165,21 @@ struct ChildRun
     bool ok = false;
 };
 
-// Starts the program with the benchmark's environment, waits for it and
-// reports its wall time, peak memory and whether it ended cleanly.
-// The X display the xcb rounds use, empty when none could be started.
-std::string &xDisplay()
+kzm::bench::XServer &xServer()
 {
-    static std::string display;
-    return display;
+    static kzm::bench::XServer server;
+    return server;
 }
 
-pid_t &xServer()
+const std::string &xDisplay()
 {
-    static pid_t pid = 0;
-    return pid;
-}
-
-// Starts Xvfb on a display it picks itself (-displayfd) and waits until it
-// accepts clients. False when there is no Xvfb or it does not come up.
-bool startXServer()
-{
-    int fds[2];
-    if (pipe(fds) != 0)
-        return false;
-    std::string fd = std::to_string(fds[1]);
-    std::string xvfb = "Xvfb";
-    // -noreset: a server resets itself whenever its last client leaves, and
-    // the next start would wait for that reset, which the bare program, the
-    // first X client of each round, never does.
-    std::string a1 = "-displayfd", a3 = "-nolisten", a4 = "tcp", a5 = "-screen", a6 = "0",
-                a7 = "1280x1024x24", a8 = "-noreset";
-    char *argv[] = {xvfb.data(), a1.data(), fd.data(), a3.data(), a4.data(),
-                    a5.data(),   a6.data(), a7.data(), a8.data(), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, "Xvfb", &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    if (spawned != 0) {
-        close(fds[0]);
-        return false;
-    }
-    // The server writes its display number once it is ready for clients.
-    std::string number;
-    char c;
-    while (read(fds[0], &c, 1) == 1 && c != '\n')
-        number += c;
-    close(fds[0]);
-    if (number.empty()) {
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
-        return false;
-    }
-    xServer() = pid;
-    xDisplay() = ":" + number;
-    return true;
-}
-
-void stopXServer()
-{
-    if (xServer() > 0) {
-        kill(xServer(), SIGTERM);
-        waitpid(xServer(), nullptr, 0);
-        xServer() = 0;
-    }
+    return xServer().display();
 }
 
 enum class Platform { Offscreen, Xcb };
 
+// Starts the program with the benchmark's environment, waits for it and
+// reports its wall time, peak memory and whether it ended cleanly.
 ChildRun runChild(const char *program, const QString &configHome, Platform platform = Platform::Offscreen)
 {
     std::vector<std::string> env;
@@ -436,65 +382,66 @@ double medianKiB(const std::string &name)
     return it == samples().end() ? NAN : median(it->second.peakKiB);
 }
 
+// The median over the rounds of one program's time against another's in the
+// same round: a round slowed by the machine slows both, and its ratio stands.
+double pairedRatio(const std::vector<double> &values, const std::vector<double> &floors)
+{
+    std::vector<double> ratios;
+    for (size_t i = 0; i < std::min(values.size(), floors.size()); ++i)
+        ratios.push_back(floors[i] > 0 ? values[i] / floors[i] : NAN);
+    return median(ratios);
+}
+
+// A program's figure against the one started beside it in each round.
+void printAgainst(const std::string &figure, const std::string &program, const std::string &floorProgram,
+                  double goalRatio)
+{
+    const Samples &v = samples()[program];
+    const Samples &f = samples()[floorProgram];
+    kzm::bench::printPairedFigure(figure, medianMs(program), medianMs(floorProgram),
+                                  pairedRatio(v.seconds, f.seconds), "ms", goalRatio);
+}
+
+void printMemoryAgainst(const std::string &figure, const std::string &program, const std::string &floorProgram,
+                        double goalRatio)
+{
+    const Samples &v = samples()[program];
+    const Samples &f = samples()[floorProgram];
+    kzm::bench::printPairedFigure(figure, medianKiB(program), medianKiB(floorProgram),
+                                  pairedRatio(v.peakKiB, f.peakKiB), "KiB", goalRatio);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    const bool haveX = startXServer();
+    const bool haveX = xServer().start();
     if (!haveX)
         std::printf(
             "no X server could be started (Xvfb): start-up measured on the offscreen platform only\n");
     kzm::bench::FigureReporter reporter;
     const bool ran = kzm::bench::runBenchmarks(argc, argv, reporter);
-    stopXServer();
+    xServer().stop();
     if (!ran)
         return 1;
 
-    // Medians of the runs, so one start slowed by the machine does not move a figure.
-    const double bare = medianMs("bare");
-    const double same = medianMs("same");
-    const double typical = medianMs("typical");
-    const double large = medianMs("large");
-    const double io = medianMs("large_io");
-    std::printf(
-        "start-up medians over %d runs: bare %.1f ms (%.0f KiB), typical %.1f ms (%.0f KiB, %.2fx bare), "
-        "large %.1f ms (%.0f KiB), large I/O floor %.2f ms, large / (bare + I/O) %.2fx\n",
-        kRuns, bare, medianKiB("bare"), typical, medianKiB("typical"), typical / bare, large,
-        medianKiB("large"), io, large / (bare + io));
-    using kzm::bench::printFigure;
-    // The bare program against itself: its time on this machine, for the table.
-    printFigure("startup.bare_window", bare, bare, "ms", 1.0);
-    // Qt's own cost of the launcher's first frame, under the launcher's goal.
-    printFigure("startup.same_controls", same, bare, "ms", 1.2);
-    std::printf("start-up medians: the same controls by plain Qt %.1f ms (%.2fx bare); the typical install "
-                "%.2fx them\n",
-                same, same / bare, typical / same);
-    printFigure("startup.typical_install", typical, bare, "ms", 1.2);
-    printFigure("startup.large_install", large, bare + io, "ms", 1.2);
-    printFigure("startup.typical_install_peak_memory", medianKiB("typical"), medianKiB("bare"), "KiB", 1.2);
-    printFigure("startup.large_install_peak_memory", medianKiB("large"), medianKiB("bare"), "KiB", 1.2);
-    if (haveX) {
-        const double bareX = medianMs("bare_xcb");
-        const double sameX = medianMs("same_xcb");
-        const double typicalX = medianMs("typical_xcb");
-        const double largeX = medianMs("large_xcb");
-        std::printf("start-up medians on xcb (Xvfb): bare %.1f ms (%.0f KiB), typical %.1f ms (%.0f KiB, "
-                    "%.2fx bare), "
-                    "large %.1f ms (%.0f KiB), large / (bare + I/O) %.2fx\n",
-                    bareX, medianKiB("bare_xcb"), typicalX, medianKiB("typical_xcb"), typicalX / bareX,
-                    largeX, medianKiB("large_xcb"), largeX / (bareX + io));
-        printFigure("startup.bare_window_xcb", bareX, bareX, "ms", 1.0);
-        printFigure("startup.same_controls_xcb", sameX, bareX, "ms", 1.1);
-        std::printf(
-            "start-up medians on xcb: the same controls by plain Qt %.1f ms (%.2fx bare); the typical "
-            "install %.2fx them\n",
-            sameX, sameX / bareX, typicalX / sameX);
-        printFigure("startup.typical_install_xcb", typicalX, bareX, "ms", 1.1);
-        printFigure("startup.large_install_xcb", largeX, bareX + io, "ms", 1.1);
-        printFigure("startup.typical_install_peak_memory_xcb", medianKiB("typical_xcb"),
-                    medianKiB("bare_xcb"), "KiB", 1.2);
-        printFigure("startup.large_install_peak_memory_xcb", medianKiB("large_xcb"), medianKiB("bare_xcb"),
-                    "KiB", 1.2);
+    // Every ratio is paired: the median of the per-round ratios of two
+    // programs started one after the other in the same round.
+    std::printf("start-up over %d rounds, medians: bare %.1f ms, same controls %.1f ms, typical %.1f ms, "
+                "large %.1f ms (its own folder listing and file reads by plain system calls %.2f ms)\n",
+                kRuns, medianMs("bare"), medianMs("same"), medianMs("typical"), medianMs("large"),
+                medianMs("large_io"));
+    using kzm::bench::printPairedFigure;
+    for (const std::string suffix : {"", "_xcb"}) {
+        if (suffix == "_xcb" && !haveX)
+            break;
+        // For reference: what Qt itself takes for the launcher's first frame.
+        printAgainst("startup.same_controls" + suffix, "same" + suffix, "bare" + suffix, 0);
+        printAgainst("startup.typical_install" + suffix, "typical" + suffix, "same" + suffix, 1.05);
+        printAgainst("startup.large_install" + suffix, "large" + suffix, "typical" + suffix, 1.1);
+        printMemoryAgainst("startup.typical_install_peak_memory" + suffix, "typical" + suffix, "bare" + suffix,
+                           1.2);
+        printMemoryAgainst("startup.large_install_peak_memory" + suffix, "large" + suffix, "bare" + suffix, 1.2);
     }
     return 0;
 }
