@@ -432,7 +432,10 @@ bool runChild(const Interaction &interaction, const std::string &suffix, const I
     child.setProcessEnvironment(env);
     child.setProgram(QCoreApplication::applicationFilePath());
     child.setArguments({QStringLiteral("--kzm-interaction=") + QLatin1String(interaction.name)});
-    child.setStandardErrorFile(QProcess::nullDevice());
+    if (qEnvironmentVariableIsEmpty("KZM_BENCH_CHILD_STDERR"))
+        child.setStandardErrorFile(QProcess::nullDevice());
+    else
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start();
     if (!child.waitForFinished(60000)) {
         child.kill();
@@ -463,6 +466,13 @@ double minimum(const std::vector<double> &v)
     return m;
 }
 
+// KZM_INTERACTIONS=name,name... measures only those.
+bool chosen(const Interaction &interaction)
+{
+    const QStringList only = qEnvironmentVariable("KZM_INTERACTIONS").split(QLatin1Char(','), Qt::SkipEmptyParts);
+    return only.isEmpty() || only.contains(QLatin1String(interaction.name));
+}
+
 void InteractionsInTurn(benchmark::State &state)
 {
     static Install large(250, 100, 5000, 5000);
@@ -477,6 +487,8 @@ void InteractionsInTurn(benchmark::State &state)
     for (auto _ : state) {
         for (const std::string &suffix : platforms) {
             for (const Interaction &interaction : interactions()) {
+                if (!chosen(interaction))
+                    continue;
                 if (!runChild(interaction, suffix, large, wide)) {
                     const std::string why = std::string("no figure for ") + interaction.name + suffix;
                     state.SkipWithError(why.c_str());
