@@ -1,6 +1,7 @@
 #include "maps/MapFiles.h"
 
 #include "launch/OfferedOrder.h"
+#include "platform/BackgroundPriority.h"
 #include "platform/FileSystem.h"
 #include "platform/PlatformFlavour.h"
 #include "profile/GameLocation.h"
@@ -65,6 +66,8 @@ MapFiles::Lookup MapFiles::title(const QString &mapName)
         {QStringLiteral("baseq2"), QStringLiteral("maps"), mapName + QStringLiteral(".bsp")});
     m_pool.start(
         [this, generation = m_generation, key, mapName, loose, index = m_index, &flavour = m_flavour] {
+            // Reading a deflated map to its entities takes a core for a while.
+            lowerThisThreadsPriority();
             std::optional<bsp::MapTitle> title;
             const QString path = resolveForRead(loose, flavour);
             if (FileExists(path))
