@@ -26,6 +26,7 @@
 #include "BenchSupport.h"
 #include "SilentSeam.h"
 #include "XServer.h"
+#include "support/MapFileBuilder.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -55,9 +56,12 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <sched.h>
 
 namespace {
 
@@ -86,8 +90,10 @@ struct Install
     QString program;
     bool ok = false;
 
-    // models folders of skinsPerModel skins each; bots bots and maps maps.
-    Install(int models, int skinsPerModel, int bots, int maps)
+    // models folders of skinsPerModel skins each; bots bots and maps maps;
+    // with bigPackagedMaps, maps of 4 MB deflated in a package of their own,
+    // whose titles are read from the package when they are picked.
+    Install(int models, int skinsPerModel, int bots, int maps, int bigPackagedMaps = 0)
     {
         game = dir.filePath(QStringLiteral("quake2"));
         program = dir.filePath(QStringLiteral("program"));
@@ -118,6 +124,13 @@ struct Install
                    "  3  2  7  0  1  " + QByteArray::number(i % 400) + "\r\n";
         cfg += "[teams]\r\n\"Team 0\" \"T0\" \"model0/skin0\"[\"Bot number 0\" ]\r\n[view weapons]\r\n\"model0\"\r\n";
         ok = ok && writeFile(tarvex + QStringLiteral("/BOTS.CFG"), cfg);
+        std::mt19937 random(38);
+        kzm::test::PackageFiles big;
+        for (int m = 0; m < bigPackagedMaps; ++m)
+            big.append({"maps/bigmap" + QByteArray::number(m) + ".bsp",
+                        kzm::test::BigBspWithMessage("Big map " + QByteArray::number(m), 4 << 20, random)});
+        ok = ok && (big.isEmpty() || kzm::test::WritePk3(game + QStringLiteral("/baseq2/bigmaps.pk3"), big,
+                                                         kzm::test::ZipCompression::Deflated));
         ok = ok && writeFile(program + QStringLiteral("/kzm.ini"),
                              "[Path]\r\npth=" + game.toLocal8Bit() + "\r\nexec=quake2\r\n");
     }
@@ -309,6 +322,16 @@ const std::vector<Interaction> &interactions()
              map->setFocus();
              return block([&] { QTest::keyClick(map, Qt::Key_Down); });
          }},
+        // Its title is read from a deflated package off the GUI thread: the
+        // window must not wait for it, nor be slowed by the thread reading it.
+        {"select_packaged_map", false,
+         [](Program &p) {
+             auto *map = named<QComboBox>(&p.window(), "cmbMap");
+             const int index = map ? map->findText(QStringLiteral("bigmap0")) : -1;
+             if (index < 0)
+                 return double(NAN);
+             return block([&] { map->setCurrentIndex(index); });
+         }},
         {"first_tab_bots_teams", false, [](Program &p) { return chooseTabFirst(p, 1); }},
         {"first_tab_dm_flags", false, [](Program &p) { return chooseTabFirst(p, 2); }},
         {"first_tab_options", false, [](Program &p) { return chooseTabFirst(p, 3); }},
@@ -475,7 +498,7 @@ bool chosen(const Interaction &interaction)
 
 void InteractionsInTurn(benchmark::State &state)
 {
-    static Install large(250, 100, 5000, 5000);
+    static Install large(250, 100, 5000, 5000, 2);
     static Install wide(1, 3000, 100, 50);
     if (!large.ok || !wide.ok) {
         state.SkipWithError("could not build the game installs");
@@ -501,6 +524,27 @@ void InteractionsInTurn(benchmark::State &state)
 
 BENCHMARK(InteractionsInTurn)->Iterations(kRounds)->Unit(benchmark::kSecond);
 
+// The interactions are measured as on a machine of two cores, the X server
+// and the program's own threads sharing them with the window: the program,
+// and so every child, keeps to the first two processors it may use.
+// KZM_BENCH_ALL_CORES=1 leaves them all.
+int keepToTwoCores()
+{
+    cpu_set_t allowed;
+    if (!qEnvironmentVariableIsEmpty("KZM_BENCH_ALL_CORES") || sched_getaffinity(0, sizeof allowed, &allowed) != 0)
+        return CPU_COUNT(&allowed);
+    cpu_set_t two;
+    CPU_ZERO(&two);
+    int kept = 0;
+    for (int cpu = 0; cpu < CPU_SETSIZE && kept < 2; ++cpu) {
+        if (CPU_ISSET(cpu, &allowed)) {
+            CPU_SET(cpu, &two);
+            ++kept;
+        }
+    }
+    return sched_setaffinity(0, sizeof two, &two) == 0 ? kept : CPU_COUNT(&allowed);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -512,6 +556,7 @@ int main(int argc, char **argv)
         return measureOne(QString::fromLocal8Bit(argv[1]).mid(childOption.size()));
     }
     QCoreApplication app(argc, argv);
+    std::printf("measured on %d processor cores\n", keepToTwoCores());
     if (!xServer().start())
         std::printf("no X server could be started (Xvfb): interactions measured on the offscreen platform only\n");
     kzm::bench::FigureReporter reporter;
