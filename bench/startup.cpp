@@ -1,33 +1,34 @@
 // bench-links: Qt6::Core
 // Whole-process start-up, from exec to the first painted frame, of the
-// launcher on a typical and on a large game install, against a bare Qt program
-// of the same shape (a main window with a five-tab strip) measured in the same
-// run. Both programs end once their window's first frame is painted: right
-// after the delivery of the window's first expose with a visible area
-// (KZM_QUIT_WHEN_SHOWN, app/ui/QuitAfterFirstFrame.h). The programs start in
-// turn, round after round, and each figure is the median of its rounds. Each
-// child is reaped with wait4, which also gives its peak resident memory.
+// launcher on a typical and on a large game install, beside two plain Qt
+// programs measured in the same rounds: bench/bare (a main window with a
+// five-tab strip) and bench/same_controls (the launcher's first frame drawn
+// by plain Qt: the same window, font, menu titles, tabs and first-tab
+// controls, built the cheapest way, nothing read or bound). Every program
+// ends once its window's first frame is painted: right after the delivery of
+// the window's first expose with a visible area (KZM_QUIT_WHEN_SHOWN,
+// app/ui/QuitAfterFirstFrame.h). Each child is reaped with wait4, which also
+// gives its peak resident memory.
+//
+// The programs start one after the other, round after round, each round
+// beginning with the next program; every ratio is paired: the median of the
+// ratios of two programs' times in the same round, so a round slowed by the
+// machine slows both. The goals: the typical install at most 1.05x the same
+// controls (what the program adds to what Qt takes for such a window), the
+// large install at most 1.1x the typical one (what a large collection adds),
+// peak memory at most 1.2x the bare program's.
 //
 // Every round runs on the offscreen platform and, where an X server can be
 // started here (Xvfb), on xcb against it as well; without one the xcb figures
-// are left out and the output says so.
-//
-// For the large install the floor is the bare program plus the I/O the start
-// cannot avoid: listing the same folders and reading the same files, measured
-// here in the same run with plain system calls.
-//
-// A third program, bench/same_controls, draws the launcher's first frame with
-// plain Qt (the same window, font, menu titles, tabs and first-tab controls,
-// built the cheapest way, nothing read or bound): its figure against the bare
-// window is what Qt itself takes for such a window, and the launcher's time
-// against it what the program adds.
+// are left out and the output says so. The large install's own folder
+// listing and file reads by plain system calls are printed for reference.
 #include "BenchFigures.h"
 #include "BenchSupport.h"
+#include "StartupInstall.h"
 #include "XServer.h"
 
 #include <QByteArray>
 #include <QDir>
-#include <QFile>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -35,116 +36,26 @@
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <map>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-extern char **environ;
 
 namespace {
 
 constexpr int kRuns = 60;
-// A start that shows a message box would wait for a click for ever.
-constexpr auto kChildTimeout = std::chrono::seconds(60);
 
-struct InstallShape
-{
-    int maps;
-    int models;
-    int skinsPerModel;
-    int bots;
-    int teams;
-};
+using kzm::bench::ChildRun;
+using kzm::bench::Install;
+using kzm::bench::InstallShape;
+using kzm::bench::runChild;
 
-constexpr InstallShape kTypical{50, 20, 3, 100, 4};
-constexpr InstallShape kLarge{5000, 250, 100, 5000, 200};
-
-using kzm::bench::writeFile;
-
-// A game install and a user configuration folder whose kzm.ini points at it.
-struct Install
-{
-    QTemporaryDir dir;
-    QString game;
-    QString config;
-    bool ok = false;
-
-    explicit Install(const InstallShape &shape)
-    {
-        game = dir.filePath(QStringLiteral("quake2"));
-        config = dir.filePath(QStringLiteral("config"));
-        const QString maps = game + QStringLiteral("/baseq2/maps");
-        const QString players = game + QStringLiteral("/baseq2/players");
-        const QString tarvex = game + QStringLiteral("/tarvex");
-        ok = dir.isValid() && QDir().mkpath(maps) && QDir().mkpath(players) && QDir().mkpath(tarvex) &&
-             QDir().mkpath(config + QStringLiteral("/kzm"));
-        ok = ok && writeFile(game + QStringLiteral("/quake2"), "#!/bin/sh\n");
-        ok = ok && writeFile(tarvex + QStringLiteral("/gamex86.dll"), QByteArray(4096, '\0'));
-        for (int m = 0; ok && m < shape.maps; ++m)
-            ok = writeFile(maps + QStringLiteral("/map%1.bsp").arg(m), "IBSP");
-        for (int m = 0; ok && m < shape.models; ++m) {
-            const QString folder = players + QStringLiteral("/model%1").arg(m);
-            ok = QDir().mkpath(folder) && writeFile(folder + QStringLiteral("/tris.md2"), "IDP2");
-            for (int s = 0; ok && s < shape.skinsPerModel; ++s)
-                ok = writeFile(folder + QStringLiteral("/skin%1.pcx").arg(s), "\n") &&
-                     writeFile(folder + QStringLiteral("/skin%1_i.pcx").arg(s), "\n");
-        }
-
-        QByteArray bots = "# bots for the start-up benchmark\r\n[bots]\r\n";
-        for (int i = 0; i < shape.bots; ++i)
-            bots += "\"Bot number " + QByteArray::number(i) + "\"    \"model" +
-                    QByteArray::number(i % shape.models) + "/skin" +
-                    QByteArray::number(i % shape.skinsPerModel) + "\"   " + QByteArray::number(i % 5 + 1) +
-                    "  3  2  7  0  1  " + QByteArray::number(i % 400) + "\r\n";
-        bots += "[teams]\r\n";
-        const int perTeam = std::min(shape.bots / std::max(shape.teams, 1), 25);
-        for (int t = 0; t < shape.teams; ++t) {
-            bots +=
-                "\"Team " + QByteArray::number(t) + "\" \"T" + QByteArray::number(t) + "\" \"model0/skin0\"[";
-            for (int m = 0; m < perTeam; ++m)
-                bots += "\"Bot number " + QByteArray::number(t * perTeam + m) + "\" ";
-            bots += "]\r\n";
-        }
-        bots += "[view weapons]\r\n\"model0\"\r\n";
-        ok = ok && writeFile(tarvex + QStringLiteral("/BOTS.CFG"), bots);
-
-        const QByteArray ini =
-            "[Path]\r\npth=" + QDir::toNativeSeparators(game).toLocal8Bit() + "\r\nexec=quake2\r\n";
-        ok = ok && writeFile(config + QStringLiteral("/kzm/kzm.ini"), ini);
-    }
-
-    std::vector<std::string> directoriesListed() const
-    {
-        std::vector<std::string> dirs;
-        for (const QString &d :
-             {game, game + QStringLiteral("/baseq2"), game + QStringLiteral("/baseq2/maps"),
-              game + QStringLiteral("/tarvex"), game + QStringLiteral("/baseq2/players")})
-            dirs.push_back(d.toStdString());
-        const QString players = game + QStringLiteral("/baseq2/players");
-        for (const QString &model : QDir(players).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-            dirs.push_back((players + QLatin1Char('/') + model).toStdString());
-        dirs.push_back((config + QStringLiteral("/kzm")).toStdString());
-        return dirs;
-    }
-
-    std::vector<std::string> filesRead() const
-    {
-        return {(game + QStringLiteral("/tarvex/BOTS.CFG")).toStdString(),
-                (config + QStringLiteral("/kzm/kzm.ini")).toStdString()};
-    }
-};
+constexpr InstallShape kTypical{.maps = 50, .models = 20, .skinsPerModel = 3, .bots = 100, .teams = 4};
+constexpr InstallShape kLarge{.maps = 5000, .models = 250, .skinsPerModel = 100, .bots = 5000, .teams = 200};
 
 Install &typicalInstall()
 {
@@ -158,13 +69,6 @@ Install &largeInstall()
     return install;
 }
 
-struct ChildRun
-{
-    double seconds = 0;
-    long peakKiB = 0;
-    bool ok = false;
-};
-
 kzm::bench::XServer &xServer()
 {
     static kzm::bench::XServer server;
@@ -174,77 +78,6 @@ kzm::bench::XServer &xServer()
 const std::string &xDisplay()
 {
     return xServer().display();
-}
-
-enum class Platform { Offscreen, Xcb };
-
-// Starts the program with the benchmark's environment, waits for it and
-// reports its wall time, peak memory and whether it ended cleanly.
-ChildRun runChild(const char *program, const QString &configHome, Platform platform = Platform::Offscreen)
-{
-    std::vector<std::string> env;
-    for (char **e = environ; *e; ++e) {
-        const std::string entry = *e;
-        if (entry.rfind("QT_QPA_PLATFORM=", 0) == 0 || entry.rfind("XDG_CONFIG_HOME=", 0) == 0 ||
-            entry.rfind("KZM_QUIT_WHEN_SHOWN=", 0) == 0 || entry.rfind("KZM_SCREENSHOT", 0) == 0 ||
-            entry.rfind("DISPLAY=", 0) == 0)
-            continue;
-        env.push_back(entry);
-    }
-    if (platform == Platform::Xcb) {
-        env.push_back("QT_QPA_PLATFORM=xcb");
-        env.push_back("DISPLAY=" + xDisplay());
-    } else {
-        env.push_back("QT_QPA_PLATFORM=offscreen");
-    }
-    env.push_back("KZM_QUIT_WHEN_SHOWN=1");
-    env.push_back("XDG_CONFIG_HOME=" + configHome.toStdString());
-    std::vector<char *> envp;
-    for (std::string &entry : env)
-        envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    std::string arg0 = program;
-    char *argv[] = {arg0.data(), nullptr};
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-
-    ChildRun result;
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, program, &actions, nullptr, argv, envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        return result;
-
-    std::mutex mutex;
-    std::condition_variable ended;
-    bool done = false;
-    bool timedOut = false;
-    std::thread watchdog([&] {
-        std::unique_lock lock(mutex);
-        if (!ended.wait_for(lock, kChildTimeout, [&] { return done; })) {
-            timedOut = true;
-            kill(pid, SIGKILL);
-        }
-    });
-    int status = 0;
-    rusage usage{};
-    const pid_t reaped = wait4(pid, &status, 0, &usage);
-    const auto stop = std::chrono::steady_clock::now();
-    {
-        std::lock_guard lock(mutex);
-        done = true;
-    }
-    ended.notify_one();
-    watchdog.join();
-
-    result.seconds = std::chrono::duration<double>(stop - start).count();
-    result.peakKiB = usage.ru_maxrss; // kibibytes on Linux
-    result.ok = reaped == pid && !timedOut && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    return result;
 }
 
 struct Samples
@@ -263,9 +96,10 @@ using kzm::bench::median;
 
 // One start of a program, recorded under its name; false when it did not
 // start and end cleanly.
-bool timeOneStart(const std::string &name, const char *program, const QString &configHome, Platform platform)
+bool timeOneStart(const std::string &name, const char *program, const QString &configHome,
+                  const std::string &display)
 {
-    const ChildRun run = runChild(program, configHome, platform);
+    const ChildRun run = runChild(program, configHome, display);
     if (!run.ok)
         return false;
     Samples &s = samples()[name];
@@ -317,9 +151,10 @@ void StartsInTurn(benchmark::State &state)
     }
     const std::vector<std::string> dirs = large.directoriesListed();
     const std::vector<std::string> files = large.filesRead();
-    std::vector<std::pair<Platform, std::string>> platforms{{Platform::Offscreen, ""}};
+    // (display, suffix): offscreen, then xcb when an X server runs.
+    std::vector<std::pair<std::string, std::string>> platforms{{"", ""}};
     if (!xDisplay().empty())
-        platforms.emplace_back(Platform::Xcb, "_xcb");
+        platforms.emplace_back(xDisplay(), "_xcb");
     // One start of each untimed, so every timed one finds the same warm caches.
     for (const auto &[platform, suffix] : platforms) {
         if (!runChild(KZM_BARE_PROGRAM_PATH, bareConfig.path(), platform).ok ||
