@@ -250,7 +250,7 @@ Applied applyWrite(const QByteArray &file, const QString &section, const QString
     // reads back as it was typed. Every other byte stays as it was.
     if (encoding == TextEncoding::Latin1 && isValidUtf8(out))
         out = composeWrite(file, encoding, section, key, clean, TextEncoding::Utf8);
-    return {std::move(out)};
+    return {std::move(out), Refusal::None, {}};
 }
 
 enum class ReadResult { Missing, Read, Failed };
