@@ -31,7 +31,7 @@ class Finder final
 public:
     Finder(const PlatformFlavour &flavour, const GameSearch &search) : m_flavour(flavour), m_search(search) {}
 
-    QStringList run()
+    QList<FoundGame> run()
     {
         for (const QString &place : m_flavour.steamFolders)
             steam(expand(place));
@@ -133,7 +133,16 @@ private:
         if (m_seen.contains(identity))
             return;
         m_seen.insert(identity);
-        m_found << shown(folder + QLatin1Char('/') + executable);
+        m_found << FoundGame{shown(folder + QLatin1Char('/') + executable), modInstalled(folder)};
+    }
+
+    bool modInstalled(const QString &folder) const
+    {
+        const QString tarvex = resolveForRead(folder + QStringLiteral("/tarvex"), m_flavour);
+        for (const QString &library : m_flavour.modLibraryNames)
+            if (FileExists(resolveForRead(tarvex + QLatin1Char('/') + library, m_flavour)))
+                return true;
+        return false;
     }
 
     // The program's own listing: the flavour's wildcards ignoring case, names
@@ -164,13 +173,13 @@ private:
 
     const PlatformFlavour &m_flavour;
     const GameSearch &m_search;
-    QStringList m_found;
+    QList<FoundGame> m_found;
     QSet<QString> m_seen;
 };
 
 } // namespace
 
-QStringList findGameInstallations(const PlatformFlavour &flavour, const GameSearch &search)
+QList<FoundGame> findGameInstallations(const PlatformFlavour &flavour, const GameSearch &search)
 {
     return Finder(flavour, search).run();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -25,6 +26,17 @@ struct GameSearch
     QString root;
 };
 
+// One installed copy of the game.
+struct FoundGame
+{
+    QString executable; // its full path, in the flavour's separators
+    // Its "tarvex" folder (any case) holds the bot mod's game library: without
+    // it the copy starts, but KZM has no bot mod to drive.
+    bool modInstalled = false;
+
+    bool operator==(const FoundGame &) const = default;
+};
+
 // The installed copies of the game in the known places, and only there: the
 // Steam libraries (Steam's own folders, the folder the registry names on
 // Windows, and the libraries their steamapps/libraryfolders.vdf lists), each
@@ -36,6 +48,6 @@ struct GameSearch
 // One full path of an executable per installation (a folder reached twice,
 // through a link, counts once), in the flavour's separators, in the order the
 // places are looked at.
-QStringList findGameInstallations(const PlatformFlavour &flavour, const GameSearch &search);
+QList<FoundGame> findGameInstallations(const PlatformFlavour &flavour, const GameSearch &search);
 
 } // namespace kzm

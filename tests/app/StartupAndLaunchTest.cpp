@@ -51,7 +51,7 @@ struct Install
     std::unique_ptr<KzmApplication> app;
     QStringList dialogsRun;
     std::function<void(QDialog &)> onDialog;
-    std::function<QStringList()> findGames; // the copies the game location dialog offers
+    std::function<QList<FoundGame>()> findGames; // the copies the game location dialog offers
 
     // The game is started for real, so the launch is this system's own: its
     // flavour, and the game named as this system runs programs.
@@ -225,14 +225,14 @@ TEST(StartupAndLaunch, FirstRunOffersTheCopiesFoundAndPickingOneIsBrowsingToIt)
     int searches = 0;
     in.findGames = [&] {
         ++searches;
-        return QStringList{in.tree.path(Install::gameName())};
+        return QList<FoundGame>{{in.tree.path(Install::gameName()), true}};
     };
     QStringList offered;
     in.onDialog = [&](QDialog &d) {
         auto *found = d.findChild<QListWidget *>(QStringLiteral("lstFoundGames"));
         ASSERT_NE(found, nullptr);
         for (int row = 0; row < found->count(); ++row)
-            offered << found->item(row)->text();
+            offered << found->item(row)->data(Qt::UserRole).toString();
         found->item(0)->setSelected(true);
         static_cast<GameLocationDialog &>(d).save();
     };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/GameInstallations.h"
 #include "launch/LaunchSettings.h"
 #include "launch/ui/CommandEditorDialog.h"
 #include "launch/LaunchViewState.h"
@@ -50,7 +51,7 @@ public:
         QString programDirectory;
         // The installed copies of the game, offered in the game location
         // dialog each time it opens; none when unset.
-        std::function<QStringList()> findGames = {};
+        std::function<QList<FoundGame>()> findGames = {};
     };
 
     explicit KzmApplication(Services services, QObject *parent = nullptr);
