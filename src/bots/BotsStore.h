@@ -122,8 +122,9 @@ public:
     // Why the last write failed (after a false CloseBotsCfg/OpenBotsCfgWrite).
     const QString &lastError() const { return m_lastError; }
 
-    // Lists the models again; false after showing "Model limit exceeded".
-    bool RebuildModelTable();
+    // Lists the models again. What the table has no room for is left out and
+    // named in "Model limit exceeded", once for each new set of names.
+    void RebuildModelTable();
     // Starts listing the models of a game directory in the background, so a
     // large players folder is read while the window is being built. The next
     // RebuildModelTable takes that listing when its players folder is the
@@ -157,9 +158,10 @@ private:
     struct Prefetch
     {
         QString playersDirectory;
-        std::future<std::optional<QList<ModelEntry>>> models;
+        std::future<ModelListing> models;
     };
     std::optional<Prefetch> m_prefetch;
+    QStringList m_toldLeftOut;
     QString m_vwep;
     QString m_botsCfgPath;
     bool m_loaded = false;
@@ -180,7 +182,8 @@ QString parseErrorEnding(); // "Please correct the bots.cfg file. KZM is ending 
 QString tempErrorTitle();   // "Error adding in the new bots"
 QString tempErrorText();
 QString modelLimitTitle(); // "Model limit exceeded"
-QString modelLimitText();
+// The text as it always was, then what was left out (the first few names).
+QString modelLimitText(const QStringList &leftOut);
 // For the box of a failed user-asked write: the file and the reason.
 QString saveFailureTitle(); // "Bots file not saved"
 QString saveFailureText(const SaveResult &result);

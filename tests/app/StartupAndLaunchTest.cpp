@@ -517,3 +517,21 @@ TEST(StartupAndLaunch, AGameDirectoryOfAnyLengthStaysUsable)
     ASSERT_EQ(runs.size(), 1);
     EXPECT_EQ(runs[0].workingDirectory, longTree.gameDirectory());
 }
+
+// A large collection of models is no lock-out: the start tells what was left
+// out, the window shows, and the bot editor offers the models taken.
+TEST(StartupAndLaunch, MoreModelFoldersThanTheTableHoldsAreToldAndTheProgramGoesOn)
+{
+    Install in;
+    in.tree.addBotsCfg("[bots]\r\n\"Alpha\" \"m000/grunt\" 3 4 2 7 0 1 100\r\n[teams]\r\n[view weapons]\r\n");
+    for (int i = 0; i <= MaxModelFolders; ++i)
+        in.tree.addPlayerModel(QStringLiteral("m%1").arg(i, 3, 10, QLatin1Char('0')));
+    KzmApplication &app = in.start();
+    EXPECT_TRUE(app.window().isVisible());
+    EXPECT_EQ(in.user.titles(), QStringList{QStringLiteral("Model limit exceeded")});
+    EXPECT_EQ(app.bots().ModelCount(), MaxModels);
+    EXPECT_TRUE(app.bots().wasLoaded());
+    auto *bots = app.window().findChild<QAction *>(QStringLiteral("mnuGotoBots"));
+    ASSERT_NE(bots, nullptr);
+    EXPECT_TRUE(bots->isEnabled());
+}
