@@ -58,7 +58,14 @@ public:
     // name of another case, a name found on the PATH), when that program can
     // be started: a file, on POSIX with its run bit or an .exe with wine on the
     // PATH. Nothing when it cannot; both ways of launching check it first.
-    std::optional<QString> startableCommand(const QString &launchCommand);
+    // Why a command cannot be started, for the message that names it: the
+    // file is not there, or it is (found) but cannot run.
+    struct Unstartable
+    {
+        enum class Reason { Missing, NotRunnable, NoWine } reason = Reason::Missing;
+        QString found;
+    };
+    std::optional<QString> startableCommand(const QString &launchCommand, Unstartable *why = nullptr);
 
     QString configFilePath();
     QString batchFilePath();
@@ -70,7 +77,8 @@ public:
 private:
     // Names the program the launch command starts: the game location's
     // executable and directory when it is that one.
-    void reportMissingExecutable(const QString &launchCommand);
+    // A file that is there but cannot run is told as such, with the fix.
+    void reportMissingExecutable(const QString &launchCommand, const Unstartable &why);
     bool writeText(const QString &path, const QString &text);
 
     LaunchSettings &m_settings;
