@@ -34,10 +34,12 @@ public:
     virtual std::optional<QString> openFileName(const QString &title, const QString &initialDirectory,
                                                 const QList<FileFilter> &filters) = 0;
     // Hands a file path or an address (mailto:, http:) to the system's handler.
-    virtual void openWithSystem(const QString &pathOrUrl) = 0;
+    // False when nothing could be started for it (no handler is set up).
+    virtual bool openWithSystem(const QString &pathOrUrl) = 0;
     // Opens a text file for editing: with the editor program given (started
-    // with the path, not waited for), or the file's own handler when it is empty.
-    virtual void editTextFile(const QString &path, const QString &editorProgram) = 0;
+    // with the path, not waited for), or the file's own handler when it is
+    // empty. False when neither could be started.
+    virtual bool editTextFile(const QString &path, const QString &editorProgram) = 0;
 };
 
 } // namespace kzm

@@ -46,14 +46,16 @@ std::optional<QString> ScriptedUserSeam::openFileName(const QString &title, cons
     return f;
 }
 
-void ScriptedUserSeam::openWithSystem(const QString &pathOrUrl)
+bool ScriptedUserSeam::openWithSystem(const QString &pathOrUrl)
 {
     m_opened.append(pathOrUrl);
+    return !m_failOpenings;
 }
 
-void ScriptedUserSeam::editTextFile(const QString &path, const QString &editorProgram)
+bool ScriptedUserSeam::editTextFile(const QString &path, const QString &editorProgram)
 {
     m_opened.append(editorProgram.isEmpty() ? path : editorProgram + QLatin1Char(' ') + path);
+    return !m_failOpenings;
 }
 
 QStringList ScriptedUserSeam::titles() const

@@ -36,10 +36,12 @@ public:
     std::optional<QString> askText(const QString &title, const QString &prompt, const QString &initial) override;
     std::optional<QString> openFileName(const QString &title, const QString &initialDirectory,
                                         const QList<FileFilter> &filters) override;
-    void openWithSystem(const QString &pathOrUrl) override;
+    bool openWithSystem(const QString &pathOrUrl) override;
     // Recorded in opened() as the command it would run: "notepad.exe <path>",
     // or the path alone for the file's own handler.
-    void editTextFile(const QString &path, const QString &editorProgram) override;
+    bool editTextFile(const QString &path, const QString &editorProgram) override;
+    // The next openings answer that nothing could open them (recorded still).
+    void failOpenings(bool fail) { m_failOpenings = fail; }
 
     void answerYes() { m_answers.push_back(true); }
     void answerNo() { m_answers.push_back(false); }
@@ -62,6 +64,7 @@ private:
     std::deque<std::optional<QString>> m_texts;
     std::deque<std::optional<QString>> m_files;
     std::function<void(const Box &)> m_hook;
+    bool m_failOpenings = false;
 };
 
 } // namespace kzm::test

@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QCompleter>
 #include <QFrame>
 #include <QGroupBox>
@@ -917,9 +918,25 @@ void MainWindow::buildEditMenu(QMenu *menu)
 void MainWindow::openGameFile(const QString &fileName, bool inTarvex)
 {
     const QString dir = inTarvex ? QStringLiteral("tarvex") : m_settings.text(FieldId::cmbGameDir);
-    const QString path = m_location.pathUnderGame({dir, fileName});
-    // Nothing is checked: the editor is asked to open the file and left to it.
-    m_user.editTextFile(resolveForRead(path, m_flavour), m_flavour.textEditor);
+    const QString path = resolveForRead(m_location.pathUnderGame({dir, fileName}), m_flavour);
+    const QString shown = QDir::toNativeSeparators(path);
+    // An editor named (notepad) offers to make a missing file itself; the
+    // desktop's handler would open nothing and say nothing.
+    if (m_flavour.textEditor.isEmpty() && !FileExists(path)) {
+        m_user.message(QStringLiteral("File not found"),
+                       QStringLiteral("KZM cannot open %1: the file does not exist.").arg(shown),
+                       UserSeam::Icon::Warning);
+        return;
+    }
+    if (!m_user.editTextFile(path, m_flavour.textEditor)) {
+        const QString text =
+            m_flavour.textEditor.isEmpty()
+                ? QStringLiteral("KZM cannot open %1: no program is set up on this computer to open it. "
+                                 "Install a text editor, or make one the default for text files.")
+                      .arg(shown)
+                : QStringLiteral("KZM cannot open %1: %2 could not be started.").arg(shown, m_flavour.textEditor);
+        m_user.message(QStringLiteral("Cannot open file"), text, UserSeam::Icon::Warning);
+    }
 }
 
 void MainWindow::buildOptionsMenu(QMenu *menu)

@@ -92,18 +92,19 @@ QUrl QtUserSeam::systemUrl(const QString &pathOrUrl)
     return QUrl::fromLocalFile(pathOrUrl);
 }
 
-void QtUserSeam::openWithSystem(const QString &pathOrUrl)
+bool QtUserSeam::openWithSystem(const QString &pathOrUrl)
 {
-    QDesktopServices::openUrl(systemUrl(pathOrUrl));
+    // False where the desktop has no launcher at all (no xdg-open): Qt only
+    // prints that on standard error.
+    return QDesktopServices::openUrl(systemUrl(pathOrUrl));
 }
 
-void QtUserSeam::editTextFile(const QString &path, const QString &editorProgram)
+bool QtUserSeam::editTextFile(const QString &path, const QString &editorProgram)
 {
     // A batch file's own handler runs it: an editor is asked for by name.
     if (editorProgram.isEmpty())
-        openWithSystem(path);
-    else
-        QProcess::startDetached(editorProgram, {QDir::toNativeSeparators(path)});
+        return openWithSystem(path);
+    return QProcess::startDetached(editorProgram, {QDir::toNativeSeparators(path)});
 }
 
 } // namespace kzm

@@ -26,8 +26,8 @@ public:
                                    const QString &initial) override;
     std::optional<QString> openFileName(const QString &title, const QString &initialDirectory,
                                         const QList<FileFilter> &filters) override;
-    void openWithSystem(const QString &pathOrUrl) override;
-    void editTextFile(const QString &path, const QString &editorProgram) override;
+    bool openWithSystem(const QString &pathOrUrl) override;
+    bool editTextFile(const QString &path, const QString &editorProgram) override;
 
     // "name (patterns)" entries joined by ";;", the file dialog's filter text.
     static QString filterText(const QList<FileFilter> &filters);
