@@ -8,6 +8,7 @@
 #include "platform/PlatformFlavour.h"
 #include "platform/SystemProcessLauncher.h"
 #include "profile/ProfileFile.h"
+#include "profile/ToldNames.h"
 #include "launch/SavedSets.h"
 #include "profile/ui/GameLocationDialog.h"
 #include "spawn/SpawnSelection.h"
@@ -497,6 +498,21 @@ TEST(StartupAndLaunch, FileNamesThatAreNotUtf8AreLeftOutAndToldOnce)
     app.settings().setText(FieldId::cmbGameDir, QStringLiteral("tarvex"));
     QCoreApplication::processEvents();
     EXPECT_EQ(in.user.titles().count(QStringLiteral("Names left out")), 1);
+}
+
+// What an earlier start told is kept with the settings and not told again.
+TEST(StartupAndLaunch, NamesLeftOutAtAnEarlierStartAreNotToldAgain)
+{
+    if (!test::kPosixHost)
+        GTEST_SKIP() << "file names here are UTF-16, which every name fits";
+    Install in;
+    const QString maps = in.tree.path(QStringLiteral("baseq2/maps"));
+    putRawNamedFile(maps, "\xff" "told.bsp");
+    ASSERT_EQ(toldnames::takeNew(in.profilePath(), {maps + QStringLiteral("/\\xFFtold.bsp")}).size(), 1);
+    in.start();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(in.user.titles().count(QStringLiteral("Names left out")), 0)
+        << in.user.titles().join(u',').toStdString();
 }
 
 TEST(StartupAndLaunch, AGameDirectoryOfAnyLengthStaysUsable)

@@ -23,6 +23,7 @@
 #include "platform/UnreadableNames.h"
 #include "platform/UserSeam.h"
 #include "profile/ProfileFile.h"
+#include "profile/ToldNames.h"
 #include "profile/ui/GameLocationDialog.h"
 #include "spawn/SpawnSelection.h"
 #include "spawn/ui/SpawnDialogs.h"
@@ -84,7 +85,9 @@ KzmApplication::~KzmApplication() = default;
 
 void KzmApplication::tellUnreadableNames()
 {
-    const QStringList names = UnreadableNames::instance().takeUntold();
+    // Told once: at the next start only a name not told before is told.
+    const QStringList names =
+        toldnames::takeNew(m_where.profileFilePath(), UnreadableNames::instance().takeUntold());
     if (names.isEmpty())
         return;
     m_services.user.message(QStringLiteral("Names left out"),
