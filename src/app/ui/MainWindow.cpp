@@ -1030,8 +1030,8 @@ void MainWindow::enableBotEditors()
 
 void MainWindow::setMapTitles(const QString &first, const QString &second)
 {
-    setWholeCaption(m_lblMapNames, first);
-    setWholeCaption(m_lblMapNames2, second);
+    setTitleCaptions(m_lblMapNames, m_lblMapNames2, first, second,
+                     QStringLiteral("Name of the map in the map drop down box."));
 }
 
 void MainWindow::setCtfMarkerVisible(bool visible)
