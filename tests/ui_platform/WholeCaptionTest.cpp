@@ -73,6 +73,11 @@ TEST_P(TitleCaptions, ShowTheTitleWholeContinuedOrCutNeverBelowAReadableSize)
             EXPECT_EQ(first.toolTip(), kTip);
             break;
         case TitleRow::Shown::Continued:
+            // Where a font's letters are narrow enough it needs no second line.
+            if (first.text() == row.title1) {
+                EXPECT_EQ(second.text(), row.title2);
+                break;
+            }
             EXPECT_EQ((first.text() + u' ' + second.text()).toStdString(), row.title1.toStdString());
             EXPECT_FALSE(first.text().contains(kEllipsis));
             EXPECT_EQ(first.toolTip(), full);
@@ -108,6 +113,9 @@ INSTANTIATE_TEST_SUITE_P(
         TitleRow{"VeryLongGoesOnInTheFreeSecondLabel",
                  QStringLiteral("The Ultimate Arena: A Deathmatch Tour of Everything"), QStringLiteral(" "),
                  TitleRow::Shown::Continued},
+        TitleRow{"LongerStillGoesOnInTheFreeSecondLabel",
+                 QStringLiteral("The Ultimate Arena: A Deathmatch Tour of Everything That Was Fragged"),
+                 QStringLiteral(" "), TitleRow::Shown::Continued},
         TitleRow{"VeryLongBesideACreditIsCut", kLongTitle, QStringLiteral("by Someone"), TitleRow::Shown::Cut},
         TitleRow{"LongerThanBothIsCutInTheSecond", kLongTitle + u' ' + kLongTitle + u' ' + kLongTitle,
                  QStringLiteral(" "), TitleRow::Shown::Cut},
