@@ -66,8 +66,7 @@ GameLocationDialog::GameLocationDialog(GameLocation &location, UserSeam &user, c
     m_close->setToolTip(QStringLiteral("Close"));
 
     // The copies found, each row one executable's full path; picking one is
-    // browsing to it. Created before the buttons, so Tab meets it where it
-    // stands: above them.
+    // browsing to it.
     m_foundCaption = new QLabel(QStringLiteral("Found on this computer:"), this);
     m_foundCaption->setObjectName(QStringLiteral("lblFoundGames"));
     m_found = new QListWidget(this);
