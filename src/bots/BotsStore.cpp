@@ -360,9 +360,14 @@ void BotsStore::RebuildModelTable()
     ModelListing listing = listed ? std::move(*listed) : buildModelTable(players, m_flavour);
     // Told when the names left out change, not again at every read of the
     // same folder (the bot factory reads after each generation).
-    if (!listing.leftOut.isEmpty() && listing.leftOut != m_toldLeftOut)
-        m_seam.message(botsmessages::modelLimitTitle(), botsmessages::modelLimitText(listing.leftOut),
-                       UserSeam::Icon::Critical);
+    if (!listing.leftOut.isEmpty() && listing.leftOut != m_toldLeftOut) {
+        QStringList paths;
+        for (const QString &name : std::as_const(listing.leftOut))
+            paths << players + QLatin1Char('/') + name;
+        if (!m_takeNew || !m_takeNew(paths).isEmpty())
+            m_seam.message(botsmessages::modelLimitTitle(), botsmessages::modelLimitText(listing.leftOut),
+                           UserSeam::Icon::Critical);
+    }
     m_toldLeftOut = listing.leftOut;
     m_models = std::move(listing.models);
     // A folder or skin the file's encoding has no bytes for is not offered

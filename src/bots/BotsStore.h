@@ -125,6 +125,10 @@ public:
     // Lists the models again. What the table has no room for is left out and
     // named in "Model limit exceeded", once for each new set of names.
     void RebuildModelTable();
+    // Of the full paths given, those the user was not told of at an earlier
+    // start (and from now on was): with it, "Model limit exceeded" is shown
+    // only when a name left out is new. Unset: shown at every start.
+    void setToldNames(std::function<QStringList(const QStringList &paths)> takeNew) { m_takeNew = std::move(takeNew); }
     // Starts listing the models of a game directory in the background, so a
     // large players folder is read while the window is being built. The next
     // RebuildModelTable takes that listing when its players folder is the
@@ -162,6 +166,7 @@ private:
     };
     std::optional<Prefetch> m_prefetch;
     QStringList m_toldLeftOut;
+    std::function<QStringList(const QStringList &)> m_takeNew;
     QString m_vwep;
     QString m_botsCfgPath;
     bool m_loaded = false;

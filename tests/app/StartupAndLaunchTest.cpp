@@ -550,4 +550,12 @@ TEST(StartupAndLaunch, MoreModelFoldersThanTheTableHoldsAreToldAndTheProgramGoes
     auto *bots = app.window().findChild<QAction *>(QStringLiteral("mnuGotoBots"));
     ASSERT_NE(bots, nullptr);
     EXPECT_TRUE(bots->isEnabled());
+
+    // The next start does not tell the same folders again; one more is told.
+    in.user.clear();
+    in.start();
+    EXPECT_TRUE(in.user.boxes().isEmpty()) << in.user.titles().join(u',').toStdString();
+    in.tree.addPlayerModel(QStringLiteral("zzz"));
+    in.start();
+    EXPECT_EQ(in.user.titles(), QStringList{QStringLiteral("Model limit exceeded")});
 }

@@ -57,6 +57,8 @@ KzmApplication::KzmApplication(Services services, QObject *parent)
     m_bots->setPaths([this] {
         return BotsPaths{m_location.directory(), m_settings.text(FieldId::cmbGameDir), m_where.programDirectory()};
     });
+    // A large collection is told of once, as names left out are.
+    m_bots->setToldNames([this](const QStringList &paths) { return toldnames::takeNew(m_where.profileFilePath(), paths); });
     // The load step reads the players folder last; a large one is listed
     // meanwhile, while the window is built. Not on a first run: the game is
     // not known yet.
