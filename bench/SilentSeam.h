@@ -18,7 +18,7 @@ public:
         return {};
     }
     bool openWithSystem(const QString &) override { return true; }
-    bool editTextFile(const QString &, const QString &) override { return true; }
+    bool editTextFile(const QString &, const QString &, std::function<void()>) override { return true; }
 };
 
 } // namespace kzm::bench

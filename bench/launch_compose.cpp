@@ -54,7 +54,7 @@ public:
         return std::nullopt;
     }
     bool openWithSystem(const QString &) override { return true; }
-    bool editTextFile(const QString &, const QString &) override { return true; }
+    bool editTextFile(const QString &, const QString &, std::function<void()>) override { return true; }
 };
 
 struct Example

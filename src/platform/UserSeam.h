@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace kzm {
@@ -38,8 +39,10 @@ public:
     virtual bool openWithSystem(const QString &pathOrUrl) = 0;
     // Opens a text file for editing: with the editor program given (started
     // with the path, not waited for), or the file's own handler when it is
-    // empty. False when neither could be started.
-    virtual bool editTextFile(const QString &path, const QString &editorProgram) = 0;
+    // empty. False when neither could be started. A handler that started but
+    // found no program for the file tells so later, through noProgram.
+    virtual bool editTextFile(const QString &path, const QString &editorProgram,
+                              std::function<void()> noProgram = {}) = 0;
 };
 
 } // namespace kzm

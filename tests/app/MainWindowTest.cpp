@@ -526,6 +526,7 @@ struct EditFailureRow
     const PlatformFlavour *flavour;
     bool fileThere;
     bool opens; // whether the system could start something for it
+    bool findsProgram; // whether what started then found a program for the file
     const char *title; // nullptr: no box
     const char *text;  // "<path>" for the file's full path
 };
@@ -556,6 +557,7 @@ TEST_P(EditFailures, AreToldInABox)
     w.location.setFields(directory + row.flavour->separator + QStringLiteral("quake2"), QStringLiteral("quake2"), directory);
     w.settings.setText(FieldId::cmbGameDir, QStringLiteral("tarvex"));
     w.user.failOpenings(!row.opens);
+    w.user.findNoProgram(!row.findsProgram);
     w.find<QAction>("mnuChat")->trigger();
     if (!row.title) {
         EXPECT_TRUE(w.user.boxes().isEmpty());
@@ -571,18 +573,22 @@ INSTANTIATE_TEST_SUITE_P(
     MainWindow, EditFailures,
     ::testing::Values(
         EditFailureRow{.label = "PosixOpened", .flavour = &PlatformFlavour::posix(), .fileThere = true, .opens = true,
-                       .title = nullptr, .text = ""},
+                       .findsProgram = true, .title = nullptr, .text = ""},
         EditFailureRow{.label = "PosixMissingFile", .flavour = &PlatformFlavour::posix(), .fileThere = false, .opens = true,
-                       .title = "File not found", .text = "KZM cannot open <path>: the file does not exist."},
-        EditFailureRow{.label = "PosixNoHandler", .flavour = &PlatformFlavour::posix(), .fileThere = true, .opens = false,
-                       .title = "Cannot open file",
+                       .findsProgram = true, .title = "File not found", .text = "KZM cannot open <path>: the file does not exist."},
+        EditFailureRow{.label = "PosixNoLauncher", .flavour = &PlatformFlavour::posix(), .fileThere = true, .opens = false,
+                       .findsProgram = true, .title = "Cannot open file",
+                       .text = "KZM cannot open <path>: no program is set up on this computer to open it. Install a "
+                               "text editor, or make one the default for text files."},
+        EditFailureRow{.label = "PosixHandlerFindsNoProgram", .flavour = &PlatformFlavour::posix(), .fileThere = true,
+                       .opens = true, .findsProgram = false, .title = "Cannot open file",
                        .text = "KZM cannot open <path>: no program is set up on this computer to open it. Install a "
                                "text editor, or make one the default for text files."},
         // Notepad offers to make a missing file itself.
         EditFailureRow{.label = "WindowsMissingFileGoesToNotepad", .flavour = &PlatformFlavour::windows(),
-                       .fileThere = false, .opens = true, .title = nullptr, .text = ""},
+                       .fileThere = false, .opens = true, .findsProgram = true, .title = nullptr, .text = ""},
         EditFailureRow{.label = "WindowsNotepadNotStarted", .flavour = &PlatformFlavour::windows(), .fileThere = true,
-                       .opens = false, .title = "Cannot open file",
+                       .opens = false, .findsProgram = true, .title = "Cannot open file",
                        .text = "KZM cannot open <path>: notepad.exe could not be started."}),
     [](const ::testing::TestParamInfo<EditFailureRow> &info) { return std::string(info.param.label); });
 

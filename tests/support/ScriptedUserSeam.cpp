@@ -52,10 +52,15 @@ bool ScriptedUserSeam::openWithSystem(const QString &pathOrUrl)
     return !m_failOpenings;
 }
 
-bool ScriptedUserSeam::editTextFile(const QString &path, const QString &editorProgram)
+bool ScriptedUserSeam::editTextFile(const QString &path, const QString &editorProgram,
+                                    std::function<void()> noProgram)
 {
     m_opened.append(editorProgram.isEmpty() ? path : editorProgram + QLatin1Char(' ') + path);
-    return !m_failOpenings;
+    if (m_failOpenings)
+        return false;
+    if (m_findNoProgram && noProgram)
+        noProgram();
+    return true;
 }
 
 QStringList ScriptedUserSeam::titles() const

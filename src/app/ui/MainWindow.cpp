@@ -26,6 +26,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopedValueRollback>
@@ -928,15 +929,24 @@ void MainWindow::openGameFile(const QString &fileName, bool inTarvex)
                        UserSeam::Icon::Warning);
         return;
     }
-    if (!m_user.editTextFile(path, m_flavour.textEditor)) {
-        const QString text =
-            m_flavour.textEditor.isEmpty()
-                ? QStringLiteral("KZM cannot open %1: no program is set up on this computer to open it. "
-                                 "Install a text editor, or make one the default for text files.")
-                      .arg(shown)
-                : QStringLiteral("KZM cannot open %1: %2 could not be started.").arg(shown, m_flavour.textEditor);
-        m_user.message(QStringLiteral("Cannot open file"), text, UserSeam::Icon::Warning);
-    }
+    // The handler may answer after the window is gone, at the program's end.
+    const auto noProgram = [window = QPointer<MainWindow>(this), shown] {
+        if (!window)
+            return;
+        window->m_user.message(QStringLiteral("Cannot open file"),
+                       QStringLiteral("KZM cannot open %1: no program is set up on this computer to open it. "
+                                      "Install a text editor, or make one the default for text files.")
+                           .arg(shown),
+                       UserSeam::Icon::Warning);
+    };
+    if (m_user.editTextFile(path, m_flavour.textEditor, noProgram))
+        return;
+    if (m_flavour.textEditor.isEmpty())
+        noProgram();
+    else
+        m_user.message(QStringLiteral("Cannot open file"),
+                       QStringLiteral("KZM cannot open %1: %2 could not be started.").arg(shown, m_flavour.textEditor),
+                       UserSeam::Icon::Warning);
 }
 
 void MainWindow::buildOptionsMenu(QMenu *menu)

@@ -27,7 +27,8 @@ public:
     std::optional<QString> openFileName(const QString &title, const QString &initialDirectory,
                                         const QList<FileFilter> &filters) override;
     bool openWithSystem(const QString &pathOrUrl) override;
-    bool editTextFile(const QString &path, const QString &editorProgram) override;
+    bool editTextFile(const QString &path, const QString &editorProgram,
+                      std::function<void()> noProgram = {}) override;
 
     // "name (patterns)" entries joined by ";;", the file dialog's filter text.
     static QString filterText(const QList<FileFilter> &filters);
