@@ -338,23 +338,24 @@ TEST_P(ProgramCheck, StartsInBothWaysTheFileThatWasCheckedOrTellsWhyNot)
         if (told == "missing") {
             EXPECT_EQ(fx.user.boxes()[0].title, QStringLiteral("Error finding executable used to launch Quake 2"));
             EXPECT_EQ(fx.user.boxes()[0].text,
-                      "The file " + stored + " is not located in your " + fx.game.path() +
-                          " directory. Please select\r\na different file or locate the executable used to start "
-                          "Quake 2.");
+                      QStringLiteral("The file %1 is not located in your %2 directory. Please select\r\na different "
+                                     "file or locate the executable used to start Quake 2.")
+                          .arg(stored, fx.game.path()));
         } else if (told == "run bit") {
             EXPECT_EQ(fx.user.boxes()[0].title, QStringLiteral("Error starting executable used to launch Quake 2"));
             EXPECT_EQ(fx.user.boxes()[0].text,
-                      "The file " + name + " is in your " + fx.game.path() +
-                          " directory, but it cannot be run: it is not marked as a program.\r\n"
-                          "Make it runnable with the command\r\nchmod +x '" + file +
-                          "'\r\nor locate the executable used to start Quake 2.");
+                      QStringLiteral("The file %1 is in your %2 directory, but it cannot be run: it is not marked as "
+                                     "a program.\r\nMake it runnable with the command\r\nchmod +x '%3'\r\nor locate "
+                                     "the executable used to start Quake 2.")
+                          .arg(name, fx.game.path(), file));
         } else {
             ASSERT_EQ(told, "wine");
             EXPECT_EQ(fx.user.boxes()[0].title, QStringLiteral("Error starting executable used to launch Quake 2"));
             EXPECT_EQ(fx.user.boxes()[0].text,
-                      "The file " + name + " is in your " + fx.game.path() +
-                          " directory, but it is a Windows program, and wine, which starts it here, is not "
-                          "installed.\r\nInstall wine, or locate the executable used to start Quake 2.");
+                      QStringLiteral("The file %1 is in your %2 directory, but it is a Windows program, and wine, "
+                                     "which starts it here, is not installed.\r\nInstall wine, or locate the "
+                                     "executable used to start Quake 2.")
+                          .arg(name, fx.game.path()));
         }
         EXPECT_TRUE(startedWords(fx).isEmpty());
         EXPECT_FALSE(QFile::exists(fx.game.filePath(QStringLiteral("tarvex/kzm.sh"))));
