@@ -31,7 +31,7 @@ class Finder final
 public:
     Finder(const PlatformFlavour &flavour, const GameSearch &search) : m_flavour(flavour), m_search(search) {}
 
-    QList<FoundGame> run()
+    QList<InstalledGame> run()
     {
         for (const QString &place : m_flavour.steamFolders)
             steam(expand(place));
@@ -133,7 +133,7 @@ private:
         if (m_seen.contains(identity))
             return;
         m_seen.insert(identity);
-        m_found << FoundGame{shown(folder + QLatin1Char('/') + executable), modInstalled(folder)};
+        m_found << InstalledGame{shown(folder + QLatin1Char('/') + executable), modInstalled(folder)};
     }
 
     bool modInstalled(const QString &folder) const
@@ -173,13 +173,13 @@ private:
 
     const PlatformFlavour &m_flavour;
     const GameSearch &m_search;
-    QList<FoundGame> m_found;
+    QList<InstalledGame> m_found;
     QSet<QString> m_seen;
 };
 
 } // namespace
 
-QList<FoundGame> findGameInstallations(const PlatformFlavour &flavour, const GameSearch &search)
+QList<InstalledGame> findGameInstallations(const PlatformFlavour &flavour, const GameSearch &search)
 {
     return Finder(flavour, search).run();
 }

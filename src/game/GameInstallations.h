@@ -27,14 +27,14 @@ struct GameSearch
 };
 
 // One installed copy of the game.
-struct FoundGame
+struct InstalledGame
 {
     QString executable; // its full path, in the flavour's separators
     // Its "tarvex" folder (any case) holds the bot mod's game library: without
     // it the copy starts, but KZM has no bot mod to drive.
     bool modInstalled = false;
 
-    bool operator==(const FoundGame &) const = default;
+    bool operator==(const InstalledGame &) const = default;
 };
 
 // The installed copies of the game in the known places, and only there: the
@@ -48,6 +48,6 @@ struct FoundGame
 // One full path of an executable per installation (a folder reached twice,
 // through a link, counts once), in the flavour's separators, in the order the
 // places are looked at.
-QList<FoundGame> findGameInstallations(const PlatformFlavour &flavour, const GameSearch &search);
+QList<InstalledGame> findGameInstallations(const PlatformFlavour &flavour, const GameSearch &search);
 
 } // namespace kzm

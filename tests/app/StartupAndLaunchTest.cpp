@@ -52,7 +52,7 @@ struct Install
     std::unique_ptr<KzmApplication> app;
     QStringList dialogsRun;
     std::function<void(QDialog &)> onDialog;
-    std::function<QList<FoundGame>()> findGames; // the copies the game location dialog offers
+    std::function<QList<InstalledGame>()> findGames; // the copies the game location dialog offers
 
     // The game is started for real, so the launch is this system's own: its
     // flavour, and the game named as this system runs programs.
@@ -226,7 +226,7 @@ TEST(StartupAndLaunch, FirstRunOffersTheCopiesFoundAndPickingOneIsBrowsingToIt)
     int searches = 0;
     in.findGames = [&] {
         ++searches;
-        return QList<FoundGame>{{in.tree.path(Install::gameName()), true}};
+        return QList<InstalledGame>{{in.tree.path(Install::gameName()), true}};
     };
     QStringList offered;
     in.onDialog = [&](QDialog &d) {

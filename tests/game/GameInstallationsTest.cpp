@@ -63,10 +63,10 @@ QString backslashed(QString path)
     return path.replace(QLatin1Char('/'), QLatin1Char('\\'));
 }
 
-QStringList executables(const QList<FoundGame> &found)
+QStringList executables(const QList<InstalledGame> &found)
 {
     QStringList paths;
-    for (const FoundGame &game : found)
+    for (const InstalledGame &game : found)
         paths << game.executable;
     return paths;
 }
@@ -214,7 +214,7 @@ TEST_P(ModMark, TellsWhetherTheCopyHoldsTheBotMod)
         ASSERT_TRUE(QDir().mkpath(at.path(QStringLiteral("root/usr/share/games"))));
         ASSERT_TRUE(QDir().rename(at.path(QStringLiteral("root/C/quake2")), at.path(QStringLiteral("root/usr/share/games/quake2"))));
     }
-    const QList<FoundGame> found = findGameInstallations(*row.flavour, windows ? search : posixSearch);
+    const QList<InstalledGame> found = findGameInstallations(*row.flavour, windows ? search : posixSearch);
     ASSERT_EQ(found.size(), 1);
     EXPECT_EQ(found[0].modInstalled, row.installed);
 }

@@ -172,7 +172,7 @@ TEST(GameLocationDialog, AFoundCopyPickedFillsTheFieldsAsBrowseWouldAndSaveStore
 {
     Fixture fx;
     fx.location.setFirstRun(true);
-    const QList<FoundGame> copies{{QStringLiteral("D:\\Games\\Quake2\\quake2.exe"), true},
+    const QList<InstalledGame> copies{{QStringLiteral("D:\\Games\\Quake2\\quake2.exe"), true},
                                   {QStringLiteral("D:\\quake2.exe\\q\\quake2.exe"), true}};
     GameLocationDialog d(fx.location, fx.user, copies);
     d.show();

@@ -286,7 +286,7 @@ void KzmApplication::saveEditorChanges()
 void KzmApplication::showGameLocation(bool firstRun)
 {
     m_location.setFirstRun(firstRun && !m_location.isLoaded());
-    const QList<FoundGame> found = m_services.findGames ? m_services.findGames() : QList<FoundGame>();
+    const QList<InstalledGame> found = m_services.findGames ? m_services.findGames() : QList<InstalledGame>();
     GameLocationDialog dialog(m_location, m_services.user, found, m_window ? m_window.get() : nullptr);
     connect(&dialog, &GameLocationDialog::saved, m_controller.get(), &LaunchController::command);
     runDialog(dialog);

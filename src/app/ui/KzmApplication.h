@@ -51,7 +51,7 @@ public:
         QString programDirectory;
         // The installed copies of the game, offered in the game location
         // dialog each time it opens; none when unset.
-        std::function<QList<FoundGame>()> findGames = {};
+        std::function<QList<InstalledGame>()> findGames = {};
     };
 
     explicit KzmApplication(Services services, QObject *parent = nullptr);

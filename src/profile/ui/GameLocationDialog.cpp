@@ -23,7 +23,7 @@
 
 namespace kzm {
 
-GameLocationDialog::GameLocationDialog(GameLocation &location, UserSeam &user, const QList<FoundGame> &found,
+GameLocationDialog::GameLocationDialog(GameLocation &location, UserSeam &user, const QList<InstalledGame> &found,
                                        QWidget *parent)
     : QDialog(parent), m_location(location), m_user(user)
 {
@@ -119,7 +119,7 @@ GameLocationDialog::GameLocationDialog(GameLocation &location, UserSeam &user, c
     m_location.ensureLoaded();
     m_close->setVisible(m_location.closeVisible());
     showFields();
-    for (const FoundGame &game : found)
+    for (const InstalledGame &game : found)
         addFoundGame(game);
     finishFoundGames();
 }
@@ -129,7 +129,7 @@ QString GameLocationDialog::modMissingMark()
     return QStringLiteral("Tarvex mod not installed");
 }
 
-QString GameLocationDialog::foundGameText(const FoundGame &game, const QFontMetrics &metrics, int width)
+QString GameLocationDialog::foundGameText(const InstalledGame &game, const QFontMetrics &metrics, int width)
 {
     const QString mark = game.modInstalled ? QString() : QStringLiteral("   (") + modMissingMark() + QLatin1Char(')');
     // The mark stays whole: it is what the player must see before picking.
@@ -137,7 +137,7 @@ QString GameLocationDialog::foundGameText(const FoundGame &game, const QFontMetr
     return metrics.elidedText(game.executable, Qt::ElideMiddle, room) + mark;
 }
 
-void GameLocationDialog::addFoundGame(const FoundGame &game)
+void GameLocationDialog::addFoundGame(const InstalledGame &game)
 {
     auto *item = new QListWidgetItem(m_found);
     item->setData(Qt::UserRole, game.executable);
@@ -182,7 +182,7 @@ void GameLocationDialog::fitFoundList()
     width -= 2 * m_found->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_found) + 4;
     for (int i = 0; i < m_found->count(); ++i) {
         QListWidgetItem *item = m_found->item(i);
-        const FoundGame game{item->data(Qt::UserRole).toString(), item->data(Qt::UserRole + 1).toBool()};
+        const InstalledGame game{item->data(Qt::UserRole).toString(), item->data(Qt::UserRole + 1).toBool()};
         item->setText(foundGameText(game, m_found->fontMetrics(), width));
     }
 }

@@ -25,21 +25,21 @@ class GameLocationDialog final : public QDialog
 
 public:
     // found: the installed copies found; the list then says whether any were.
-    GameLocationDialog(GameLocation &location, UserSeam &user, const QList<FoundGame> &found = {},
+    GameLocationDialog(GameLocation &location, UserSeam &user, const QList<InstalledGame> &found = {},
                        QWidget *parent = nullptr);
 
     void browse();
     void save();
 
     // One more copy found, offered at the end of the list.
-    void addFoundGame(const FoundGame &game);
+    void addFoundGame(const InstalledGame &game);
     // No more copies will come: with none found the list says so.
     void finishFoundGames();
 
     // What a found copy's row shows, in the font and width given: the path
     // whole where it fits, else cut in its middle, and the mark of a copy
     // without the bot mod.
-    static QString foundGameText(const FoundGame &game, const QFontMetrics &metrics, int width);
+    static QString foundGameText(const InstalledGame &game, const QFontMetrics &metrics, int width);
     static QString modMissingMark(); // "Tarvex mod not installed"
 
     void setVisible(bool visible) override;
