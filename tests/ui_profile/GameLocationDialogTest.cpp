@@ -154,18 +154,31 @@ TEST(GameLocationDialog, WithNoCopyFoundTheListSaysItLookedAndFoundNone)
     EXPECT_EQ(found->count(), 0);
 }
 
-TEST(GameLocationDialog, ACopyFoundLaterTakesThePlaceOfTheEmptyLine)
+// The finder tells the copies as it finds them, the dialog already shown:
+// "Looking" until the first, then the list appears and the dialog grows to
+// hold it.
+TEST(GameLocationDialog, CopiesFoundAfterItOpensAreAddedAndShown)
 {
     Fixture fx;
     fx.location.setFirstRun(true);
     GameLocationDialog d(fx.location, fx.user);
     d.show();
-    d.addFoundGame({QStringLiteral("D:\\Games\\Quake2\\quake2.exe"), true});
+    d.beginSearch();
     auto *found = d.findChild<QListWidget *>(QStringLiteral("lstFoundGames"));
-    EXPECT_TRUE(found->isVisible());
-    EXPECT_TRUE(d.findChild<QLabel *>(QStringLiteral("lblNoneFound"))->isHidden());
-    EXPECT_EQ(found->count(), 1);
-    EXPECT_TRUE(d.rect().contains(found->geometry()));
+    auto *line = d.findChild<QLabel *>(QStringLiteral("lblNoneFound"));
+    ASSERT_NE(found, nullptr);
+    ASSERT_NE(line, nullptr);
+    ASSERT_TRUE(found->isHidden());
+    EXPECT_EQ(line->text(), QStringLiteral("Looking in the usual places..."));
+    d.addFoundGame({QStringLiteral("D:\\Games\\Quake2\\quake2.exe"), true});
+    d.addFoundGame({QStringLiteral("E:\\quake2\\quake2.exe"), false});
+    d.finishFoundGames();
+    QTRY_VERIFY(found->isVisible());
+    EXPECT_TRUE(line->isHidden());
+    ASSERT_EQ(found->count(), 2);
+    EXPECT_EQ(found->item(1)->data(Qt::UserRole).toString(), QStringLiteral("E:\\quake2\\quake2.exe"));
+    QTRY_VERIFY(d.rect().contains(found->geometry()));
+    EXPECT_TRUE(found->selectedItems().isEmpty()) << "nothing is picked until the user picks";
 }
 
 TEST(GameLocationDialog, AFoundCopyPickedFillsTheFieldsAsBrowseWouldAndSaveStoresIt)

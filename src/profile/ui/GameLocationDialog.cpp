@@ -81,7 +81,7 @@ GameLocationDialog::GameLocationDialog(GameLocation &location, UserSeam &user, c
     m_found->installEventFilter(this);
     m_found->viewport()->installEventFilter(this);
     m_foundCaption->setBuddy(m_found);
-    m_noneFound = new QLabel(QStringLiteral("None found in the usual places."), this);
+    m_noneFound = new QLabel(this);
     m_noneFound->setObjectName(QStringLiteral("lblNoneFound"));
     m_noneFound->setVisible(false);
 
@@ -149,6 +149,12 @@ void GameLocationDialog::addFoundGame(const InstalledGame &game)
     showFoundRows();
 }
 
+void GameLocationDialog::beginSearch()
+{
+    m_foundFinished = false;
+    showFoundRows();
+}
+
 void GameLocationDialog::finishFoundGames()
 {
     m_foundFinished = true;
@@ -157,9 +163,13 @@ void GameLocationDialog::finishFoundGames()
 
 void GameLocationDialog::showFoundRows()
 {
-    const bool none = m_foundFinished && m_found->count() == 0;
-    m_found->setVisible(!none);
-    m_noneFound->setVisible(none);
+    // Until a copy is found a line says what is going on: still looking, or
+    // none found once the search is over.
+    const bool empty = m_found->count() == 0;
+    m_found->setVisible(!empty);
+    m_noneFound->setText(m_foundFinished ? QStringLiteral("None found in the usual places.")
+                                         : QStringLiteral("Looking in the usual places..."));
+    m_noneFound->setVisible(empty);
     fitFoundList();
     // Up to four rows without scrolling; more scroll.
     const int rows = std::clamp(m_found->count(), 1, 4);

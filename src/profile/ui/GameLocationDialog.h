@@ -31,9 +31,12 @@ public:
     void browse();
     void save();
 
-    // One more copy found, offered at the end of the list.
+    // The finder tells the copies as it finds them: a search is under way
+    // (until finishFoundGames nothing says none were found), one more copy
+    // found, offered at the end of the list, and no more will come: with
+    // none found the list says so.
+    void beginSearch();
     void addFoundGame(const InstalledGame &game);
-    // No more copies will come: with none found the list says so.
     void finishFoundGames();
 
     // What a found copy's row shows, in the font and width given: the path
