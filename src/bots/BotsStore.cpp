@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace kzm {
 
 namespace {
@@ -53,11 +55,23 @@ QString modelLimitTitle()
     return QStringLiteral("Model limit exceeded");
 }
 
-QString modelLimitText()
+QString modelLimitText(const QStringList &leftOut)
 {
-    return QStringLiteral("An unexpected error has occured trying to locate your model directories.") + CrLf +
-           QStringLiteral("Most likely the error occured because you have over 250 models for Quake 2") +
-           CrLf + QStringLiteral("This limit can easily be set higher if you send me an email.");
+    // The names are many in a large collection: the box names the first few.
+    constexpr qsizetype kNamed = 20;
+    QString text = QStringLiteral("An unexpected error has occured trying to locate your model directories.") + CrLf +
+                   QStringLiteral("Most likely the error occured because you have over 250 models for Quake 2") +
+                   CrLf + QStringLiteral("This limit can easily be set higher if you send me an email.") + CrLf +
+                   CrLf +
+                   QStringLiteral("KZM goes on with the first %1 model folders and the first %2 skins of each. "
+                                  "Left out:")
+                       .arg(MaxModelFolders)
+                       .arg(MaxSkins);
+    for (qsizetype i = 0; i < std::min(kNamed, leftOut.size()); ++i)
+        text += CrLf + leftOut[i];
+    if (leftOut.size() > kNamed)
+        text += CrLf + QStringLiteral("and %1 more.").arg(leftOut.size() - kNamed);
+    return text;
 }
 
 QString readFailureTitle()
@@ -217,8 +231,7 @@ ParseOutcome BotsStore::ParseBotsCfg()
     m_vwep = vwep;
     if (m_reading == BotsFile::Bots)
         m_encoding = encoding; // before the models: it decides which are offered
-    if (!RebuildModelTable())
-        return ParseOutcome::Fatal;
+    RebuildModelTable();
     if (m_reading == BotsFile::Bots)
         m_loaded = true;
     return ParseOutcome::Read;
@@ -357,23 +370,29 @@ void BotsStore::endPrefetch()
     m_prefetch.reset();
 }
 
-bool BotsStore::RebuildModelTable()
+void BotsStore::RebuildModelTable()
 {
     const QString players = playersDirectory();
-    std::optional<std::optional<QList<ModelEntry>>> listed;
+    std::optional<ModelListing> listed;
     if (m_prefetch) {
         auto prefetched = m_prefetch->models.get();
         if (m_prefetch->playersDirectory == players)
             listed = std::move(prefetched);
         m_prefetch.reset();
     }
-    auto models = listed ? std::move(*listed) : buildModelTable(players, m_flavour);
-    if (!models) {
-        m_seam.message(botsmessages::modelLimitTitle(), botsmessages::modelLimitText(),
-                       UserSeam::Icon::Critical);
-        return false;
+    ModelListing listing = listed ? std::move(*listed) : buildModelTable(players, m_flavour);
+    // Told when the names left out change, not again at every read of the
+    // same folder (the bot factory reads after each generation).
+    if (!listing.leftOut.isEmpty() && listing.leftOut != m_toldLeftOut) {
+        QStringList paths;
+        for (const QString &name : std::as_const(listing.leftOut))
+            paths << players + QLatin1Char('/') + name;
+        if (!m_takeNew || !m_takeNew(paths).isEmpty())
+            m_seam.message(botsmessages::modelLimitTitle(), botsmessages::modelLimitText(listing.leftOut),
+                           UserSeam::Icon::Critical);
     }
-    m_models = std::move(*models);
+    m_toldLeftOut = listing.leftOut;
+    m_models = std::move(listing.models);
     // A folder or skin the file's encoding has no bytes for is not offered
     // either (the "None" entry is ASCII). UTF-8 holds every name a listing gives.
     if (m_encoding != TextEncoding::Utf8) {
@@ -382,7 +401,6 @@ bool BotsStore::RebuildModelTable()
             model.Skins.removeIf([this](QStringView skin) { return !canHold(skin); });
     }
     emit modelsChanged();
-    return true;
 }
 
 QString BotsStore::unheldTextMessage(const QString &text) const

@@ -60,8 +60,11 @@ QString LaunchRunner::batchFileText(const QString &launchCommand)
                                      m_processes.findProgram(QStringLiteral("wine")));
 }
 
-std::optional<QString> LaunchRunner::startableCommand(const QString &launchCommand)
+std::optional<QString> LaunchRunner::startableCommand(const QString &launchCommand, Unstartable *why)
 {
+    Unstartable unused;
+    Unstartable &reason = why ? *why : unused;
+    reason = {};
     const QStringList words = QProcess::splitCommand(launchCommand);
     if (words.isEmpty() || words.front().isEmpty())
         return std::nullopt;
@@ -78,10 +81,17 @@ std::optional<QString> LaunchRunner::startableCommand(const QString &launchComma
     }
     if (found.isEmpty() || !FileExists(found))
         return std::nullopt;
-    if (!m_flavour.isWindows() && !QFileInfo(found).isExecutable() &&
-        !(found.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive) &&
-          !m_processes.findProgram(QStringLiteral("wine")).isEmpty()))
-        return std::nullopt;
+    if (!m_flavour.isWindows() && !QFileInfo(found).isExecutable()) {
+        const bool windowsProgram = found.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive);
+        if (!windowsProgram) {
+            reason = {Unstartable::Reason::NotRunnable, found};
+            return std::nullopt;
+        }
+        if (m_processes.findProgram(QStringLiteral("wine")).isEmpty()) {
+            reason = {Unstartable::Reason::NoWine, found};
+            return std::nullopt;
+        }
+    }
     return found == program ? launchCommand : replaceCommandProgram(launchCommand, found);
 }
 
@@ -111,7 +121,7 @@ void LaunchRunner::tellNotWritten(const QString &path, const QString &reason)
                    UserSeam::Icon::Critical);
 }
 
-void LaunchRunner::reportMissingExecutable(const QString &launchCommand)
+void LaunchRunner::reportMissingExecutable(const QString &launchCommand, const Unstartable &why)
 {
     QString file = m_location.executable();
     QString directory = m_location.directory();
@@ -123,11 +133,39 @@ void LaunchRunner::reportMissingExecutable(const QString &launchCommand)
         file = words.front().mid(cut + 1);
         directory = cut < 0 ? directory : words.front().left(cut);
     }
-    m_user.message(QStringLiteral("Error finding executable used to launch Quake 2"),
-                   QStringLiteral("The file ") + file + QStringLiteral(" is not located in your ") +
-                       directory + QStringLiteral(" directory. Please select") + kCrLf +
-                       QStringLiteral("a different file or locate the executable used to start Quake 2."),
-                   UserSeam::Icon::Critical);
+    // The file as it stands on disk, which may differ in case from the name stored.
+    if (!why.found.isEmpty()) {
+        const QFileInfo found(why.found);
+        file = found.fileName();
+        directory = found.absolutePath();
+    }
+    switch (why.reason) {
+    case Unstartable::Reason::Missing:
+        m_user.message(QStringLiteral("Error finding executable used to launch Quake 2"),
+                       QStringLiteral("The file ") + file + QStringLiteral(" is not located in your ") +
+                           directory + QStringLiteral(" directory. Please select") + kCrLf +
+                           QStringLiteral("a different file or locate the executable used to start Quake 2."),
+                       UserSeam::Icon::Critical);
+        break;
+    case Unstartable::Reason::NotRunnable:
+        m_user.message(QStringLiteral("Error starting executable used to launch Quake 2"),
+                       QStringLiteral("The file ") + file + QStringLiteral(" is in your ") + directory +
+                           QStringLiteral(" directory, but it cannot be run: it is not marked as a program.") +
+                           kCrLf + QStringLiteral("Make it runnable with the command") + kCrLf +
+                           QStringLiteral("chmod +x ") + PlatformFlavour::shellQuoted(why.found) + kCrLf +
+                           QStringLiteral("or locate the executable used to start Quake 2."),
+                       UserSeam::Icon::Critical);
+        break;
+    case Unstartable::Reason::NoWine:
+        m_user.message(QStringLiteral("Error starting executable used to launch Quake 2"),
+                       QStringLiteral("The file ") + file + QStringLiteral(" is in your ") + directory +
+                           QStringLiteral(" directory, but it is a Windows program, and wine, which starts it "
+                                          "here, is not installed.") +
+                           kCrLf +
+                           QStringLiteral("Install wine, or locate the executable used to start Quake 2."),
+                       UserSeam::Icon::Critical);
+        break;
+    }
     if (m_hooks.closeEditor)
         m_hooks.closeEditor();
     if (m_hooks.showGameLocation)
@@ -192,9 +230,10 @@ LaunchRunner::Outcome LaunchRunner::launch(const QString &launchCommand, const Q
     // 5. and 6. Both ways start the program as it was found, and only after
     // it was checked: a script naming a file that is not there, or cannot
     // run, would fail where no one sees it.
-    const std::optional<QString> command = startableCommand(launchCommand);
+    Unstartable why;
+    const std::optional<QString> command = startableCommand(launchCommand, &why);
     if (!command) {
-        reportMissingExecutable(launchCommand);
+        reportMissingExecutable(launchCommand, why);
         return Outcome::NotStarted;
     }
     if (m_settings.isSet(FieldId::chkAddBatch)) {
@@ -202,12 +241,12 @@ LaunchRunner::Outcome LaunchRunner::launch(const QString &launchCommand, const Q
         if (!writeText(batch, batchFileText(*command), m_flavour.batchEncoding))
             return Outcome::NotStarted;
         if (!m_processes.startBatch(resolveForRead(batch, m_flavour), workingDirectory)) {
-            reportMissingExecutable(launchCommand);
+            reportMissingExecutable(launchCommand, Unstartable());
             return Outcome::NotStarted;
         }
     } else if (!m_processes.startCommandLine(*command, workingDirectory,
                                              ProcessLauncher::WindowState::Maximized)) {
-        reportMissingExecutable(launchCommand);
+        reportMissingExecutable(launchCommand, Unstartable());
         return Outcome::NotStarted;
     }
 

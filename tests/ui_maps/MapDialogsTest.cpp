@@ -270,6 +270,9 @@ TEST(MapInfoLabels, TheLabelsShowTheSelectedMap)
     auto *names2 = new QLabel(&page);
     auto *ctf = new QLabel(&page);
     auto *routes = new QLabel(&page);
+    // The title labels are of fixed size, as the main window places them.
+    names->setGeometry(8, 40, 174, 14);
+    names2->setGeometry(8, 54, 174, 14);
     MapInfoLabels labels(view, names, names2, ctf, routes);
     page.show();
     EXPECT_EQ(ctf->text(), "  CTF Map!");

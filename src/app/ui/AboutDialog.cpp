@@ -152,10 +152,12 @@ void AboutDialog::setUnderlined(QLabel *label, bool on)
 
 void AboutDialog::openLink(QLabel *label)
 {
-    if (label == m_email)
-        m_user.openWithSystem(QStringLiteral("mailto:") + m_email->text());
-    else
-        m_user.openWithSystem(m_homePage->text());
+    const QString address = label == m_email ? QStringLiteral("mailto:") + m_email->text() : m_homePage->text();
+    if (!m_user.openWithSystem(address))
+        m_user.message(QStringLiteral("Cannot open address"),
+                       QStringLiteral("KZM cannot open %1: no program is set up on this computer to open it.")
+                           .arg(address),
+                       UserSeam::Icon::Warning);
 }
 
 bool AboutDialog::eventFilter(QObject *watched, QEvent *event)

@@ -25,6 +25,7 @@
 #include "platform/UnreadableNames.h"
 #include "platform/UserSeam.h"
 #include "profile/ProfileFile.h"
+#include "profile/ToldNames.h"
 #include "profile/ui/GameLocationDialog.h"
 #include "spawn/SpawnSelection.h"
 #include "spawn/ui/SpawnDialogs.h"
@@ -59,6 +60,8 @@ KzmApplication::KzmApplication(Services services, QObject *parent)
     m_bots->setPaths([this] {
         return BotsPaths{m_location.directory(), m_settings.text(FieldId::cmbGameDir), m_where.programDirectory()};
     });
+    // A large collection is told of once, as names left out are.
+    m_bots->setToldNames([this](const QStringList &paths) { return toldnames::takeNew(m_where.profileFilePath(), paths); });
     // The load step reads the players folder last; a large one is listed
     // meanwhile, while the window is built. Not on a first run: the game is
     // not known yet.
@@ -87,7 +90,9 @@ KzmApplication::~KzmApplication() = default;
 
 void KzmApplication::tellUnreadableNames()
 {
-    const QStringList names = UnreadableNames::instance().takeUntold();
+    // Told once: at the next start only a name not told before is told.
+    const QStringList names =
+        toldnames::takeNew(m_where.profileFilePath(), UnreadableNames::instance().takeUntold());
     if (names.isEmpty())
         return;
     m_services.user.message(QStringLiteral("Names left out"),
@@ -304,7 +309,9 @@ void KzmApplication::showGameLocation(bool firstRun)
     QPointer<GameFinder> finder;
     if (m_services.findGames) {
         finder = new GameFinder(m_services.findGames);
+        dialog.beginSearch();
         connect(finder, &GameFinder::gameFound, &dialog, &GameLocationDialog::addFoundGame);
+        connect(finder, &GameFinder::finished, &dialog, &GameLocationDialog::finishFoundGames);
         finder->start();
     }
     runDialog(dialog);

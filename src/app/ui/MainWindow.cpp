@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
+#include <QDir>
 #include <QFrame>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -25,6 +26,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopedValueRollback>
@@ -917,9 +919,34 @@ void MainWindow::buildEditMenu(QMenu *menu)
 void MainWindow::openGameFile(const QString &fileName, bool inTarvex)
 {
     const QString dir = inTarvex ? QStringLiteral("tarvex") : m_settings.text(FieldId::cmbGameDir);
-    const QString path = m_location.pathUnderGame({dir, fileName});
-    // Nothing is checked: the editor is asked to open the file and left to it.
-    m_user.editTextFile(resolveForRead(path, m_flavour), m_flavour.textEditor);
+    const QString path = resolveForRead(m_location.pathUnderGame({dir, fileName}), m_flavour);
+    const QString shown = QDir::toNativeSeparators(path);
+    // An editor named (notepad) offers to make a missing file itself; the
+    // desktop's handler would open nothing and say nothing.
+    if (m_flavour.textEditor.isEmpty() && !FileExists(path)) {
+        m_user.message(QStringLiteral("File not found"),
+                       QStringLiteral("KZM cannot open %1: the file does not exist.").arg(shown),
+                       UserSeam::Icon::Warning);
+        return;
+    }
+    // The handler may answer after the window is gone, at the program's end.
+    const auto noProgram = [window = QPointer<MainWindow>(this), shown] {
+        if (!window)
+            return;
+        window->m_user.message(QStringLiteral("Cannot open file"),
+                       QStringLiteral("KZM cannot open %1: no program is set up on this computer to open it. "
+                                      "Install a text editor, or make one the default for text files.")
+                           .arg(shown),
+                       UserSeam::Icon::Warning);
+    };
+    if (m_user.editTextFile(path, m_flavour.textEditor, noProgram))
+        return;
+    if (m_flavour.textEditor.isEmpty())
+        noProgram();
+    else
+        m_user.message(QStringLiteral("Cannot open file"),
+                       QStringLiteral("KZM cannot open %1: %2 could not be started.").arg(shown, m_flavour.textEditor),
+                       UserSeam::Icon::Warning);
 }
 
 void MainWindow::buildOptionsMenu(QMenu *menu)
@@ -1013,8 +1040,8 @@ void MainWindow::enableBotEditors()
 
 void MainWindow::setMapTitles(const QString &first, const QString &second)
 {
-    setWholeCaption(m_lblMapNames, first);
-    setWholeCaption(m_lblMapNames2, second);
+    setTitleCaptions(m_lblMapNames, m_lblMapNames2, first, second,
+                     QStringLiteral("Name of the map in the map drop down box."));
 }
 
 void MainWindow::setCtfMarkerVisible(bool visible)
