@@ -306,6 +306,26 @@ const ToolTip kToolTips[] = {
     {"txtExtraCom", "Add extra commands in here. They will be saved when you launch."},
 };
 
+// The caption labels of the controls that sit in no frame of their own: the
+// label is the control's buddy, so a screen reader says it as the name.
+struct Buddy
+{
+    const char *label;
+    const char *control;
+};
+
+const Buddy kBuddies[] = {
+    {"lblAddAConfig", "cmbConfigFiles"},
+    {"lblMaxClients", "cmbMaxCli"},
+    {"lblFreeClients", "cmbSetBotFreCli"},
+    {"lblClientSideLag", "txtCliLag"},
+    {"lblPPT", "cmbPPT"},
+    {"lblCTFAutoTeams", "cmbCtfNum"},
+    {"lblSpecialTeams", "cmbSpecialTeams"},
+    {"lblBotOptimize", "txtBotOptimize"},
+    {"lblExtraSettings", "txtExtraCom"},
+};
+
 QString toolTipOf(const char *name)
 {
     for (const ToolTip &tip : kToolTips)
@@ -437,6 +457,7 @@ void MainWindow::buildCommandLineBox()
     m_comLine->setObjectName(QStringLiteral("txtComLine"));
     m_comLine->setToolTip(toolTipOf("txtComLine"));
     m_comLine->setReadOnly(true);
+    m_comLine->setAccessibleName(QStringLiteral("Command line"));
     m_comLine->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_comLine->setGeometry(0, pixels(InnerHeight), pixels(InnerWidth), pixels(1095));
     QPalette pal = m_comLine->palette();
@@ -564,6 +585,9 @@ void MainWindow::setUpControls(int tab)
     for (const FieldDef &field : launchFields())
         if (here(field.name))
             bindField(field);
+    for (const Buddy &buddy : kBuddies)
+        if (here(buddy.label))
+            named<QLabel>(buddy.label)->setBuddy(named<QWidget>(buddy.control));
     for (const ToolTip &tip : kToolTips) {
         // The command line box takes its tip when it is made.
         if (!here(tip.name) || qstrcmp(tip.name, "txtComLine") == 0)

@@ -58,6 +58,8 @@ BotFactoryDialog::BotFactoryDialog(BotsStore &store, UserSeam &user, GameLocatio
     m_folders = new QListWidget(folderFrame);
     m_folders->setObjectName(QStringLiteral("lstFolder"));
     m_folders->setToolTip(QStringLiteral("Folder to scan for bots."));
+    // Qt names a list by its own name only, not by the frame around it.
+    m_folders->setAccessibleName(folderFrame->title());
     m_folders->setSelectionMode(QAbstractItemView::SingleSelection);
     (new QVBoxLayout(folderFrame))->addWidget(m_folders);
 

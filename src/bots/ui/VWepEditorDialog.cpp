@@ -28,6 +28,7 @@ VWepEditorDialog::VWepEditorDialog(BotsStore &store, UserSeam &user, GameLocatio
     m_models->setObjectName(QStringLiteral("txtVWepModels"));
     m_models->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_models->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_models->setAccessibleName(QStringLiteral("View weapon models"));
     // The example line appears as the tool tip once the mouse moves over the box.
     m_models->viewport()->setMouseTracking(true);
     m_models->viewport()->installEventFilter(this);

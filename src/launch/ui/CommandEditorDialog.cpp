@@ -33,6 +33,8 @@ CommandEditorDialog::CommandEditorDialog(QWidget *parent) : QDialog(parent)
     m_configLine = new QPlainTextEdit(this);
     m_configLine->setObjectName(QStringLiteral("txtConfigLine"));
     m_configLine->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    upper->setBuddy(m_commander);
+    lower->setBuddy(m_configLine);
 
     auto *launch = new QPushButton(QStringLiteral("Launch"), this);
     launch->setObjectName(QStringLiteral("cmdLaunch"));

@@ -66,6 +66,7 @@ SavedSetsDialog::SavedSetsDialog(SavedSets &sets, UserSeam &user, const QStringL
     nameLabel->setFont(bold);
     m_name = new QLineEdit(QStringLiteral("DeathMatch"), this);
     m_name->setObjectName(QStringLiteral("txtSaveAsName"));
+    nameLabel->setBuddy(m_name);
     m_name->setValidator(new CharacterLimit(26, m_name));
     m_name->installEventFilter(new FileNameKeys(m_name));
     auto *listLabel = new QLabel(QStringLiteral("Current Saved Game Files"), this);
@@ -74,6 +75,9 @@ SavedSetsDialog::SavedSetsDialog(SavedSets &sets, UserSeam &user, const QStringL
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("lstSavedGameFiles"));
     m_list->setToolTip(QStringLiteral("Current Saved Game Files."));
+    listLabel->setBuddy(m_list);
+    // Qt names a list by its own name only, not by its label.
+    m_list->setAccessibleName(listLabel->text());
 
     auto *save = button(this, "cmdSaveSettings", QStringLiteral("Save Settings"),
                         QStringLiteral("Save current settings to filename on left."));

@@ -30,6 +30,7 @@ MapListDialog::MapListDialog(MapListState *state, QWidget *parent) : QDialog(par
     auto *nameLabel = new QLabel(QStringLiteral(" Map Name"), addGroup);
     m_mapName = new QLineEdit(addGroup);
     m_mapName->setObjectName(QStringLiteral("txtMapName"));
+    nameLabel->setBuddy(m_mapName);
     m_addMap = new QPushButton(QStringLiteral("Add Map"), addGroup);
     m_addMap->setObjectName(QStringLiteral("cmdAddMap"));
     m_addMap->setToolTip(QStringLiteral("Adds maps to the drop down map list."));
@@ -43,6 +44,8 @@ MapListDialog::MapListDialog(MapListState *state, QWidget *parent) : QDialog(par
     m_userMaps = new QListWidget(removeGroup);
     m_userMaps->setObjectName(QStringLiteral("lstUserMaps"));
     m_userMaps->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Qt names a list by no caption of its own.
+    m_userMaps->setAccessibleName(QStringLiteral("Your maps"));
     m_removeMap = new QPushButton(QStringLiteral("Remove Map"), removeGroup);
     m_removeMap->setObjectName(QStringLiteral("cmdRemMapList"));
     m_removeMap->setToolTip(QStringLiteral("Removes maps from the drop down map list."));

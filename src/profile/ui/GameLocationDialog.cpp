@@ -49,6 +49,10 @@ GameLocationDialog::GameLocationDialog(GameLocation &location, UserSeam &user, c
     m_directory = new QLineEdit(this);
     m_directory->setObjectName(QStringLiteral("txtPathName"));
     m_directory->setEnabled(false);
+    // The fields have no captions of their own: their names say what they hold.
+    m_path->setAccessibleName(QStringLiteral("Game executable"));
+    m_executable->setAccessibleName(QStringLiteral("Executable name"));
+    m_directory->setAccessibleName(QStringLiteral("Game directory"));
 
     m_browse = new QPushButton(QStringLiteral("&Browse"), this);
     m_browse->setObjectName(QStringLiteral("cmdBrowse"));
@@ -67,6 +71,7 @@ GameLocationDialog::GameLocationDialog(GameLocation &location, UserSeam &user, c
     m_found->setObjectName(QStringLiteral("lstFoundGames"));
     m_found->setToolTip(QStringLiteral("Quake II installations found on this computer."));
     m_found->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_found->setAccessibleName(QStringLiteral("Found on this computer"));
     for (const QString &path : found) {
         auto *item = new QListWidgetItem(path, m_found);
         item->setToolTip(path);
