@@ -54,10 +54,11 @@ void checkArrangement(QWidget *parent, const QWidget *strip)
             EXPECT_FALSE(a->geometry().intersects(kids[j]->geometry()))
                 << "overlaps " << kids[j]->objectName().toStdString();
         }
-        // A push button's size hint has a style minimum; its caption is what must fit.
+        // A push button's size hint has a style minimum; its caption is what
+        // must fit, as shown (an access key's mark is not).
         if (auto *push = qobject_cast<QPushButton *>(a)) {
-            EXPECT_LE(push->fontMetrics().horizontalAdvance(push->text()) + 8, push->width())
-                << "caption cut";
+            const QString shown = QString(push->text()).remove(QLatin1Char('&'));
+            EXPECT_LE(push->fontMetrics().horizontalAdvance(shown) + 8, push->width()) << "caption cut";
         } else if (auto *button = qobject_cast<QAbstractButton *>(a)) {
             EXPECT_LE(button->sizeHint().width(), button->width()) << "caption cut";
             EXPECT_LE(button->sizeHint().height(), button->height()) << "caption cut";

@@ -96,8 +96,8 @@ TEST(MapListDialog, TheCatalogueBuildReadsTheStoredMapsAndPacksThatTheDialogShow
         EXPECT_EQ(box->isChecked(), b.checked) << b.name;
         EXPECT_TRUE(box->toolTip().startsWith("http")) << b.name;
     }
-    EXPECT_EQ(child<QPushButton>(dialog, "cmdAddMap")->text(), "Add Map");
-    EXPECT_EQ(child<QPushButton>(dialog, "cmdRemMapList")->text(), "Remove Map");
+    EXPECT_EQ(child<QPushButton>(dialog, "cmdAddMap")->text(), "&Add Map");
+    EXPECT_EQ(child<QPushButton>(dialog, "cmdRemMapList")->text(), "&Remove Map");
     EXPECT_EQ(child<QPushButton>(dialog, "cmdFinMap")->toolTip(), "Close down add/remove maps");
 }
 

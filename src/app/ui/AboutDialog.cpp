@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -124,6 +125,9 @@ QLabel *AboutDialog::makeLink(const char *name, const QString &text)
     label->setPalette(pal);
     label->setCursor(Qt::PointingHandCursor);
     label->setMouseTracking(true);
+    // Reached by Tab and followed by Enter or Space, as a link in a browser.
+    label->setFocusPolicy(Qt::StrongFocus);
+    label->setAccessibleName(text);
     label->installEventFilter(this);
     return label;
 }
@@ -157,6 +161,20 @@ bool AboutDialog::eventFilter(QObject *watched, QEvent *event)
             // Kept from the dialog, whose own move would take the underline off.
             setUnderlined(label, true);
             return true;
+        case QEvent::FocusIn:
+            setUnderlined(label, true);
+            break;
+        case QEvent::FocusOut:
+            setUnderlined(label, false);
+            break;
+        case QEvent::KeyPress: {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+                openLink(label);
+                return true;
+            }
+            break;
+        }
         case QEvent::MouseButtonRelease:
             if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
                 openLink(label);

@@ -8,6 +8,7 @@
 #include "platform/PlatformFlavour.h"
 #include "platform/UserSeam.h"
 #include "platform/ui/EditableList.h"
+#include "platform/ui/EditorText.h"
 #include "platform/ui/WholeCaption.h"
 #include "profile/GameLocation.h"
 
@@ -130,8 +131,8 @@ const Placement kPlacements[] = {
     {Kind::Label, "lblMapNames2", "fraMap", "", 8, 54, 174, 14},
     {Kind::Label, "lblCTF", "fraMap", "  CTF Map!", 8, 69, 64, 14},
     {Kind::Label, "lblRoutes", "fraMap", "", 72, 69, 110, 14},
-    {Kind::Button, "cmdAddRemMaps", "fraGeneralTab", "Maps...", 196, 6, 92, 24},
-    {Kind::Button, "cmdEditMapsList", "fraGeneralTab", "Edit Maps List", 196, 34, 92, 24},
+    {Kind::Button, "cmdAddRemMaps", "fraGeneralTab", "&Maps...", 196, 6, 92, 24},
+    {Kind::Button, "cmdEditMapsList", "fraGeneralTab", "Edit Maps &List", 196, 34, 92, 24},
     {Kind::Field, "chkRandMaps", "fraGeneralTab", nullptr, 6, 90, 200, 19},
     {Kind::Group, "fraFragLimit", "fraGeneralTab", "Frag Limit", 4, 112, 92, 46},
     {Kind::Field, "cmbFragL", "fraFragLimit", nullptr, 8, 18, 76, 22},
@@ -179,7 +180,7 @@ const Placement kPlacements[] = {
     {Kind::Group, "fraBotTeamEditor", "fraBotsTeamsTab", "Bot/Team Editor", 4, 170, 284, 68},
     {Kind::Button, "TeamConfig", "fraBotTeamEditor", "Teams...", 8, 16, 132, 22},
     {Kind::Button, "BotConfig", "fraBotTeamEditor", "Bots...", 144, 16, 132, 22},
-    {Kind::Button, "BotFactory", "fraBotTeamEditor", "Bot Factory...", 8, 41, 132, 22},
+    {Kind::Button, "BotFactory", "fraBotTeamEditor", "Bot Fa&ctory...", 8, 41, 132, 22},
     {Kind::Button, "GamePlay", "fraBotTeamEditor", "Spawn Specific...", 144, 41, 132, 22},
 
     // DM Flags tab: two columns.
@@ -453,7 +454,7 @@ void MainWindow::buildControls()
 
 void MainWindow::buildCommandLineBox()
 {
-    m_comLine = new QPlainTextEdit(centralWidget());
+    m_comLine = newEditingBox(centralWidget());
     m_comLine->setObjectName(QStringLiteral("txtComLine"));
     m_comLine->setToolTip(toolTipOf("txtComLine"));
     m_comLine->setReadOnly(true);
@@ -469,13 +470,7 @@ void MainWindow::buildCommandLineBox()
     m_comLine->setFont(bold);
     m_comLine->setPlainText(m_comLineText);
     m_comLine->setVisible(m_view.isOn(LaunchViewState::Item::ComLine));
-    // Last in the keyboard order, after the controls of every tab built.
-    for (int tab = int(TabCount) - 1; tab >= 0; --tab) {
-        if (m_tabBuilt[size_t(tab)] && m_lastFocusOfTab[size_t(tab)]) {
-            QWidget::setTabOrder(m_lastFocusOfTab[size_t(tab)], m_comLine);
-            break;
-        }
-    }
+    orderFocus();
 }
 
 QList<QWidget *> MainWindow::buildPlacements(int tab)
@@ -608,21 +603,29 @@ void MainWindow::buildTab(int tab)
     setUpControls(tab);
     m_tabBuilt[size_t(tab)] = true;
 
-    // Keyboard order as if every tab had been built at once: the new controls
-    // come after those of the nearest built tab before this one. Each control
-    // taking the focus moves with whatever belongs to it (a list's line edit).
-    QWidget *after = nullptr;
-    for (int before = tab - 1; before >= 0 && !after; --before)
-        if (m_tabBuilt[size_t(before)])
-            after = m_lastFocusOfTab[size_t(before)];
-    for (QWidget *w : built) {
-        if (w->focusPolicy() == Qt::NoFocus)
-            continue;
-        if (after)
-            QWidget::setTabOrder(after, w);
-        after = w;
-    }
-    m_lastFocusOfTab[size_t(tab)] = after;
+    for (QWidget *w : built)
+        if (w->focusPolicy() != Qt::NoFocus)
+            m_focusOfTab[size_t(tab)] << w;
+    orderFocus();
+}
+
+void MainWindow::orderFocus()
+{
+    // As the window reads: the tab strip, the left column, the controls of
+    // the tab shown (only those of the shown tab can take the focus), the
+    // bottom row, then the command line below. Each control taking the focus
+    // moves with whatever belongs to it (a list's line edit).
+    QList<QWidget *> order{m_tabStrip};
+    for (const char *name : {"cmdLaunch", "optDM", "optCTF"})
+        order << m_placed.value(QByteArrayView(name));
+    for (const QList<QWidget *> &controls : m_focusOfTab)
+        order << controls;
+    for (const char *name : {"chkAddBatch", "chkClose", "chkShowCom"})
+        order << m_placed.value(QByteArrayView(name));
+    if (m_comLine)
+        order << m_comLine;
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 void MainWindow::buildEveryTab()
@@ -858,12 +861,19 @@ void MainWindow::buildMenus()
     QMenu *file = topMenu("mnuFile", QStringLiteral("&File"));
     connect(action(file, "mnuQ2Dir", QStringLiteral("&Quake II Directory...")), &QAction::triggered, this,
             &MainWindow::gameLocationRequested);
-    connect(action(file, "mnuSave", QStringLiteral("S&ave Settings")), &QAction::triggered, this,
-            &MainWindow::saveSettingsRequested);
+    QAction *save = action(file, "mnuSave", QStringLiteral("S&ave Settings"));
+    save->setShortcuts(QKeySequence::Save);
+    connect(save, &QAction::triggered, this, &MainWindow::saveSettingsRequested);
     connect(action(file, "mnuSaveEditor", QStringLiteral("Save &Editor Changes")), &QAction::triggered, this,
             &MainWindow::saveEditorRequested);
     file->addSeparator()->setObjectName(QStringLiteral("mnuSeperator"));
-    connect(action(file, "mnuFileQuit", QStringLiteral("&Quit")), &QAction::triggered, this, &QWidget::close);
+    QAction *quit = action(file, "mnuFileQuit", QStringLiteral("&Quit"));
+    // The platform's keys for quitting, and Ctrl+Q where it has none (Windows).
+    QList<QKeySequence> quitKeys = QKeySequence::keyBindings(QKeySequence::Quit);
+    if (!quitKeys.contains(QKeySequence(Qt::CTRL | Qt::Key_Q)))
+        quitKeys.prepend(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    quit->setShortcuts(quitKeys);
+    connect(quit, &QAction::triggered, this, &QWidget::close);
 
     buildEditMenu(topMenu("mnuEdit", QStringLiteral("&Edit")));
 

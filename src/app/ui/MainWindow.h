@@ -129,6 +129,8 @@ private:
     // Binds, connects and sets up the controls of one tab just created.
     void setUpControls(int tab);
     void buildTab(int tab);
+    // The keyboard order of the window, as its controls are laid out.
+    void orderFocus();
     QWidget *createFieldControl(const FieldDef &field, QWidget *parent, QCompleter &standInCompleter);
     void bindField(const FieldDef &field);
     void showValue(FieldId id);
@@ -168,7 +170,7 @@ private:
     bool m_botEditorsEnabled = false;
     static constexpr size_t TabCount = 5;
     std::array<bool, TabCount> m_tabBuilt{};
-    std::array<QWidget *, TabCount> m_lastFocusOfTab{}; // the last control of each built tab taking the focus
+    std::array<QList<QWidget *>, TabCount> m_focusOfTab; // the controls of each built tab taking the focus
     std::array<std::array<QAction *, 2>, MirroredToggles::Count> m_toggleItems{};
     QMenu *m_savesMenu = nullptr;
     QAction *m_savedSeparator = nullptr;

@@ -65,7 +65,7 @@ BotFactoryDialog::BotFactoryDialog(BotsStore &store, UserSeam &user, GameLocatio
 
     auto *boxLabel = new QLabel(QStringLiteral("Editing Box"), this);
     boxLabel->setObjectName(QStringLiteral("lblEditingBox"));
-    m_newBots = new QPlainTextEdit(this);
+    m_newBots = newEditingBox(this);
     m_newBots->setObjectName(QStringLiteral("txtNewBots"));
     m_newBots->setToolTip(BotLineFormatHint());
     m_newBots->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -111,13 +111,13 @@ BotFactoryDialog::BotFactoryDialog(BotsStore &store, UserSeam &user, GameLocatio
     optionsLayout->addWidget(m_noCampers);
     optionsLayout->addWidget(m_noCtfSkins);
 
-    m_generate = button(QStringLiteral("cmdGenerate"), QStringLiteral("Generate"),
+    m_generate = button(QStringLiteral("cmdGenerate"), QStringLiteral("&Generate"),
                         QStringLiteral("Makes bots for folder selected"), this);
-    m_clear = button(QStringLiteral("cmdClear"), QStringLiteral("Clear"),
+    m_clear = button(QStringLiteral("cmdClear"), QStringLiteral("C&lear"),
                      QStringLiteral("Clears Editing Box"), this);
-    m_addBots = button(QStringLiteral("cmdAddBots"), QStringLiteral("Add Bots"),
+    m_addBots = button(QStringLiteral("cmdAddBots"), QStringLiteral("&Add Bots"),
                        QStringLiteral("Adds in bots from Editing Box"), this);
-    m_close = button(QStringLiteral("cmdClose"), QStringLiteral("Close"),
+    m_close = button(QStringLiteral("cmdClose"), QStringLiteral("&Close"),
                      QStringLiteral("Close the Bot Factory"), this);
     m_addBots->setEnabled(false);
 

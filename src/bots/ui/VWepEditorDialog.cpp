@@ -24,7 +24,7 @@ VWepEditorDialog::VWepEditorDialog(BotsStore &store, UserSeam &user, GameLocatio
                    Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
     setModal(true);
 
-    m_models = new QPlainTextEdit(this);
+    m_models = newEditingBox(this);
     m_models->setObjectName(QStringLiteral("txtVWepModels"));
     m_models->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_models->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

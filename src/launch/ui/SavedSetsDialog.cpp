@@ -79,13 +79,13 @@ SavedSetsDialog::SavedSetsDialog(SavedSets &sets, UserSeam &user, const QStringL
     // Qt names a list by its own name only, not by its label.
     m_list->setAccessibleName(listLabel->text());
 
-    auto *save = button(this, "cmdSaveSettings", QStringLiteral("Save Settings"),
+    auto *save = button(this, "cmdSaveSettings", QStringLiteral("&Save Settings"),
                         QStringLiteral("Save current settings to filename on left."));
-    auto *load = button(this, "cmdLoadSettings", QStringLiteral("Load"),
+    auto *load = button(this, "cmdLoadSettings", QStringLiteral("&Load"),
                         QStringLiteral("Load settings from file selected on left."));
-    auto *remove = button(this, "cmdDeleteSettings", QStringLiteral("Delete"),
+    auto *remove = button(this, "cmdDeleteSettings", QStringLiteral("&Delete"),
                           QStringLiteral("Delete file selected on left."));
-    auto *close = button(this, "cmdClose", QStringLiteral("Close"), QStringLiteral("Close"));
+    auto *close = button(this, "cmdClose", QStringLiteral("&Close"), QStringLiteral("Close"));
 
     auto *grid = new QGridLayout(this);
     grid->addWidget(nameLabel, 0, 0);

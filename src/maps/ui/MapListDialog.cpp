@@ -31,7 +31,7 @@ MapListDialog::MapListDialog(MapListState *state, QWidget *parent) : QDialog(par
     m_mapName = new QLineEdit(addGroup);
     m_mapName->setObjectName(QStringLiteral("txtMapName"));
     nameLabel->setBuddy(m_mapName);
-    m_addMap = new QPushButton(QStringLiteral("Add Map"), addGroup);
+    m_addMap = new QPushButton(QStringLiteral("&Add Map"), addGroup);
     m_addMap->setObjectName(QStringLiteral("cmdAddMap"));
     m_addMap->setToolTip(QStringLiteral("Adds maps to the drop down map list."));
     m_addMap->setDefault(true); // Enter in the name box adds the map
@@ -46,7 +46,7 @@ MapListDialog::MapListDialog(MapListState *state, QWidget *parent) : QDialog(par
     m_userMaps->setSelectionMode(QAbstractItemView::SingleSelection);
     // Qt names a list by no caption of its own.
     m_userMaps->setAccessibleName(QStringLiteral("Your maps"));
-    m_removeMap = new QPushButton(QStringLiteral("Remove Map"), removeGroup);
+    m_removeMap = new QPushButton(QStringLiteral("&Remove Map"), removeGroup);
     m_removeMap->setObjectName(QStringLiteral("cmdRemMapList"));
     m_removeMap->setToolTip(QStringLiteral("Removes maps from the drop down map list."));
     auto *removeLayout = new QVBoxLayout(removeGroup);
@@ -74,7 +74,7 @@ MapListDialog::MapListDialog(MapListState *state, QWidget *parent) : QDialog(par
         connect(box, &QCheckBox::toggled, this, [this, pack](bool on) { m_state->setPackChecked(pack, on); });
     }
 
-    m_done = new QPushButton(QStringLiteral("Done Editing Map List"), this);
+    m_done = new QPushButton(QStringLiteral("&Done Editing Map List"), this);
     m_done->setObjectName(QStringLiteral("cmdFinMap"));
     m_done->setToolTip(QStringLiteral("Close down add/remove maps"));
 

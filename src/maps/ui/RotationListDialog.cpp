@@ -54,13 +54,13 @@ RotationListDialog::RotationListDialog(LaunchSettings &settings, GameLocation &l
         button->installEventFilter(this);
     }
 
-    m_clear = new QPushButton(QStringLiteral("Clear"), this);
+    m_clear = new QPushButton(QStringLiteral("C&lear"), this);
     m_clear->setObjectName(QStringLiteral("cmdClear"));
     m_clear->setToolTip(QStringLiteral("Clear the entire maps list."));
-    m_ok = new QPushButton(QStringLiteral("Ok"), this);
+    m_ok = new QPushButton(QStringLiteral("&Ok"), this);
     m_ok->setObjectName(QStringLiteral("cmdOk"));
     m_ok->setToolTip(QStringLiteral("Ok"));
-    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancel = new QPushButton(QStringLiteral("&Cancel"), this);
     m_cancel->setObjectName(QStringLiteral("cmdCancel"));
     m_cancel->setToolTip(QStringLiteral("Cancel"));
 
