@@ -10,12 +10,21 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <iostream>
 
 using namespace kzm;
 
@@ -123,3 +132,101 @@ TEST(MainWindowLayout, ControlsFitTheFixedSizeWithoutOverlapInEitherGameType)
         }
     }
 }
+
+namespace {
+
+// Every control has at least the height its style asks for (an editable list
+// that has less loses its frame), and every frame's title ends above its controls.
+void checkStyleRoom(QWidget *parent)
+{
+    for (QWidget *w : parent->findChildren<QWidget *>()) {
+        if (!ours(w))
+            continue;
+        SCOPED_TRACE(w->objectName().toStdString());
+        if (qobject_cast<QComboBox *>(w) || qobject_cast<QLineEdit *>(w) ||
+            qobject_cast<QAbstractButton *>(w)) {
+            EXPECT_LE(w->minimumSizeHint().height(), w->height()) << "too low for the style";
+        }
+        if (auto *group = qobject_cast<QGroupBox *>(w); group && !group->title().isEmpty()) {
+            const int titleHeight = group->fontMetrics().height();
+            for (QWidget *inside : group->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+                if (ours(inside)) {
+                    EXPECT_LE(titleHeight, inside->y())
+                        << inside->objectName().toStdString() << " under the title";
+                }
+        }
+    }
+}
+
+class StyledLayout : public ::testing::TestWithParam<const char *>
+{
+protected:
+    void SetUp() override
+    {
+        if (!QStyleFactory::keys().contains(QLatin1String(GetParam()), Qt::CaseInsensitive))
+            GTEST_SKIP() << GetParam() << " is not installed";
+        m_before = QApplication::style()->name();
+        QApplication::setStyle(QStyleFactory::create(QLatin1String(GetParam())));
+    }
+    void TearDown() override
+    {
+        if (!m_before.isEmpty())
+            QApplication::setStyle(QStyleFactory::create(m_before));
+    }
+
+private:
+    QString m_before;
+};
+
+// Under any style the fixed-size window takes the room its controls ask for:
+// every tab shows on the bar without scroll arrows, the tab frames start below
+// the bar, and every control fits, whole and apart, at the style's heights.
+TEST_P(StyledLayout, EveryTabShowsWholeUnderTheStyle)
+{
+    QTemporaryDir dir;
+    const PlatformFlavour &flavour = PlatformFlavour::windows();
+    SettingsLocation where(dir.path(), flavour.separator);
+    GameLocation location(where, flavour);
+    LaunchSettings settings;
+    LaunchViewState view;
+    kzm::test::ScriptedUserSeam user;
+    MainWindow window(settings, view, location, user, flavour);
+    window.show();
+    window.buildEveryTab();
+
+    auto *strip = window.findChild<QTabWidget *>(QStringLiteral("TabStrip"));
+    ASSERT_NE(strip, nullptr);
+    EXPECT_LE(strip->tabBar()->sizeHint().width(), strip->width()) << "tabs behind scroll arrows";
+    EXPECT_EQ(window.centralWidget()->size(), strip->size());
+    for (const char *frame :
+         {"fraGeneralTab", "fraBotsTeamsTab", "fraDMFlagsTab", "fraOptionsTab", "fraAdvancedTab"})
+        EXPECT_GE(window.findChild<QWidget *>(QLatin1String(frame))->y(),
+                  strip->tabBar()->sizeHint().height())
+            << frame;
+
+    using Item = LaunchViewState::Item;
+    for (bool deathmatch : {true, false}) {
+        SCOPED_TRACE(deathmatch ? "DM" : "CTF");
+        view.set(Item::TeamPlayFrame, deathmatch);
+        view.set(Item::TeamplayOnLabel, deathmatch);
+        view.set(Item::CTFOptionsFrame, !deathmatch);
+        view.set(Item::CaptureLimitFrame, !deathmatch);
+        for (int tab = 0; tab < strip->count(); ++tab) {
+            SCOPED_TRACE(tab);
+            strip->setCurrentIndex(tab);
+            checkArrangement(window.centralWidget(), strip);
+        }
+    }
+    checkStyleRoom(window.centralWidget());
+    std::cout << "[ STYLE    ] " << GetParam() << ": " << window.width() << "x" << window.height()
+              << ", stretched " << window.stretchX() << " x " << window.stretchY() << std::endl;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryStyle, StyledLayout, ::testing::Values("Fusion", "Windows", "Adwaita-Dark"),
+                         [](const ::testing::TestParamInfo<const char *> &info) {
+                             std::string name = info.param;
+                             std::erase(name, '-');
+                             return name;
+                         });
+
+} // namespace

@@ -3,6 +3,7 @@
 #include "app/BuildInfo.h"
 #include "app/ui/Artwork.h"
 #include "platform/UserSeam.h"
+#include "platform/ui/ReadableColours.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -29,10 +30,14 @@ AboutDialog::AboutDialog(UserSeam &user, QWidget *parent) : QDialog(parent), m_u
     setModal(true);
     setWindowIcon(programIcon());
 
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(0xe0, 0xe0, 0xe0));
-    pal.setColor(QPalette::WindowText, Qt::black);
-    setPalette(pal);
+    // Light grey under a light palette; a dark desktop's own colours under a
+    // dark one, where the grey would be a bright patch.
+    if (!isDarkPalette(palette())) {
+        QPalette pal = palette();
+        pal.setColor(QPalette::Window, QColor(0xe0, 0xe0, 0xe0));
+        pal.setColor(QPalette::WindowText, Qt::black);
+        setPalette(pal);
+    }
     setAutoFillBackground(true);
     QFont bold = font();
     bold.setPointSizeF(8.25);
@@ -120,9 +125,7 @@ QLabel *AboutDialog::makeLink(const char *name, const QString &text)
 {
     auto *label = new QLabel(text, this);
     label->setObjectName(QString::fromLatin1(name));
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, Qt::blue);
-    label->setPalette(pal);
+    setReadableColour(label, QPalette::WindowText, QPalette::Window, Qt::blue);
     label->setCursor(Qt::PointingHandCursor);
     label->setMouseTracking(true);
     // Reached by Tab and followed by Enter or Space, as a link in a browser.

@@ -9,6 +9,7 @@
 #include "platform/UserSeam.h"
 #include "platform/ui/EditableList.h"
 #include "platform/ui/EditorText.h"
+#include "platform/ui/ReadableColours.h"
 #include "platform/ui/WholeCaption.h"
 #include "profile/GameLocation.h"
 
@@ -22,6 +23,7 @@
 #include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -32,9 +34,14 @@
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QStringListModel>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
+#include <QTabBar>
 #include <QTabWidget>
 
 #include <algorithm>
+#include <cmath>
 #include <tuple>
 
 namespace kzm {
@@ -382,6 +389,127 @@ QString placementCaption(const Placement &p)
     return QString::fromUtf8(p.caption);
 }
 
+// The caption as shown: an ampersand marks an access key.
+QString shownCaption(QString caption)
+{
+    return caption.remove(QLatin1Char('&'));
+}
+
+// How far the table's lengths must stretch for every control to have the
+// room the style in force asks for it, at the font of the window: 1 where the
+// table's room suffices. Measured on one hidden control of each kind.
+class StyleMeasures
+{
+public:
+    explicit StyleMeasures(QWidget *parent)
+        : m_combo(parent), m_editableCombo(parent), m_edit(parent), m_check(parent), m_option(parent),
+          m_button(parent), m_label(parent), m_group(parent)
+    {
+        m_editableCombo.setEditable(true);
+        for (QWidget *w : std::initializer_list<QWidget *>{&m_combo, &m_editableCombo, &m_edit, &m_check,
+                                                           &m_option, &m_button, &m_label, &m_group})
+            w->hide();
+    }
+
+    // Takes in what one placement needs; firstChildY is where the first
+    // control inside a frame starts (-1: none).
+    void demand(const Placement &p, int firstChildY)
+    {
+        const QSize need = needed(p);
+        if (need.width() > 0)
+            m_x = std::max(m_x, double(need.width()) / p.w);
+        if (need.height() > 0)
+            m_y = std::max(m_y, double(need.height()) / p.h);
+        if (p.kind == Kind::Group && firstChildY > 0) {
+            // The controls inside start below the frame's title.
+            QStyleOptionGroupBox option;
+            option.initFrom(&m_group);
+            option.text = shownCaption(placementCaption(p));
+            option.rect = QRect(0, 0, p.w, p.h);
+            option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+            const QRect title = m_group.style()->subControlRect(QStyle::CC_GroupBox, &option,
+                                                                QStyle::SC_GroupBoxLabel, &m_group);
+            m_y = std::max(m_y, double(title.bottom() + 1) / firstChildY);
+        }
+    }
+    // The tab strip's bar shows every tab whole, and the tab frames start below it.
+    void demandTabBar(QSize bar, int width, int framesTop)
+    {
+        m_x = std::max(m_x, double(bar.width()) / width);
+        m_y = std::max(m_y, double(bar.height()) / framesTop);
+    }
+    double x() const { return m_x; }
+    double y() const { return m_y; }
+
+private:
+    QSize needed(const Placement &p)
+    {
+        const QString caption = shownCaption(placementCaption(p));
+        const QFontMetrics fm = m_label.fontMetrics();
+        switch (p.kind) {
+        case Kind::Group:
+            if (caption.isEmpty())
+                return {};
+            // Two letters' room beside the title; a bitmap font's average width is no measure.
+            return {fm.horizontalAdvance(caption) + 2 * fm.horizontalAdvance(QLatin1Char('x')), 0};
+        case Kind::Label:
+            if (caption.trimmed().isEmpty())
+                return {};
+            if (p.h > 20) {
+                m_label.setWordWrap(true);
+                m_label.setText(caption);
+                return {0, m_label.heightForWidth(p.w)};
+            }
+            return {fm.horizontalAdvance(caption), fm.height()};
+        case Kind::Button: {
+            m_button.setText(placementCaption(p));
+            QStyleOptionButton option;
+            option.initFrom(&m_button);
+            const QStyle *style = m_button.style();
+            const int margins = style->pixelMetric(QStyle::PM_ButtonMargin, &option, &m_button) +
+                                2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &m_button);
+            return {fm.horizontalAdvance(caption) + margins, fm.height() + margins};
+        }
+        case Kind::Plain:
+        case Kind::Image:
+            return {};
+        case Kind::Field:
+            break;
+        }
+        const FieldDef *def = nullptr;
+        for (const FieldDef &f : launchFields())
+            if (qstrcmp(f.name, p.name) == 0)
+                def = &f;
+        Q_ASSERT(def);
+        switch (def->kind) {
+        case FieldKind::FixedList:
+            return {0, m_combo.minimumSizeHint().height()};
+        case FieldKind::EditableList:
+            return {0, m_editableCombo.minimumSizeHint().height()};
+        case FieldKind::Text:
+            return {0, m_edit.minimumSizeHint().height()};
+        case FieldKind::Check:
+            m_check.setText(QString::fromUtf8(def->label));
+            return m_check.sizeHint();
+        case FieldKind::Choice:
+            break;
+        }
+        m_option.setText(QString::fromUtf8(def->label));
+        return m_option.sizeHint();
+    }
+
+    QComboBox m_combo;
+    QComboBox m_editableCombo;
+    QLineEdit m_edit;
+    QCheckBox m_check;
+    QRadioButton m_option;
+    QPushButton m_button;
+    QLabel m_label;
+    QGroupBox m_group;
+    double m_x = 1;
+    double m_y = 1;
+};
+
 } // namespace
 
 MainWindow::MainWindow(LaunchSettings &settings, LaunchViewState &view, GameLocation &location,
@@ -439,9 +567,24 @@ void MainWindow::buildControls()
 
     m_tabStrip = new QTabWidget(central);
     m_tabStrip->setObjectName(QStringLiteral("TabStrip"));
-    m_tabStrip->setGeometry(0, 0, pixels(InnerWidth), pixels(InnerHeight));
     for (const char *tab : kTabs)
         m_tabStrip->addTab(new QWidget, latin(tab));
+    {
+        // The window's lengths are the table's where the style fits every
+        // control in them, and as much larger as the style asks for otherwise.
+        StyleMeasures measures(central);
+        for (const Placement &p : kPlacements) {
+            int firstChildY = -1;
+            for (const Placement &c : kPlacements)
+                if (c.parent && qstrcmp(c.parent, p.name) == 0 && (firstChildY < 0 || c.y < firstChildY))
+                    firstChildY = c.y;
+            measures.demand(p, firstChildY);
+        }
+        measures.demandTabBar(m_tabStrip->tabBar()->sizeHint(), pixels(InnerWidth), kPlacements[0].y);
+        m_stretchX = measures.x();
+        m_stretchY = measures.y();
+    }
+    m_tabStrip->setGeometry(stretched(0, 0, pixels(InnerWidth), pixels(InnerHeight)));
     connect(m_tabStrip, &QTabWidget::currentChanged, this, &MainWindow::selectTab);
 
     m_placed.reserve(std::size(kPlacements));
@@ -460,11 +603,15 @@ void MainWindow::buildCommandLineBox()
     m_comLine->setReadOnly(true);
     m_comLine->setAccessibleName(QStringLiteral("Command line"));
     m_comLine->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_comLine->setGeometry(0, pixels(InnerHeight), pixels(InnerWidth), pixels(1095));
-    QPalette pal = m_comLine->palette();
-    pal.setColor(QPalette::Base, Qt::white);
-    pal.setColor(QPalette::Text, Qt::black);
-    m_comLine->setPalette(pal);
+    m_comLine->setGeometry(stretched(0, pixels(InnerHeight), pixels(InnerWidth), pixels(1095)));
+    // Black on white under a light palette; a dark desktop's own colours
+    // under a dark one, where white would be a bright patch.
+    if (!isDarkPalette(m_comLine->palette())) {
+        QPalette pal = m_comLine->palette();
+        pal.setColor(QPalette::Base, Qt::white);
+        pal.setColor(QPalette::Text, Qt::black);
+        m_comLine->setPalette(pal);
+    }
     QFont bold = centralWidget()->font();
     bold.setBold(true);
     m_comLine->setFont(bold);
@@ -521,7 +668,18 @@ QList<QWidget *> MainWindow::buildPlacements(int tab)
         }
         }
         w->setObjectName(latin(p.name));
-        w->setGeometry(p.x, p.y, p.w, p.h);
+        // Stretched where it lies in the window, so a control stays inside its
+        // frame whatever the rounding.
+        QPoint origin;
+        for (const char *up = p.parent; up;) {
+            const Placement *holder =
+                std::find_if(std::begin(kPlacements), std::end(kPlacements),
+                             [up](const Placement &q) { return qstrcmp(q.name, up) == 0; });
+            origin += QPoint(holder->x, holder->y);
+            up = holder->parent;
+        }
+        w->setGeometry(stretched(origin.x() + p.x, origin.y() + p.y, p.w, p.h)
+                           .translated(-stretched(origin.x(), origin.y(), 0, 0).topLeft()));
         m_placed.insert(QByteArrayView(p.name), w);
         built << w;
     }
@@ -537,9 +695,7 @@ void MainWindow::setUpControls(int tab)
         m_lblMapNames2 = named<QLabel>("lblMapNames2");
         m_lblCTF = named<QLabel>("lblCTF");
         m_lblRoutes = named<QLabel>("lblRoutes");
-        QPalette red = m_lblCTF->palette();
-        red.setColor(QPalette::WindowText, Qt::red);
-        m_lblCTF->setPalette(red);
+        setReadableColour(m_lblCTF, QPalette::WindowText, QPalette::Window, Qt::red);
         m_lblCTF->hide();
         m_lblRoutes->setMouseTracking(true);
         for (QLabel *label : {m_lblMapNames, m_lblMapNames2, m_lblRoutes})
@@ -1004,14 +1160,30 @@ void MainWindow::showMarks(MirroredToggles::Toggle toggle)
 
 int MainWindow::innerHeightPixels() const
 {
-    return pixels(m_toggles.outerHeight() - NonClientHeight);
+    return stretched(0, 0, 0, pixels(m_toggles.outerHeight() - NonClientHeight)).height();
+}
+
+QRect MainWindow::stretched(int x, int y, int w, int h) const
+{
+    // Both edges are stretched, so what lay inside or beside another still does.
+    const int left = int(std::lround(x * m_stretchX));
+    const int top = int(std::lround(y * m_stretchY));
+    return QRect(left, top, int(std::lround((x + w) * m_stretchX)) - left,
+                 int(std::lround((y + h) * m_stretchY)) - top);
 }
 
 void MainWindow::applyOuterHeight()
 {
-    if (!m_comLine && innerHeightPixels() > pixels(InnerHeight))
+    if (!m_comLine && innerHeightPixels() > m_tabStrip->height())
         buildCommandLineBox();
-    setFixedSize(pixels(InnerWidth), menuBar()->sizeHint().height() + innerHeightPixels());
+    setFixedSize(m_tabStrip->width(), menuBar()->sizeHint().height() + innerHeightPixels());
+    // Some styles lay the shown menu bar out taller than it asks for; the
+    // inner area keeps its height.
+    if (!isVisible())
+        return;
+    layout()->activate();
+    if (const int missing = innerHeightPixels() - centralWidget()->height(); missing != 0)
+        setFixedSize(width(), height() + missing);
 }
 
 void MainWindow::selectTab(int index)
@@ -1059,9 +1231,7 @@ void MainWindow::setCtfMarkerVisible(bool visible)
 void MainWindow::setRoutes(const QString &caption, const QColor &colour)
 {
     m_lblRoutes->setText(caption);
-    QPalette pal = m_lblRoutes->palette();
-    pal.setColor(QPalette::WindowText, colour);
-    m_lblRoutes->setPalette(pal);
+    setReadableColour(m_lblRoutes, QPalette::WindowText, QPalette::Window, colour);
 }
 
 void MainWindow::setRoutesToolTip(const QString &text)

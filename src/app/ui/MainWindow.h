@@ -57,6 +57,10 @@ public:
     int outerHeightTwips() const { return m_toggles.outerHeight(); }
     // The height of the area below the menu bar, in pixels.
     int innerHeightPixels() const;
+    // How far the table's lengths are stretched for the style in force to fit
+    // every control (1 where they fit as they are), across and down.
+    double stretchX() const { return m_stretchX; }
+    double stretchY() const { return m_stretchY; }
 
     // txtComLine. The box lies below the inner area and is made the first
     // time the window is tall enough to show any of it; until then the text
@@ -146,6 +150,8 @@ private:
     void openGameFile(const QString &fileName, bool inTarvex);
     QAction *savedEntry(int index);
     template <typename T> T *named(const char *name) const;
+    // A rectangle of the table's lengths (pixels at 96 dots per inch), stretched.
+    QRect stretched(int x, int y, int w, int h) const;
 
     LaunchSettings &m_settings;
     LaunchViewState &m_view;
@@ -176,6 +182,8 @@ private:
     QAction *m_savedSeparator = nullptr;
     QList<QAction *> m_savedEntries; // by index; removed entries leave a null
     bool m_centred = false;
+    double m_stretchX = 1;
+    double m_stretchY = 1;
 };
 
 } // namespace kzm

@@ -3,6 +3,7 @@
 #include "bots/BotsStore.h"
 #include "launch/LaunchSettings.h"
 #include "platform/UserSeam.h"
+#include "platform/ui/ReadableColours.h"
 #include "spawn/SpawnSelection.h"
 
 #include <QCloseEvent>
@@ -128,12 +129,11 @@ QLabel *label(const QString &name, const QString &text, QWidget *parent)
     return l;
 }
 
+// A side's colour, made readable on a caption's background and a list's.
 void colour(QWidget *widget, const QColor &color)
 {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, color);
-    palette.setColor(QPalette::Text, color);
-    widget->setPalette(palette);
+    setReadableColour(widget, QPalette::WindowText, QPalette::Window, color);
+    setReadableColour(widget, QPalette::Text, QPalette::Base, color);
 }
 
 } // namespace
