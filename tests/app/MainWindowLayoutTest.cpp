@@ -196,13 +196,13 @@ TEST_P(StyledLayout, EveryTabShowsWholeUnderTheStyle)
 
     auto *strip = window.findChild<QTabWidget *>(QStringLiteral("TabStrip"));
     ASSERT_NE(strip, nullptr);
-    EXPECT_LE(strip->tabBar()->sizeHint().width(), strip->width()) << "tabs behind scroll arrows";
+    EXPECT_GE(strip->tabBar()->width(), strip->tabBar()->sizeHint().width()) << "tabs behind scroll arrows";
     EXPECT_EQ(window.centralWidget()->size(), strip->size());
+    const int barBottom = strip->tabBar()->mapTo(strip, QPoint(0, strip->tabBar()->height())).y();
     for (const char *frame :
-         {"fraGeneralTab", "fraBotsTeamsTab", "fraDMFlagsTab", "fraOptionsTab", "fraAdvancedTab"})
-        EXPECT_GE(window.findChild<QWidget *>(QLatin1String(frame))->y(),
-                  strip->tabBar()->sizeHint().height())
-            << frame;
+         {"fraGeneralTab", "fraBotsTeamsTab", "fraDMFlagsTab", "fraOptionsTab", "fraAdvancedTab"}) {
+        EXPECT_GE(window.findChild<QWidget *>(QLatin1String(frame))->y(), barBottom) << frame;
+    }
 
     using Item = LaunchViewState::Item;
     for (bool deathmatch : {true, false}) {

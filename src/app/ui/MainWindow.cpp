@@ -37,6 +37,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
+#include <QStyleOptionTabWidgetFrame>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -406,9 +407,13 @@ public:
           m_button(parent), m_label(parent), m_group(parent)
     {
         m_editableCombo.setEditable(true);
+        // Measured as the style will draw them: some styles set fonts and
+        // margins when they polish a control.
         for (QWidget *w : std::initializer_list<QWidget *>{&m_combo, &m_editableCombo, &m_edit, &m_check,
-                                                           &m_option, &m_button, &m_label, &m_group})
+                                                           &m_option, &m_button, &m_label, &m_group}) {
             w->hide();
+            w->ensurePolished();
+        }
     }
 
     // Takes in what one placement needs; firstChildY is where the first
@@ -432,11 +437,24 @@ public:
             m_y = std::max(m_y, double(title.bottom() + 1) / firstChildY);
         }
     }
-    // The tab strip's bar shows every tab whole, and the tab frames start below it.
-    void demandTabBar(QSize bar, int width, int framesTop)
+    // The tab strip's bar shows every tab whole, within the room the style
+    // leaves it beside the strip's edges, and the tab frames start below it.
+    void demandTabBar(QTabWidget *strip, int width, int framesTop)
     {
-        m_x = std::max(m_x, double(bar.width()) / width);
-        m_y = std::max(m_y, double(bar.height()) / framesTop);
+        const QSize bar = strip->tabBar()->sizeHint();
+        QStyleOptionTabWidgetFrame option;
+        option.initFrom(strip);
+        option.shape = strip->tabBar()->shape();
+        option.tabBarSize = bar;
+        option.lineWidth = strip->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, strip);
+        option.rect = QRect(0, 0, bar.width(), 10 * bar.height());
+        const QRect room = strip->style()->subElementRect(QStyle::SE_TabWidgetTabBar, &option, strip);
+        m_y = std::max(m_y, double(room.top() + bar.height()) / framesTop);
+        // The strip's own size for its whole bar, frame and margins included.
+        const bool scrolls = strip->usesScrollButtons();
+        strip->setUsesScrollButtons(false);
+        m_x = std::max(m_x, double(strip->sizeHint().width()) / width);
+        strip->setUsesScrollButtons(scrolls);
     }
     double x() const { return m_x; }
     double y() const { return m_y; }
@@ -450,8 +468,11 @@ private:
         case Kind::Group:
             if (caption.isEmpty())
                 return {};
-            // Two letters' room beside the title; a bitmap font's average width is no measure.
-            return {fm.horizontalAdvance(caption) + 2 * fm.horizontalAdvance(QLatin1Char('x')), 0};
+            {
+                // Two letters' room beside the title; a bitmap font's average width is no measure.
+                const QFontMetrics title = m_group.fontMetrics();
+                return {title.horizontalAdvance(caption) + 2 * title.horizontalAdvance(QLatin1Char('x')), 0};
+            }
         case Kind::Label:
             if (caption.trimmed().isEmpty())
                 return {};
@@ -468,7 +489,8 @@ private:
             const QStyle *style = m_button.style();
             const int margins = style->pixelMetric(QStyle::PM_ButtonMargin, &option, &m_button) +
                                 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &m_button);
-            return {fm.horizontalAdvance(caption) + margins, fm.height() + margins};
+            const QFontMetrics shown = m_button.fontMetrics();
+            return {shown.horizontalAdvance(caption) + margins, m_button.minimumSizeHint().height()};
         }
         case Kind::Plain:
         case Kind::Image:
@@ -580,7 +602,8 @@ void MainWindow::buildControls()
                     firstChildY = c.y;
             measures.demand(p, firstChildY);
         }
-        measures.demandTabBar(m_tabStrip->tabBar()->sizeHint(), pixels(InnerWidth), kPlacements[0].y);
+        m_tabStrip->ensurePolished();
+        measures.demandTabBar(m_tabStrip, pixels(InnerWidth), kPlacements[0].y);
         m_stretchX = measures.x();
         m_stretchY = measures.y();
     }
