@@ -1,12 +1,18 @@
+#include "ProgramInstall.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedUserSeam.h"
 
 #include "app/ui/MainWindow.h"
 #include "launch/LaunchSettings.h"
 #include "launch/LaunchViewState.h"
+#include "launch/ui/CommandEditorDialog.h"
+#include "maps/ui/MapListDialog.h"
+#include "maps/ui/MapListDialogs.h"
+#include "maps/ui/RotationListDialog.h"
 #include "platform/PlatformFlavour.h"
 #include "profile/GameLocation.h"
 #include "profile/SettingsLocation.h"
+#include "spawn/ui/SpawnDialogs.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -220,6 +226,39 @@ TEST_P(StyledLayout, EveryTabShowsWholeUnderTheStyle)
     checkStyleRoom(window.centralWidget());
     std::cout << "[ STYLE    ] " << GetParam() << ": " << window.width() << "x" << window.height()
               << ", stretched " << window.stretchX() << " x " << window.stretchY() << std::endl;
+}
+
+// The dialogs size themselves from their layouts, so from the style: every
+// control of each has its style's height there too.
+TEST_P(StyledLayout, EveryDialogGivesItsControlsTheStylesRoom)
+{
+    kzm::test::ProgramInstall in;
+    MainWindow &window = in.window();
+    const auto shown = [](QWidget *dialog) {
+        ASSERT_NE(dialog, nullptr);
+        SCOPED_TRACE(dialog->objectName().toStdString());
+        checkStyleRoom(dialog);
+        dialog->hide();
+    };
+    kzm::test::child<QPushButton>(&window, "cmdAddRemMaps")->click();
+    shown(in.app->maps().addMapDialog());
+    kzm::test::child<QPushButton>(&window, "cmdEditMapsList")->click();
+    shown(in.app->maps().mapsListDialog());
+    kzm::test::child<QPushButton>(&window, "GamePlay")->click();
+    shown(in.app->spawnDialogs().dmDialog());
+    in.app->settings().setChoice(FieldId::optCTF, true);
+    kzm::test::child<QPushButton>(&window, "GamePlay")->click();
+    shown(in.app->spawnDialogs().ctfDialog());
+    in.app->settings().setCheck(FieldId::chkEditCom, 1);
+    kzm::test::child<QPushButton>(&window, "cmdLaunch")->click();
+    shown(in.app->editor());
+    const std::tuple<const char *, bool, const char *> modal[] = {
+        {"BotConfig", false, "frmBots"},     {"TeamConfig", false, "frmTeams"},
+        {"BotFactory", false, "frmFactory"}, {"cmdVWepEditor", false, "frmVWepEditor"},
+        {"mnuQ2Dir", true, "frmDirBox"},     {"mnuSaveAs", true, "frmSaveGames"},
+    };
+    for (const auto &[trigger, isMenu, dialog] : modal)
+        in.runModal(trigger, isMenu, dialog, [](QDialog &d) { checkStyleRoom(&d); });
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryStyle, StyledLayout, ::testing::Values("Fusion", "Windows", "Adwaita-Dark"),
