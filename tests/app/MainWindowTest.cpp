@@ -6,6 +6,7 @@
 #include "launch/LaunchSettings.h"
 #include "launch/LaunchViewState.h"
 #include "platform/PlatformFlavour.h"
+#include "platform/ui/ReadableColours.h"
 #include "profile/GameLocation.h"
 #include "profile/SettingsLocation.h"
 
@@ -815,7 +816,9 @@ TEST(MainWindow, MapLabelsShowWhatTheyAreGivenAndReportTheMouse)
     EXPECT_FALSE(w.find<QLabel>("lblCTF")->isHidden());
     EXPECT_EQ(w.find<QLabel>("lblCTF")->text(), QStringLiteral("  CTF Map!"));
     w.window->setRoutes(QStringLiteral("Routes found"), Qt::darkGreen);
-    EXPECT_EQ(w.window->routesLabel()->palette().color(QPalette::WindowText), QColor(Qt::darkGreen));
+    // As readable on the background as a coloured caption must be.
+    EXPECT_EQ(w.window->routesLabel()->palette().color(QPalette::WindowText),
+              readableOn(Qt::darkGreen, w.window->routesLabel()->palette().color(QPalette::Window)));
     w.window->setRoutesToolTip(QStringLiteral("tip"));
     EXPECT_EQ(w.window->routesLabel()->toolTip(), QStringLiteral("tip"));
 

@@ -1,6 +1,7 @@
 #include "maps/ui/MapInfoLabels.h"
 
 #include "maps/MapInfoView.h"
+#include "platform/ui/ReadableColours.h"
 #include "platform/ui/WholeCaption.h"
 
 #include <QColor>
@@ -15,9 +16,8 @@ const QString kMapNamesToolTip = QStringLiteral("Name of the map in the map drop
 
 void setTextColour(QLabel *label, quint32 rgb)
 {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, QColor::fromRgb(rgb));
-    label->setPalette(palette);
+    // The status colours, made readable on the desktop's background.
+    setReadableColour(label, QPalette::WindowText, QPalette::Window, QColor::fromRgb(rgb));
 }
 } // namespace
 

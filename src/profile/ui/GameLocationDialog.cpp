@@ -53,6 +53,10 @@ GameLocationDialog::GameLocationDialog(GameLocation &location, UserSeam &user, c
     m_directory = new QLineEdit(this);
     m_directory->setObjectName(QStringLiteral("txtPathName"));
     m_directory->setEnabled(false);
+    // The fields have no captions of their own: their names say what they hold.
+    m_path->setAccessibleName(QStringLiteral("Game executable"));
+    m_executable->setAccessibleName(QStringLiteral("Executable name"));
+    m_directory->setAccessibleName(QStringLiteral("Game directory"));
 
     m_browse = new QPushButton(QStringLiteral("&Browse"), this);
     m_browse->setObjectName(QStringLiteral("cmdBrowse"));
