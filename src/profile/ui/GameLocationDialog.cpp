@@ -85,6 +85,8 @@ GameLocationDialog::GameLocationDialog(GameLocation &location, UserSeam &user, c
     m_found->installEventFilter(this);
     m_found->viewport()->installEventFilter(this);
     m_foundCaption->setBuddy(m_found);
+    // A list takes no name from its caption's buddy: a screen reader says this.
+    m_found->setAccessibleName(QStringLiteral("Found on this computer"));
     m_noneFound = new QLabel(this);
     m_noneFound->setObjectName(QStringLiteral("lblNoneFound"));
     m_noneFound->setVisible(false);
