@@ -18,6 +18,10 @@
 #include "maps/ui/MapListDialog.h"
 #include "maps/ui/MapListDialogs.h"
 #include "maps/ui/RotationListDialog.h"
+#include "net/HostedGame.h"
+#include "net/ServerAddress.h"
+#include "net/ui/HostedGameWindow.h"
+#include "net/ui/JoinGameWindow.h"
 #include "platform/FileSystem.h"
 #include "platform/PlatformFlavour.h"
 #include "platform/UnreadableNames.h"
@@ -121,6 +125,7 @@ void KzmApplication::wireWindow()
     connect(m_mods.get(), &ModDirectories::commandNeeded, m_controller.get(), &LaunchController::command);
 
     connect(w, &MainWindow::launchRequested, this, &KzmApplication::launchButton);
+    connect(w, &MainWindow::joinGameRequested, this, &KzmApplication::showJoinGame);
     connect(w, &MainWindow::botSkillFocusLost, m_controller.get(), &LaunchController::command);
     connect(w, &MainWindow::gameLocationRequested, this, [this] { showGameLocation(); });
     connect(w, &MainWindow::saveSettingsRequested, this, &KzmApplication::saveSettings);
@@ -234,6 +239,54 @@ void KzmApplication::launch(const QString &launchCommand, const QString &configT
     const LaunchRunner::Outcome outcome = m_runner->launch(launchCommand, configText, m_controller->omittedNames());
     if (outcome == LaunchRunner::Outcome::StartedAndQuit)
         emit quitRequested();
+    else if (outcome == LaunchRunner::Outcome::Started)
+        showHostedGame();
+}
+
+void KzmApplication::showHostedGame()
+{
+    // A dedicated server, or a game more than one player may join.
+    const bool dedicated = m_settings.isSet(FieldId::chkDedServ);
+    if (!dedicated && m_settings.text(FieldId::cmbMaxCli).trimmed().toInt() <= 1) {
+        m_hostedPort.reset();
+        return;
+    }
+    m_hostedPort = net::hostedPort(m_settings.text(FieldId::txtExtraCom));
+    const QStringList addresses = net::hostedGameAddresses(*m_hostedPort);
+    if (m_join)
+        m_join->setHostedGame(m_hostedPort, addresses);
+    if (!m_hostedWindow)
+        m_hostedWindow = new net::HostedGameWindow(m_window.get());
+    m_hostedWindow->setAddresses(*m_hostedPort, addresses, dedicated);
+    m_hostedWindow->show();
+}
+
+net::JoinGameWindow *KzmApplication::joinGameWindow() const
+{
+    return m_join;
+}
+
+net::HostedGameWindow *KzmApplication::hostedGameWindow() const
+{
+    return m_hostedWindow;
+}
+
+void KzmApplication::showJoinGame()
+{
+    if (!m_join) {
+        net::JoinGameWindow::Setup setup{m_services.user, m_where.profileFilePath(),
+                                         [this](const QString &address, const QString &mod) {
+                                             if (m_runner->join(address, mod) ==
+                                                 LaunchRunner::Outcome::StartedAndQuit)
+                                                 emit quitRequested();
+                                         }};
+        m_join = new net::JoinGameWindow(std::move(setup), m_window.get());
+        if (m_hostedPort)
+            m_join->setHostedGame(m_hostedPort, net::hostedGameAddresses(*m_hostedPort));
+    }
+    m_join->show();
+    m_join->raise();
+    m_join->activateWindow();
 }
 
 void KzmApplication::closeEditor()

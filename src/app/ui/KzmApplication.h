@@ -18,6 +18,11 @@ class QDialog;
 
 namespace kzm {
 
+namespace net {
+class HostedGameWindow;
+class JoinGameWindow;
+} // namespace net
+
 class BotsStore;
 struct SaveResult;
 class LaunchController;
@@ -79,6 +84,11 @@ public:
     void launchButton();
     // Runs the launch with the given texts (the editor's when it is open).
     void launch(const QString &launchCommand, const QString &configText);
+    // Opens the Join a Game window (made on first use: nothing of the network
+    // is created before).
+    void showJoinGame();
+    net::JoinGameWindow *joinGameWindow() const;
+    net::HostedGameWindow *hostedGameWindow() const;
     // Shows the game location dialog modally.
     void showGameLocation(bool firstRun = false);
     void saveSettings();
@@ -114,6 +124,8 @@ private:
     void tellUnreadableNames();
 
     void runDialog(QDialog &dialog);
+    // After a launch that hosts a game others can join: where they find it.
+    void showHostedGame();
 
     Services m_services;
     std::function<void(QDialog &)> m_runDialog;
@@ -132,6 +144,9 @@ private:
     std::unique_ptr<MapListDialogs> m_maps;
     std::unique_ptr<SpawnDialogs> m_spawnDialogs;
     MapInfoLabels *m_mapLabels = nullptr;
+    QPointer<net::JoinGameWindow> m_join;
+    QPointer<net::HostedGameWindow> m_hostedWindow;
+    std::optional<quint16> m_hostedPort; // of the game last launched, when it hosts one
     QPointer<CommandEditorDialog> m_editor;
     bool m_loading = false;
     QStringList m_saveNames; // the saved sets dialog's list, as last found
