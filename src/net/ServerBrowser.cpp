@@ -45,6 +45,11 @@ ServerBrowser::~ServerBrowser()
         QHostInfo::abortHostLookup(id);
 }
 
+quint16 ServerBrowser::localPort() const
+{
+    return m_socket->localPort();
+}
+
 void ServerBrowser::setAddedServers(const QList<ServerAddress> &servers)
 {
     m_added = servers;
@@ -79,7 +84,11 @@ void ServerBrowser::rebuildFixedRows()
         // address are one server.
         if (std::any_of(rows.begin(), rows.end(), [&](const Server &r) { return r.label == label; }))
             continue;
-        rows.push_back(keep(Origin::Added, label).value_or(Server{Origin::Added, label, {}, a.port, State::Silent, {}, -1, 0}));
+        Server row = keep(Origin::Added, label).value_or(Server{Origin::Added, label, {}, a.port, State::Silent, {}, -1, 0});
+        QHostAddress literal;
+        if (row.address.isNull() && literal.setAddress(a.host) && literal.protocol() == QAbstractSocket::IPv4Protocol)
+            row.address = literal;
+        rows.push_back(std::move(row));
     }
     for (const Server &s : m_servers)
         if (s.origin == Origin::Network)
@@ -110,7 +119,7 @@ void ServerBrowser::refresh()
             onNetwork = onNetwork || !e.ip().isLoopback();
         }
     }
-    m_nothingAnswered = onNetwork;
+    m_nothingAnswered = m_options.onNetwork.value_or(onNetwork);
     m_roundOpen = true;
     m_roundClock.start();
 
@@ -254,6 +263,15 @@ void ServerBrowser::take(const QByteArray &data, const QHostAddress &sender, qui
     s.state = info->wrongVersion ? State::WrongVersion : State::Answered;
     s.roundTripMs = int(m_roundClock.elapsed() - s.sentAtMs);
     m_nothingAnswered = false;
+    // With no broadcast out, the round is over once everyone answered.
+    if (m_options.broadcast.isNull() && m_lookups.isEmpty() &&
+        std::none_of(m_servers.begin(), m_servers.end(), [](const Server &r) { return r.state == State::Waiting; })) {
+        m_roundTimer.stop();
+        QTimer::singleShot(0, this, [this] {
+            if (m_roundOpen && !m_roundTimer.isActive())
+                finishRound();
+        });
+    }
 }
 
 void ServerBrowser::finishRound()

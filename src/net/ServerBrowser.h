@@ -17,6 +17,20 @@ class QUdpSocket;
 
 namespace kzm::net {
 
+// How a browser asks: where the broadcast goes, how long it waits.
+struct BrowserOptions
+{
+    // Where the broadcast goes; a null address sends none.
+    QHostAddress broadcast = QHostAddress(QHostAddress::Broadcast);
+    QList<quint16> broadcastPorts = {27910, 27911, 27912, 27913, 27914};
+    int timeoutMs = 2000;
+    // Bounds what a flood of answers from the network can add.
+    int maxNetworkServers = 256;
+    // Whether this machine is on a network (for the firewall hint); found
+    // from its interfaces when unset.
+    std::optional<bool> onNetwork;
+};
+
 // Finds the game servers and asks them how they stand, as the game's own
 // client does: "info 34" broadcast to the game's port and the next few on the
 // local network, and sent to each server the user added and to the game
@@ -45,15 +59,7 @@ public:
         qint64 sentAtMs = 0;  // when this round's query went, on the round's clock
     };
 
-    struct Options
-    {
-        // Where the broadcast goes; a null address sends none.
-        QHostAddress broadcast = QHostAddress(QHostAddress::Broadcast);
-        QList<quint16> broadcastPorts = {27910, 27911, 27912, 27913, 27914};
-        int timeoutMs = 2000;
-        // Bounds what a flood of answers from the network can add.
-        int maxNetworkServers = 256;
-    };
+    using Options = BrowserOptions;
 
     explicit ServerBrowser(Options options, QObject *parent = nullptr);
     ~ServerBrowser() override;
@@ -74,6 +80,8 @@ public:
     // The last round ended with no answer at all while this machine is on a
     // network: a firewall may be in the way.
     bool nothingAnswered() const { return m_nothingAnswered; }
+    // The port the queries go from, where the answers come.
+    quint16 localPort() const;
 
 signals:
     void serversChanged();

@@ -172,6 +172,8 @@ std::optional<ServerStatus> parseStatusReply(QByteArrayView datagram)
         const qsizetype valueEnd = rest.indexOf('\\');
         const QByteArrayView value = valueEnd < 0 ? rest : rest.first(valueEnd);
         rest = valueEnd < 0 ? QByteArrayView() : rest.sliced(valueEnd + 1);
+        if (key.isEmpty())
+            continue; // "\\" holds no setting
         if (status.settings.size() >= std::size_t(kMaxSettings)) {
             status.cut = true;
             break;

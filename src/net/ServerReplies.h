@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QMetaType>
 #include <QString>
 
 #include <optional>
@@ -77,3 +78,5 @@ std::optional<QString> modDirectoryOf(const ServerStatus &status);
 
 } // namespace net
 } // namespace kzm
+
+Q_DECLARE_METATYPE(kzm::net::ServerStatus)

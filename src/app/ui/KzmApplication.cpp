@@ -280,6 +280,8 @@ void KzmApplication::showJoinGame()
                                                  LaunchRunner::Outcome::StartedAndQuit)
                                                  emit quitRequested();
                                          }};
+        if (m_services.joinOptions)
+            m_services.joinOptions(setup.options);
         m_join = new net::JoinGameWindow(std::move(setup), m_window.get());
         if (m_hostedPort)
             m_join->setHostedGame(m_hostedPort, net::hostedGameAddresses(*m_hostedPort));

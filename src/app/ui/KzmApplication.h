@@ -19,6 +19,7 @@ class QDialog;
 namespace kzm {
 
 namespace net {
+struct BrowserOptions;
 class HostedGameWindow;
 class JoinGameWindow;
 } // namespace net
@@ -56,6 +57,8 @@ public:
         // The installed copies of the game, offered in the game location
         // dialog each time it opens; none when unset.
         std::function<QStringList()> findGames = {};
+        // Changes how the Join window asks (tests keep it to the loopback).
+        std::function<void(net::BrowserOptions &)> joinOptions = {};
     };
 
     explicit KzmApplication(Services services, QObject *parent = nullptr);
