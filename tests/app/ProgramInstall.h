@@ -2,6 +2,7 @@
 
 #include "app/ui/KzmApplication.h"
 #include "app/ui/MainWindow.h"
+#include "net/ServerBrowser.h"
 #include "platform/PlatformFlavour.h"
 #include "profile/ProfileFile.h"
 #include "support/GameTreeBuilder.h"
@@ -65,7 +66,7 @@ struct ProgramInstall
         WriteProfileValue(ini, QStringLiteral("MapList"), QStringLiteral("Map1"), QStringLiteral("usermap"));
         WriteProfileValue(ini, QStringLiteral("Maps"), QStringLiteral("arena"), QStringLiteral("1"));
         app = std::make_unique<KzmApplication>(
-            KzmApplication::Services{user, processes, flavour, program.path()});
+            KzmApplication::Services{user, processes, flavour, program.path(), {}, &loopbackOnly});
         app->setDialogRunner([this](QDialog &d) {
             dialogsRun << d.objectName();
             d.show();
@@ -76,6 +77,13 @@ struct ProgramInstall
         });
         EXPECT_TRUE(app->start());
         app->window().show();
+    }
+
+    // The Join window of a test asks no network but the loopback.
+    static void loopbackOnly(net::BrowserOptions &options)
+    {
+        options.broadcast = QHostAddress();
+        options.timeoutMs = 500;
     }
 
     MainWindow &window() { return app->window(); }

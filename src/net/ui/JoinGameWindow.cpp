@@ -68,7 +68,7 @@ QPushButton *button(QWidget *parent, const char *name, const QString &text)
 } // namespace
 
 JoinGameWindow::JoinGameWindow(Setup setup, QWidget *parent)
-    : QDialog(parent), m_setup(std::move(setup)), m_browser(m_setup.options)
+    : QDialog(parent), m_setup(std::move(setup)), m_browser(m_setup.options, this)
 {
     setObjectName(QStringLiteral("frmJoinGame"));
     setWindowTitle(QStringLiteral("Join a Game"));
