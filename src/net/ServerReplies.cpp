@@ -172,8 +172,9 @@ std::optional<ServerStatus> parseStatusReply(QByteArrayView datagram)
         const qsizetype valueEnd = rest.indexOf('\\');
         const QByteArrayView value = valueEnd < 0 ? rest : rest.first(valueEnd);
         rest = valueEnd < 0 ? QByteArrayView() : rest.sliced(valueEnd + 1);
-        if (key.isEmpty())
-            continue; // "\\" holds no setting
+        QString name = gameText(key);
+        if (name.isEmpty())
+            continue; // "\\" or blanks name no setting
         if (status.settings.size() >= std::size_t(kMaxSettings)) {
             status.cut = true;
             break;
@@ -181,7 +182,7 @@ std::optional<ServerStatus> parseStatusReply(QByteArrayView datagram)
         const bool gamedir = key.compare("gamedir", Qt::CaseInsensitive) == 0;
         if (gamedir || (key.compare("game", Qt::CaseInsensitive) == 0 && status.gameDirBytes.isEmpty()))
             status.gameDirBytes = value.first(std::min<qsizetype>(value.size(), kMaxTextLength)).toByteArray();
-        status.settings.emplace_back(gameText(key), gameText(value));
+        status.settings.emplace_back(std::move(name), gameText(value));
     }
     // <frags> <ping> "<name>"; a line that is not one is passed over.
     while (!text->isEmpty()) {
