@@ -1,13 +1,12 @@
 #include "ProgramInstall.h"
 
 #include "launch/LaunchSettings.h"
-#include "net/ServerBook.h"
-#include "net/ui/HostedGameWindow.h"
-#include "net/ui/JoinGameWindow.h"
+#include "app/ui/NetWindows.h"
 #include "support/net/StandInServer.h"
 
 #include <QAbstractSocket>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTreeWidget>
 
@@ -23,10 +22,10 @@ struct Joining
 {
     ProgramInstall in;
 
-    net::JoinGameWindow &open()
+    QWidget &open()
     {
         child<QAction>(&in.window(), "mnuJoinGame")->trigger();
-        net::JoinGameWindow *join = in.app->joinGameWindow();
+        QWidget *join = in.app->joinGameWindow();
         EXPECT_TRUE(join && join->isVisible());
         return *join;
     }
@@ -34,7 +33,7 @@ struct Joining
     // and presses Join.
     void join(const StandInServer &server)
     {
-        net::JoinGameWindow &window = open();
+        QWidget &window = open();
         auto *address = child<QLineEdit>(&window, "txtServerAddress");
         address->setText(QString::fromLatin1(server.address()));
         QTest::mouseClick(child<QPushButton>(&window, "cmdAddServer"), Qt::LeftButton);
@@ -56,6 +55,7 @@ TEST(JoinGame, NothingOfTheNetworkIsMadeBeforeTheWindowOpens)
     EXPECT_EQ(j.in.app->joinGameWindow(), nullptr);
     EXPECT_TRUE(j.in.window().findChildren<QAbstractSocket *>().isEmpty());
     j.open();
+    EXPECT_TRUE(netWindowsLoaded());
     EXPECT_FALSE(j.in.window().findChildren<QAbstractSocket *>().isEmpty());
 }
 
@@ -150,13 +150,13 @@ TEST(JoinGame, AHostedGameShowsItsAddressesAndIsListed)
     s.setText(FieldId::txtExtraCom, QStringLiteral("+set port 27915"));
     QTest::mouseClick(child<QPushButton>(&j.in.window(), "cmdLaunch"), Qt::LeftButton);
     ASSERT_EQ(j.in.processes.calls().size(), 1);
-    net::HostedGameWindow *hosted = j.in.app->hostedGameWindow();
+    QWidget *hosted = j.in.app->hostedGameWindow();
     ASSERT_NE(hosted, nullptr);
     EXPECT_TRUE(hosted->isVisible());
-    for (const QString &line : hosted->addressText().split(u'\n'))
+    for (const QString &line : child<QPlainTextEdit>(hosted, "txtHostedAddresses")->toPlainText().split(u'\n'))
         EXPECT_TRUE(line.endsWith(QStringLiteral(":27915"))) << line.toStdString();
 
-    net::JoinGameWindow &window = j.open();
+    QWidget &window = j.open();
     auto *servers = child<QTreeWidget>(&window, "lstServers");
     ASSERT_GE(servers->topLevelItemCount(), 1);
     EXPECT_EQ(servers->topLevelItem(0)->text(1), QStringLiteral("127.0.0.1:27915"));

@@ -2,7 +2,7 @@
 
 #include "app/ui/KzmApplication.h"
 #include "app/ui/MainWindow.h"
-#include "net/ServerBrowser.h"
+#include "app/ui/NetWindows.h"
 #include "platform/PlatformFlavour.h"
 #include "profile/ProfileFile.h"
 #include "support/GameTreeBuilder.h"
@@ -80,10 +80,10 @@ struct ProgramInstall
     }
 
     // The Join window of a test asks no network but the loopback.
-    static void loopbackOnly(net::BrowserOptions &options)
+    static void loopbackOnly(JoinWindowSetup &setup)
     {
-        options.broadcast = QHostAddress();
-        options.timeoutMs = 500;
+        setup.broadcast = false;
+        setup.timeoutMs = 500;
     }
 
     MainWindow &window() { return app->window(); }

@@ -1,6 +1,7 @@
 #include "app/ui/KzmApplication.h"
 
 #include "app/ui/MainWindow.h"
+#include "app/ui/NetWindows.h"
 #include "bots/BotsStore.h"
 #include "bots/ui/BotEditorDialog.h"
 #include "bots/ui/BotFactoryDialog.h"
@@ -18,10 +19,6 @@
 #include "maps/ui/MapListDialog.h"
 #include "maps/ui/MapListDialogs.h"
 #include "maps/ui/RotationListDialog.h"
-#include "net/HostedGame.h"
-#include "net/ServerAddress.h"
-#include "net/ui/HostedGameWindow.h"
-#include "net/ui/JoinGameWindow.h"
 #include "platform/FileSystem.h"
 #include "platform/PlatformFlavour.h"
 #include "platform/UnreadableNames.h"
@@ -249,42 +246,48 @@ void KzmApplication::showHostedGame()
     const bool dedicated = m_settings.isSet(FieldId::chkDedServ);
     if (!dedicated && m_settings.text(FieldId::cmbMaxCli).trimmed().toInt() <= 1) {
         m_hostedPort.reset();
+        if (m_join)
+            loadNetWindows()->setHostedGame(m_join, m_hostedPort);
         return;
     }
-    m_hostedPort = net::hostedPort(m_settings.text(FieldId::txtExtraCom));
-    const QStringList addresses = net::hostedGameAddresses(*m_hostedPort);
+    NetWindows *net = netWindows();
+    if (!net)
+        return;
+    m_hostedPort = net->hostedPort(m_settings.text(FieldId::txtExtraCom));
     if (m_join)
-        m_join->setHostedGame(m_hostedPort, addresses);
-    if (!m_hostedWindow)
-        m_hostedWindow = new net::HostedGameWindow(m_window.get());
-    m_hostedWindow->setAddresses(*m_hostedPort, addresses, dedicated);
-    m_hostedWindow->show();
+        net->setHostedGame(m_join, m_hostedPort);
+    m_hostedWindow = net->showHostedGame(m_hostedWindow, m_window.get(), *m_hostedPort, dedicated);
 }
 
-net::JoinGameWindow *KzmApplication::joinGameWindow() const
+NetWindows *KzmApplication::netWindows()
 {
-    return m_join;
-}
-
-net::HostedGameWindow *KzmApplication::hostedGameWindow() const
-{
-    return m_hostedWindow;
+    QString error;
+    NetWindows *net = loadNetWindows(&error);
+    if (!net)
+        m_services.user.message(QStringLiteral("Error loading the network part"),
+                                QStringLiteral("KZM could not load the part that talks to game servers: ") + error,
+                                UserSeam::Icon::Critical);
+    return net;
 }
 
 void KzmApplication::showJoinGame()
 {
     if (!m_join) {
-        net::JoinGameWindow::Setup setup{m_services.user, m_where.profileFilePath(),
-                                         [this](const QString &address, const QString &mod) {
-                                             if (m_runner->join(address, mod) ==
-                                                 LaunchRunner::Outcome::StartedAndQuit)
-                                                 emit quitRequested();
-                                         }};
+        NetWindows *net = netWindows();
+        if (!net)
+            return;
+        JoinWindowSetup setup;
+        setup.user = &m_services.user;
+        setup.profilePath = m_where.profileFilePath();
+        setup.join = [this](const QString &address, const QString &mod) {
+            if (m_runner->join(address, mod) == LaunchRunner::Outcome::StartedAndQuit)
+                emit quitRequested();
+        };
         if (m_services.joinOptions)
-            m_services.joinOptions(setup.options);
-        m_join = new net::JoinGameWindow(std::move(setup), m_window.get());
+            m_services.joinOptions(setup);
+        m_join = net->createJoinWindow(setup, m_window.get());
         if (m_hostedPort)
-            m_join->setHostedGame(m_hostedPort, net::hostedGameAddresses(*m_hostedPort));
+            net->setHostedGame(m_join, m_hostedPort);
     }
     m_join->show();
     m_join->raise();

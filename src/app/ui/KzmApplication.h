@@ -15,14 +15,11 @@
 #include <optional>
 
 class QDialog;
+class QWidget;
 
 namespace kzm {
 
-namespace net {
-struct BrowserOptions;
-class HostedGameWindow;
-class JoinGameWindow;
-} // namespace net
+struct JoinWindowSetup;
 
 class BotsStore;
 struct SaveResult;
@@ -32,6 +29,7 @@ class MainWindow;
 class MapInfoLabels;
 class MapInfoView;
 class MapListDialogs;
+class NetWindows;
 class ModDirectories;
 class ProcessLauncher;
 class SavedSets;
@@ -58,7 +56,7 @@ public:
         // dialog each time it opens; none when unset.
         std::function<QStringList()> findGames = {};
         // Changes how the Join window asks (tests keep it to the loopback).
-        std::function<void(net::BrowserOptions &)> joinOptions = {};
+        std::function<void(JoinWindowSetup &)> joinOptions = {};
     };
 
     explicit KzmApplication(Services services, QObject *parent = nullptr);
@@ -90,8 +88,8 @@ public:
     // Opens the Join a Game window (made on first use: nothing of the network
     // is created before).
     void showJoinGame();
-    net::JoinGameWindow *joinGameWindow() const;
-    net::HostedGameWindow *hostedGameWindow() const;
+    QWidget *joinGameWindow() const { return m_join; }
+    QWidget *hostedGameWindow() const { return m_hostedWindow; }
     // Shows the game location dialog modally.
     void showGameLocation(bool firstRun = false);
     void saveSettings();
@@ -129,6 +127,8 @@ private:
     void runDialog(QDialog &dialog);
     // After a launch that hosts a game others can join: where they find it.
     void showHostedGame();
+    // The network module's windows; null, and the user told, when it cannot be loaded.
+    NetWindows *netWindows();
 
     Services m_services;
     std::function<void(QDialog &)> m_runDialog;
@@ -147,8 +147,8 @@ private:
     std::unique_ptr<MapListDialogs> m_maps;
     std::unique_ptr<SpawnDialogs> m_spawnDialogs;
     MapInfoLabels *m_mapLabels = nullptr;
-    QPointer<net::JoinGameWindow> m_join;
-    QPointer<net::HostedGameWindow> m_hostedWindow;
+    QPointer<QWidget> m_join;
+    QPointer<QWidget> m_hostedWindow;
     std::optional<quint16> m_hostedPort; // of the game last launched, when it hosts one
     QPointer<CommandEditorDialog> m_editor;
     bool m_loading = false;
