@@ -262,11 +262,13 @@ int main(int argc, char **argv)
     if (!kzm::bench::runBenchmarks(argc, argv, reporter))
         return 1;
     auto &s = samples();
-    std::printf("over %d rounds, %d servers, median ms: opened to listed %.3f; refreshed %.3f (bare round trips "
-                "%.3f); longest block %.3f (idle %.3f)\n",
-                kRounds, kServers, median(s["open_to_listed"]), median(s["time_to_list"]), median(s["floor_list"]),
-                median(s["longest_block"]), median(s["idle"]));
-    kzm::bench::printFigure("net_join.time_to_list", median(s["time_to_list"]), median(s["floor_list"]), "ms", 5);
+    std::printf(
+        "over %d rounds, %d servers, median ms: opened to listed %.3f; refreshed %.3f (bare round trips "
+        "%.3f); longest block %.3f (idle %.3f)\n",
+        kRounds, kServers, median(s["open_to_listed"]), median(s["time_to_list"]), median(s["floor_list"]),
+        median(s["longest_block"]), median(s["idle"]));
+    kzm::bench::printFigure("net_join.time_to_list", median(s["time_to_list"]), median(s["floor_list"]), "ms",
+                            5);
     kzm::bench::printFigure("net_join.longest_block", median(s["longest_block"]), median(s["idle"]), "ms", 0,
                             kCeilingMs);
     return 0;

@@ -15,6 +15,7 @@ inline constexpr int kMaxAddedServers = 32;
 QList<ServerAddress> readAddedServers(const QString &profilePath);
 // Writes the list whole, emptying the keys after it. False with *error when
 // the file could not be written.
-bool writeAddedServers(const QString &profilePath, const QList<ServerAddress> &servers, QString *error = nullptr);
+bool writeAddedServers(const QString &profilePath, const QList<ServerAddress> &servers,
+                       QString *error = nullptr);
 
 } // namespace kzm::net

@@ -74,8 +74,14 @@ void ServerBrowser::rebuildFixedRows()
     if (m_thisMachinePort) {
         const QString label = ServerAddress{QStringLiteral("127.0.0.1"), *m_thisMachinePort}.text();
         Server s = keep(Origin::ThisMachine, label)
-                       .value_or(Server{Origin::ThisMachine, label, QHostAddress(QHostAddress::LocalHost),
-                                        *m_thisMachinePort, State::Silent, {}, -1, 0});
+                       .value_or(Server{Origin::ThisMachine,
+                                        label,
+                                        QHostAddress(QHostAddress::LocalHost),
+                                        *m_thisMachinePort,
+                                        State::Silent,
+                                        {},
+                                        -1,
+                                        0});
         rows.push_back(std::move(s));
     }
     for (const ServerAddress &a : std::as_const(m_added)) {
@@ -84,9 +90,11 @@ void ServerBrowser::rebuildFixedRows()
         // address are one server.
         if (std::any_of(rows.begin(), rows.end(), [&](const Server &r) { return r.label == label; }))
             continue;
-        Server row = keep(Origin::Added, label).value_or(Server{Origin::Added, label, {}, a.port, State::Silent, {}, -1, 0});
+        Server row = keep(Origin::Added, label)
+                         .value_or(Server{Origin::Added, label, {}, a.port, State::Silent, {}, -1, 0});
         QHostAddress literal;
-        if (row.address.isNull() && literal.setAddress(a.host) && literal.protocol() == QAbstractSocket::IPv4Protocol)
+        if (row.address.isNull() && literal.setAddress(a.host) &&
+            literal.protocol() == QAbstractSocket::IPv4Protocol)
             row.address = literal;
         rows.push_back(std::move(row));
     }
@@ -137,9 +145,8 @@ void ServerBrowser::refresh()
         } else {
             // The name is looked up on each round: its address may change.
             s.address.clear();
-            m_lookups << QHostInfo::lookupHost(host, this, [this](const QHostInfo &info) {
-                lookedUp(info.lookupId(), info);
-            });
+            m_lookups << QHostInfo::lookupHost(
+                host, this, [this](const QHostInfo &info) { lookedUp(info.lookupId(), info); });
         }
     }
     if (!m_options.broadcast.isNull()) {
@@ -252,8 +259,14 @@ void ServerBrowser::take(const QByteArray &data, const QHostAddress &sender, qui
                                            [](const Server &s) { return s.origin == Origin::Network; });
         if (network >= m_options.maxNetworkServers)
             return;
-        m_servers.push_back(Server{Origin::Network, ServerAddress{sender.toString(), port}.text(), sender, port,
-                                   State::Waiting, {}, -1, m_broadcastAtMs});
+        m_servers.push_back(Server{Origin::Network,
+                                   ServerAddress{sender.toString(), port}.text(),
+                                   sender,
+                                   port,
+                                   State::Waiting,
+                                   {},
+                                   -1,
+                                   m_broadcastAtMs});
         row = int(m_servers.size()) - 1;
     }
     Server &s = m_servers[std::size_t(row)];
@@ -265,7 +278,8 @@ void ServerBrowser::take(const QByteArray &data, const QHostAddress &sender, qui
     m_nothingAnswered = false;
     // With no broadcast out, the round is over once everyone answered.
     if (m_options.broadcast.isNull() && m_lookups.isEmpty() &&
-        std::none_of(m_servers.begin(), m_servers.end(), [](const Server &r) { return r.state == State::Waiting; })) {
+        std::none_of(m_servers.begin(), m_servers.end(),
+                     [](const Server &r) { return r.state == State::Waiting; })) {
         m_roundTimer.stop();
         QTimer::singleShot(0, this, [this] {
             if (m_roundOpen && !m_roundTimer.isActive())

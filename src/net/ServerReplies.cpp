@@ -181,7 +181,8 @@ std::optional<ServerStatus> parseStatusReply(QByteArrayView datagram)
         }
         const bool gamedir = key.compare("gamedir", Qt::CaseInsensitive) == 0;
         if (gamedir || (key.compare("game", Qt::CaseInsensitive) == 0 && status.gameDirBytes.isEmpty()))
-            status.gameDirBytes = value.first(std::min<qsizetype>(value.size(), kMaxTextLength)).toByteArray();
+            status.gameDirBytes =
+                value.first(std::min<qsizetype>(value.size(), kMaxTextLength)).toByteArray();
         status.settings.emplace_back(std::move(name), gameText(value));
     }
     // <frags> <ping> "<name>"; a line that is not one is passed over.

@@ -1,7 +1,7 @@
 #include "ProgramInstall.h"
 
-#include "launch/LaunchSettings.h"
 #include "app/ui/NetWindows.h"
+#include "launch/LaunchSettings.h"
 #include "support/net/StandInServer.h"
 
 #include <QAbstractSocket>
@@ -18,9 +18,16 @@ namespace {
 using Mode = StandInServer::Mode;
 constexpr int kWaitMs = 5000;
 
+// Join checks the game's executable as a launch does, so the game is this
+// system's own: its flavour, and the game named as this system runs programs.
+const PlatformFlavour &host()
+{
+    return PlatformFlavour::host();
+}
+
 struct Joining
 {
-    ProgramInstall in;
+    ProgramInstall in{host(), host().isWindows() ? QStringLiteral("quake2.exe") : QStringLiteral("quake2")};
 
     QWidget &open()
     {
@@ -38,15 +45,22 @@ struct Joining
         address->setText(QString::fromLatin1(server.address()));
         QTest::mouseClick(child<QPushButton>(&window, "cmdAddServer"), Qt::LeftButton);
         auto *servers = child<QTreeWidget>(&window, "lstServers");
-        ASSERT_TRUE(QTest::qWaitFor([&] { return servers->topLevelItemCount() == 1 &&
-                                                 servers->topLevelItem(0)->text(0) == QStringLiteral("Stand-in"); },
-                                    kWaitMs));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return servers->topLevelItemCount() == 1 &&
+                       servers->topLevelItem(0)->text(0) == QStringLiteral("Stand-in");
+            },
+            kWaitMs));
         servers->setCurrentItem(servers->topLevelItem(0));
         auto *join = child<QPushButton>(&window, "cmdJoin");
         ASSERT_TRUE(QTest::qWaitFor([&] { return join->isEnabled(); }, kWaitMs));
         QTest::mouseClick(join, Qt::LeftButton);
     }
-    QString program() const { return QLatin1Char('"') + in.tree.gameDirectory() + QStringLiteral("/quake2\""); }
+    QString program() const
+    {
+        return QLatin1Char('"') + in.tree.gameDirectory() + host().separator +
+               (host().isWindows() ? QStringLiteral("quake2.exe\"") : QStringLiteral("quake2\""));
+    }
 };
 
 TEST(JoinGame, NothingOfTheNetworkIsMadeBeforeTheWindowOpens)
@@ -67,7 +81,8 @@ TEST(JoinGame, JoinStartsTheGameConnectedToTheServerAsALaunchDoes)
     const QByteArray profileBefore = j.in.profileBytes();
     j.join(server);
     ASSERT_EQ(j.in.processes.calls().size(), 1);
-    EXPECT_EQ(j.in.processes.commandLines(), QStringList{j.program() + QStringLiteral(" +connect 127.0.0.1:27911")});
+    EXPECT_EQ(j.in.processes.commandLines(),
+              QStringList{j.program() + QStringLiteral(" +connect 127.0.0.1:27911")});
     EXPECT_EQ(j.in.processes.calls()[0].state, ProcessLauncher::WindowState::Maximized);
     EXPECT_EQ(j.in.processes.calls()[0].workingDirectory, j.in.tree.gameDirectory());
     // The server's settings rule the game: no kzm.cfg is written, and the
@@ -99,8 +114,8 @@ TEST(JoinGame, TheServersModIsSetWhenInstalledAndToldWhenNot)
         Joining j;
         j.join(server);
         if (row.expected) {
-            EXPECT_EQ(j.in.processes.commandLines(),
-                      QStringList{j.program() + QLatin1String(row.expected) + QString::fromLatin1(server.address())});
+            EXPECT_EQ(j.in.processes.commandLines(), QStringList{j.program() + QLatin1String(row.expected) +
+                                                                 QString::fromLatin1(server.address())});
             EXPECT_TRUE(j.in.user.boxes().isEmpty());
         } else {
             EXPECT_TRUE(j.in.processes.calls().isEmpty());
@@ -121,15 +136,17 @@ TEST(JoinGame, JoinTakesTheLaunchsChecksAndBatch)
         QFile batch(j.in.processes.batches()[0]);
         ASSERT_TRUE(batch.open(QIODevice::ReadOnly));
         const QByteArray text = batch.readAll();
-        // The POSIX script quotes every word.
-        EXPECT_TRUE(text.endsWith("/quake2' '+connect' '" + server.address() + "'\n")) << text.toStdString();
+        // The command's last words, as the platform's script quotes them.
+        const qsizetype connect = text.lastIndexOf("+connect");
+        EXPECT_TRUE(connect > 0 && text.indexOf(server.address(), connect) > connect) << text.toStdString();
     }
     {
         Joining j;
-        QFile::remove(j.in.tree.path(QStringLiteral("quake2")));
+        QFile::remove(j.in.tree.path(host().isWindows() ? QStringLiteral("quake2.exe") : QStringLiteral("quake2")));
         j.join(server);
         EXPECT_TRUE(j.in.processes.calls().isEmpty());
-        EXPECT_EQ(j.in.user.titles(), QStringList{QStringLiteral("Error finding executable used to launch Quake 2")});
+        EXPECT_EQ(j.in.user.titles(),
+                  QStringList{QStringLiteral("Error finding executable used to launch Quake 2")});
         EXPECT_EQ(j.in.dialogsRun, QStringList{QStringLiteral("frmDirBox")});
     }
     {
@@ -153,7 +170,8 @@ TEST(JoinGame, AHostedGameShowsItsAddressesAndIsListed)
     QWidget *hosted = j.in.app->hostedGameWindow();
     ASSERT_NE(hosted, nullptr);
     EXPECT_TRUE(hosted->isVisible());
-    for (const QString &line : child<QPlainTextEdit>(hosted, "txtHostedAddresses")->toPlainText().split(u'\n'))
+    for (const QString &line :
+         child<QPlainTextEdit>(hosted, "txtHostedAddresses")->toPlainText().split(u'\n'))
         EXPECT_TRUE(line.endsWith(QStringLiteral(":27915"))) << line.toStdString();
 
     QWidget &window = j.open();

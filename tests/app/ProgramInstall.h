@@ -53,16 +53,17 @@ struct ProgramInstall
                "\"male\"\r\n";
     }
 
-    explicit ProgramInstall(const PlatformFlavour &flavour = PlatformFlavour::posix())
+    explicit ProgramInstall(const PlatformFlavour &flavour = PlatformFlavour::posix(),
+                            const QString &executable = QStringLiteral("quake2"))
     {
         tree.addMaps({QStringLiteral("q2dm1")});
-        tree.addMod(QStringLiteral("tarvex")).addGameExecutable().addBotsCfg(botsCfg());
+        tree.addMod(QStringLiteral("tarvex")).addGameExecutable(executable).addBotsCfg(botsCfg());
         tree.addSkin(QStringLiteral("male"), QStringLiteral("grunt"))
             .addViewWeaponModels(QStringLiteral("male"));
         tree.addFile(QStringLiteral("tarvex/MAPS.TXT"), "q2dm1\r\n");
         const QString ini = QDir(program.path()).filePath(QStringLiteral("kzm.ini"));
         WriteProfileValue(ini, QStringLiteral("Path"), QStringLiteral("pth"), tree.gameDirectory());
-        WriteProfileValue(ini, QStringLiteral("Path"), QStringLiteral("exec"), QStringLiteral("quake2"));
+        WriteProfileValue(ini, QStringLiteral("Path"), QStringLiteral("exec"), executable);
         WriteProfileValue(ini, QStringLiteral("MapList"), QStringLiteral("Map1"), QStringLiteral("usermap"));
         WriteProfileValue(ini, QStringLiteral("Maps"), QStringLiteral("arena"), QStringLiteral("1"));
         app = std::make_unique<KzmApplication>(

@@ -115,13 +115,16 @@ TEST(ServerBrowser, AnAnswerAfterTheTimeoutChangesNothing)
     Servers servers(600);
     ServerBrowser browser(loopbackOnly(150));
     browser.setAddedServers({ServerAddress{QStringLiteral("127.0.0.1"), servers.slow.port()}});
+    QSignalSpy changed(&browser, &ServerBrowser::serversChanged);
     ASSERT_TRUE(refreshed(browser));
     EXPECT_EQ(browser.servers()[0].state, State::Silent);
     EXPECT_TRUE(browser.nothingAnswered());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return servers.slow.answersSent() == 1; }, kWaitMs));
-    QSignalSpy changed(&browser, &ServerBrowser::serversChanged);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return changed.count() > 0; }, kWaitMs));
+    const qsizetype atTheEnd = changed.count();
+    // The late answer is read (the rows are shown again) and changes nothing.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return servers.slow.answersSent() == 1 && changed.count() > atTheEnd; },
+                                kWaitMs));
     EXPECT_EQ(browser.servers()[0].state, State::Silent);
+    EXPECT_EQ(browser.servers()[0].roundTripMs, -1);
 }
 
 TEST(ServerBrowser, RefreshAsksAgainAndShowsWhatChanged)
@@ -205,7 +208,8 @@ TEST(ServerBrowser, ANameIsLookedUp)
     browser.setAddedServers({ServerAddress{QStringLiteral("localhost"), servers.alpha.port()}});
     ASSERT_TRUE(refreshed(browser));
     EXPECT_EQ(browser.servers()[0].state, State::Answered);
-    EXPECT_EQ(browser.servers()[0].label, QStringLiteral("localhost:") + QString::number(servers.alpha.port()));
+    EXPECT_EQ(browser.servers()[0].label,
+              QStringLiteral("localhost:") + QString::number(servers.alpha.port()));
 }
 
 // Whether a datagram to the loopback network's broadcast address arrives here.

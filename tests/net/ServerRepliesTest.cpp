@@ -1,6 +1,6 @@
+#include "net/ServerReplies.h"
 #include "net/ServerAddress.h"
 #include "net/ServerBook.h"
-#include "net/ServerReplies.h"
 #include "profile/ProfileFile.h"
 #include "support/QtPrinters.h"
 
@@ -57,32 +57,48 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         InfoCase{.what = "padded as the game prints it",
                  .datagram = kHeader + "info\n        Stand-in    q2dm1  2/ 8\n",
-                 .name = QStringLiteral("Stand-in"), .map = QStringLiteral("q2dm1"), .players = 2, .maxPlayers = 8},
+                 .name = QStringLiteral("Stand-in"),
+                 .map = QStringLiteral("q2dm1"),
+                 .players = 2,
+                 .maxPlayers = 8},
         InfoCase{.what = "a name with blanks, longer than 16",
                  .datagram = kHeader + "info\nFriday Night Frag Fest   q2ctf1 12/16\n",
-                 .name = QStringLiteral("Friday Night Frag Fest"), .map = QStringLiteral("q2ctf1"), .players = 12,
+                 .name = QStringLiteral("Friday Night Frag Fest"),
+                 .map = QStringLiteral("q2ctf1"),
+                 .players = 12,
                  .maxPlayers = 16},
         InfoCase{.what = "three-digit counts",
                  .datagram = kHeader + "info\nbig base1 100/256\n",
-                 .name = QStringLiteral("big"), .map = QStringLiteral("base1"), .players = 100, .maxPlayers = 256},
+                 .name = QStringLiteral("big"),
+                 .map = QStringLiteral("base1"),
+                 .players = 100,
+                 .maxPlayers = 256},
         InfoCase{.what = "no line break at the end",
                  .datagram = kHeader + "info\nx q2dm8  0/ 4",
-                 .name = QStringLiteral("x"), .map = QStringLiteral("q2dm8"), .maxPlayers = 4},
+                 .name = QStringLiteral("x"),
+                 .map = QStringLiteral("q2dm8"),
+                 .maxPlayers = 4},
         InfoCase{.what = "high-bit and control bytes shown safely",
                  .datagram = kHeader + "info\n\xc7\xf2\xe5\xe5\xee\x12\x13 q2dm1  1/ 8\n",
-                 .name = QStringLiteral("Green01"), .map = QStringLiteral("q2dm1"), .players = 1, .maxPlayers = 8},
+                 .name = QStringLiteral("Green01"),
+                 .map = QStringLiteral("q2dm1"),
+                 .players = 1,
+                 .maxPlayers = 8},
         InfoCase{.what = "another protocol",
                  .datagram = kHeader + "info\nOld Server: wrong version\n",
-                 .name = QStringLiteral("Old Server"), .wrongVersion = true},
+                 .name = QStringLiteral("Old Server"),
+                 .wrongVersion = true},
         InfoCase{.what = "no header", .datagram = "info\nx q2dm1  1/ 8\n", .read = false},
         InfoCase{.what = "a print, not info", .datagram = kHeader + "print\nx q2dm1  1/ 8\n", .read = false},
         InfoCase{.what = "no counts", .datagram = kHeader + "info\nname map\n", .read = false},
         InfoCase{.what = "letters for counts", .datagram = kHeader + "info\nname map a/b\n", .read = false},
         InfoCase{.what = "a count too long to be one",
-                 .datagram = kHeader + "info\nname map 99999999999/8\n", .read = false},
+                 .datagram = kHeader + "info\nname map 99999999999/8\n",
+                 .read = false},
         InfoCase{.what = "negative players", .datagram = kHeader + "info\nname map -1/8\n", .read = false},
         InfoCase{.what = "larger than any datagram",
-                 .datagram = kHeader + "info\n" + QByteArray(4000, 'a') + " m 1/2\n", .read = false}));
+                 .datagram = kHeader + "info\n" + QByteArray(4000, 'a') + " m 1/2\n",
+                 .read = false}));
 
 TEST(ServerReplies, NamesAreBoundedAndShownWithoutControlCharacters)
 {
@@ -95,9 +111,9 @@ TEST(ServerReplies, NamesAreBoundedAndShownWithoutControlCharacters)
 
 TEST(ServerReplies, StatusGivesSettingsAndPlayersInOrder)
 {
-    const auto status = parseStatusReply(kHeader +
-                                         "print\n\\dmflags\\1028\\fraglimit\\30\\gamedir\\tarvex\\hostname\\My "
-                                         "\xc7\x61me\n12 48 \"Tarvex\"\n-3 999 \"Bot \\\"Q\\\"\"\nnot a player\n");
+    const auto status =
+        parseStatusReply(kHeader + "print\n\\dmflags\\1028\\fraglimit\\30\\gamedir\\tarvex\\hostname\\My "
+                                   "\xc7\x61me\n12 48 \"Tarvex\"\n-3 999 \"Bot \\\"Q\\\"\"\nnot a player\n");
     ASSERT_TRUE(status);
     ASSERT_EQ(status->settings.size(), 4u);
     EXPECT_EQ(status->settings[0], (std::pair{QStringLiteral("dmflags"), QStringLiteral("1028")}));
@@ -220,17 +236,19 @@ TEST(ServerBook, KeepsTheServersInTheirOwnSectionAndLeavesTheRestAlone)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(before);
     }
-    const QList<ServerAddress> three{{QStringLiteral("a.example"), 27910},
-                                     {QStringLiteral("10.0.0.2"), 27911},
-                                     {QStringLiteral("b"), 1}};
+    const QList<ServerAddress> three{
+        {QStringLiteral("a.example"), 27910}, {QStringLiteral("10.0.0.2"), 27911}, {QStringLiteral("b"), 1}};
     ASSERT_TRUE(writeAddedServers(path, three));
     EXPECT_EQ(readAddedServers(path), three);
     ASSERT_TRUE(writeAddedServers(path, {three[1]}));
     EXPECT_EQ(readAddedServers(path), QList<ServerAddress>{three[1]});
 
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray after = f.readAll();
+    QByteArray after;
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        after = f.readAll();
+    }
     EXPECT_TRUE(after.startsWith(before)) << after.toStdString();
     EXPECT_EQ(ReadProfileValue(path, QStringLiteral("Settings"), QStringLiteral("maxcli"), QString(), 49),
               QStringLiteral("24"));
@@ -238,7 +256,8 @@ TEST(ServerBook, KeepsTheServersInTheirOwnSectionAndLeavesTheRestAlone)
     // A hand-edited entry that is no address is passed over.
     ASSERT_TRUE(WriteProfileValue(path, QStringLiteral("Servers"), QStringLiteral("Server2"),
                                   QStringLiteral("bad host")));
-    ASSERT_TRUE(WriteProfileValue(path, QStringLiteral("Servers"), QStringLiteral("Server3"), QStringLiteral("c")));
+    ASSERT_TRUE(
+        WriteProfileValue(path, QStringLiteral("Servers"), QStringLiteral("Server3"), QStringLiteral("c")));
     EXPECT_EQ(readAddedServers(path),
               (QList<ServerAddress>{three[1], ServerAddress{QStringLiteral("c"), 27910}}));
 }

@@ -1,5 +1,5 @@
-#include "net/ui/HostedGameWindow.h"
 #include "net/ui/JoinGameWindow.h"
+#include "net/ui/HostedGameWindow.h"
 
 #include "net/ServerBook.h"
 #include "profile/ProfileFile.h"
@@ -60,8 +60,9 @@ struct World
     static ServerAddress address(const StandInServer &s) { return {QStringLiteral("127.0.0.1"), s.port()}; }
     JoinGameWindow &open(std::function<void(JoinGameWindow::Setup &)> change = {})
     {
-        JoinGameWindow::Setup setup{user, profile(),
-                                    [this](const QString &a, const QString &m) { joined.append({a, m}); }};
+        JoinGameWindow::Setup setup{user, profile(), [this](const QString &a, const QString &m) {
+                                        joined.append({a, m});
+                                    }};
         setup.options.broadcast = QHostAddress();
         setup.options.timeoutMs = 400;
         setup.options.onNetwork = true;
@@ -88,8 +89,11 @@ struct World
     }
     bool listed() const
     {
-        return QTest::qWaitFor([this] { return servers()->topLevelItemCount() == 3 && row(2).last() == QStringLiteral("no answer"); },
-                               kWaitMs);
+        return QTest::qWaitFor(
+            [this] {
+                return servers()->topLevelItemCount() == 3 && row(2).last() == QStringLiteral("no answer");
+            },
+            kWaitMs);
     }
     static QStringList texts(const QTreeWidget *tree, int column)
     {
@@ -105,8 +109,9 @@ TEST(JoinGameWindow, ListsTheServersWithTheirMapsAndPlayers)
     World w;
     w.open();
     ASSERT_TRUE(w.listed());
-    EXPECT_EQ(w.row(0).mid(0, 4), (QStringList{QStringLiteral("Stand-in"), QString::fromLatin1(w.alpha.address()),
-                                               QStringLiteral("q2dm1"), QStringLiteral("2/8")}));
+    EXPECT_EQ(w.row(0).mid(0, 4),
+              (QStringList{QStringLiteral("Stand-in"), QString::fromLatin1(w.alpha.address()),
+                           QStringLiteral("q2dm1"), QStringLiteral("2/8")}));
     EXPECT_TRUE(w.row(0).last().endsWith(QStringLiteral(" ms"))) << w.row(0).last().toStdString();
     EXPECT_EQ(w.row(1).mid(0, 4), (QStringList{QStringLiteral("Beta"), QString::fromLatin1(w.beta.address()),
                                                QStringLiteral("q2ctf1"), QStringLiteral("5/16")}));
@@ -126,7 +131,8 @@ TEST(JoinGameWindow, TheSelectedServersSettingsAndPlayersAreShownAndJoined)
 
     w.servers()->setCurrentItem(w.servers()->topLevelItem(1));
     ASSERT_TRUE(QTest::qWaitFor([&] { return join->isEnabled(); }, kWaitMs));
-    EXPECT_EQ(World::texts(settings, 0), (QStringList{QStringLiteral("gamedir"), QStringLiteral("fraglimit")}));
+    EXPECT_EQ(World::texts(settings, 0),
+              (QStringList{QStringLiteral("gamedir"), QStringLiteral("fraglimit")}));
     EXPECT_EQ(World::texts(settings, 1), (QStringList{QStringLiteral("ctf"), QStringLiteral("0")}));
     EXPECT_EQ(World::texts(players, 0), QStringList{QStringLiteral("..Sly")});
     EXPECT_EQ(World::texts(players, 1), QStringList{QStringLiteral("7")});
@@ -140,7 +146,9 @@ TEST(JoinGameWindow, TheSelectedServersSettingsAndPlayersAreShownAndJoined)
     w.servers()->setCurrentItem(w.servers()->topLevelItem(2));
     EXPECT_FALSE(join->isEnabled());
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return World::texts(settings, 0) == QStringList{QStringLiteral("The server did not answer.")}; },
+        [&] {
+            return World::texts(settings, 0) == QStringList{QStringLiteral("The server did not answer.")};
+        },
         kWaitMs));
     EXPECT_EQ(players->topLevelItemCount(), 0);
     EXPECT_FALSE(join->isEnabled());
@@ -186,8 +194,9 @@ TEST(JoinGameWindow, AddedServersAreKeptWithTheSettings)
     w.servers()->setCurrentItem(w.servers()->topLevelItem(1));
     EXPECT_TRUE(remove->isEnabled());
     remove->click();
-    EXPECT_EQ(readAddedServers(w.profile()),
-              (QList<ServerAddress>{World::address(w.alpha), World::address(w.silent), World::address(extra)}));
+    EXPECT_EQ(
+        readAddedServers(w.profile()),
+        (QList<ServerAddress>{World::address(w.alpha), World::address(w.silent), World::address(extra)}));
     EXPECT_EQ(w.servers()->topLevelItemCount(), 3);
     EXPECT_EQ(w.user.boxes().size(), 1);
 }
@@ -205,7 +214,8 @@ TEST(JoinGameWindow, NoAnswerOnANetworkHintsAtAFirewall)
     ASSERT_TRUE(writeAddedServers(w.profile(), {World::address(w.alpha)}));
     World again;
     again.open();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return again.row(0).value(0) == QStringLiteral("Stand-in"); }, kWaitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return again.row(0).value(0) == QStringLiteral("Stand-in"); }, kWaitMs));
     EXPECT_FALSE(again.find<QLabel>("lblFirewallHint")->isVisible());
 }
 

@@ -57,10 +57,11 @@ void HostedGameWindow::setAddresses(quint16 port, const QStringList &addresses, 
         m_addresses->setPlainText(QStringLiteral("127.0.0.1:") + QString::number(port));
         return;
     }
-    m_intro->setText(what + QStringLiteral(" listens on port %1. Friends on your network join it in the game's "
-                                           "console with \"connect\" and one of these &addresses, or from their "
-                                           "Join a Game window:")
-                                .arg(port));
+    m_intro->setText(what +
+                     QStringLiteral(" listens on port %1. Friends on your network join it in the game's "
+                                    "console with \"connect\" and one of these &addresses, or from their "
+                                    "Join a Game window:")
+                         .arg(port));
     m_addresses->setPlainText(addresses.join(QLatin1Char('\n')));
 }
 

@@ -72,7 +72,8 @@ JoinGameWindow::JoinGameWindow(Setup setup, QWidget *parent)
 {
     setObjectName(QStringLiteral("frmJoinGame"));
     setWindowTitle(QStringLiteral("Join a Game"));
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowMinMaxButtonsHint);
     setModal(false);
 
     m_servers = tree(this, "lstServers", QStringLiteral("Servers"),
@@ -152,8 +153,9 @@ JoinGameWindow::JoinGameWindow(Setup setup, QWidget *parent)
     connect(&m_browser, &ServerBrowser::refreshFinished, this, [this] {
         m_hint->setVisible(m_browser.nothingAnswered());
         if (m_browser.nothingAnswered())
-            m_hint->setText(QStringLiteral("No game answered. If one is running on your network, a firewall may "
-                                           "be blocking the game's port (UDP 27910) here or on that machine."));
+            m_hint->setText(
+                QStringLiteral("No game answered. If one is running on your network, a firewall may "
+                               "be blocking the game's port (UDP 27910) here or on that machine."));
         // The selected server's players change as the game goes on.
         if (selectedRow() >= 0)
             m_browser.queryStatus(selectedRow());
@@ -209,7 +211,8 @@ void JoinGameWindow::showServers()
 {
     const std::vector<ServerBrowser::Server> &servers = m_browser.servers();
     const int selected = selectedRow();
-    const QString selectedLabel = selected >= 0 ? m_servers->topLevelItem(selected)->text(Address) : QString();
+    const QString selectedLabel =
+        selected >= 0 ? m_servers->topLevelItem(selected)->text(Address) : QString();
     while (m_servers->topLevelItemCount() > int(servers.size()))
         delete m_servers->takeTopLevelItem(m_servers->topLevelItemCount() - 1);
     while (m_servers->topLevelItemCount() < int(servers.size()))
@@ -239,7 +242,8 @@ void JoinGameWindow::showServers()
 void JoinGameWindow::selectionChanged()
 {
     const int row = selectedRow();
-    const bool added = row >= 0 && m_browser.servers()[std::size_t(row)].origin == ServerBrowser::Origin::Added;
+    const bool added =
+        row >= 0 && m_browser.servers()[std::size_t(row)].origin == ServerBrowser::Origin::Added;
     m_remove->setEnabled(added);
     m_status.reset();
     m_statusRow = -1;
@@ -271,7 +275,8 @@ void JoinGameWindow::showStatus(int row, const ServerStatus &status)
     m_settings->addTopLevelItems(settings);
     QList<QTreeWidgetItem *> players;
     for (const PlayerRow &p : status.players)
-        players << new QTreeWidgetItem(QStringList{p.name, QString::number(p.frags), QString::number(p.ping)});
+        players << new QTreeWidgetItem(
+            QStringList{p.name, QString::number(p.frags), QString::number(p.ping)});
     m_players->addTopLevelItems(players);
     m_join->setEnabled(true);
 }
@@ -295,11 +300,12 @@ void JoinGameWindow::addServer()
         return;
     const auto address = parseServerAddress(text);
     if (!address) {
-        m_setup.user.message(QStringLiteral("Not a server address"),
-                             QStringLiteral("\"%1\" is not a server address. Type a host name or an IPv4 address, "
-                                            "with \":port\" when the server does not use port 27910.")
-                                 .arg(text.left(80)),
-                             UserSeam::Icon::Warning);
+        m_setup.user.message(
+            QStringLiteral("Not a server address"),
+            QStringLiteral("\"%1\" is not a server address. Type a host name or an IPv4 address, "
+                           "with \":port\" when the server does not use port 27910.")
+                .arg(text.left(80)),
+            UserSeam::Icon::Warning);
         return;
     }
     if (m_added.contains(*address)) {
@@ -337,11 +343,12 @@ void JoinGameWindow::joinSelected()
     const ServerBrowser::Server &s = m_browser.servers()[std::size_t(row)];
     const auto mod = modDirectoryOf(*m_status);
     if (!mod) {
-        m_setup.user.message(QStringLiteral("Cannot join"),
-                             QStringLiteral("The server runs the game directory \"%1\", which is not one plain "
-                                            "folder name; KZM cannot start the game in it.")
-                                 .arg(m_status->setting(QStringLiteral("gamedir"))),
-                             UserSeam::Icon::Warning);
+        m_setup.user.message(
+            QStringLiteral("Cannot join"),
+            QStringLiteral("The server runs the game directory \"%1\", which is not one plain "
+                           "folder name; KZM cannot start the game in it.")
+                .arg(m_status->setting(QStringLiteral("gamedir"))),
+            UserSeam::Icon::Warning);
         return;
     }
     m_setup.join(s.label, *mod);

@@ -51,8 +51,9 @@ QByteArray StandInServer::answerTo(const QByteArray &query) const
         if (text.mid(5).toInt() != 34)
             return kHeader + "info\n" + m_game.name + ": wrong version\n";
         // "%16s %8s %2i/%2i\n", as the game's server writes it.
-        return kHeader + "info\n" + m_game.name.rightJustified(16, ' ') + ' ' + m_game.map.rightJustified(8, ' ') +
-               ' ' + QByteArray::number(m_game.players).rightJustified(2, ' ') + '/' +
+        return kHeader + "info\n" + m_game.name.rightJustified(16, ' ') + ' ' +
+               m_game.map.rightJustified(8, ' ') + ' ' +
+               QByteArray::number(m_game.players).rightJustified(2, ' ') + '/' +
                QByteArray::number(m_game.maxPlayers).rightJustified(2, ' ') + '\n';
     }
     if (text == "status") {
