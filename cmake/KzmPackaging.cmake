@@ -35,14 +35,15 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${KZM_HOMEPAGE_URL})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # dpkg-shlibdeps names the exact runtime packages the program links (Qt's
-# libqt6core6, libqt6gui6 and libqt6widgets6, libzip4 and the C++ runtime);
+# libqt6core6, libqt6gui6, libqt6widgets6 and libqt6network6, libzip4 and the
+# C++ runtime);
 # without it the Qt ones and libzip are listed by hand.
 find_program(KZM_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(KZM_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 else()
   set(CPACK_DEBIAN_PACKAGE_DEPENDS
-      "libqt6widgets6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6core6 (>= 6.4), libzip4 (>= 1.7)")
+      "libqt6widgets6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6network6 (>= 6.4), libqt6core6 (>= 6.4), libzip4 (>= 1.7)")
 endif()
 
 if(WIN32)

@@ -2,6 +2,7 @@
 
 #include "game/ConsoleText.h"
 #include "launch/LaunchSettings.h"
+#include "game/ConsoleText.h"
 #include "launch/SettingsStore.h"
 #include "platform/FileSystem.h"
 #include "platform/PlatformFlavour.h"
@@ -226,7 +227,12 @@ LaunchRunner::Outcome LaunchRunner::launch(const QString &launchCommand, const Q
     if (!writeText(configFilePath(), configFileText(configText)))
         return Outcome::NotStarted;
 
-    const QString workingDirectory = resolveForRead(gameDirectory, m_flavour);
+    return start(launchCommand);
+}
+
+LaunchRunner::Outcome LaunchRunner::start(const QString &launchCommand)
+{
+    const QString workingDirectory = resolveForRead(m_location.directory(), m_flavour);
     // 5. and 6. Both ways start the program as it was found, and only after
     // it was checked: a script naming a file that is not there, or cannot
     // run, would fail where no one sees it.
@@ -252,6 +258,38 @@ LaunchRunner::Outcome LaunchRunner::launch(const QString &launchCommand, const Q
 
     // 7.
     return m_settings.isSet(FieldId::chkClose) ? Outcome::StartedAndQuit : Outcome::Started;
+}
+
+LaunchRunner::Outcome LaunchRunner::join(const QString &address, const QString &mod)
+{
+    const QString gameDirectory = m_location.directory();
+    if (!mod.isEmpty() && !QFileInfo(resolveForRead(m_location.pathUnderGame({mod}), m_flavour)).isDir()) {
+        m_user.message(QStringLiteral("Mod not installed"),
+                       QStringLiteral("The server runs the mod \"%1\", which is not installed in %2. Install it "
+                                      "to join this game.")
+                           .arg(mod, QDir::toNativeSeparators(gameDirectory)),
+                       UserSeam::Icon::Information);
+        return Outcome::NotStarted;
+    }
+    const std::optional<QString> connectTo = consoleName(address);
+    const std::optional<QString> game = consoleName(mod);
+    if (!connectTo || !game)
+        return Outcome::NotStarted; // the Join window lets no such name through
+    // The program as the launch command names it: in double quotes, a double
+    // quote in a folder's name written as three.
+    QString program = gameDirectory + m_flavour.separator + m_location.executable();
+    program.replace(QLatin1Char('"'), QStringLiteral("\"\"\""));
+    QString command = QLatin1Char('"') + program + QLatin1Char('"');
+    if (!mod.isEmpty())
+        command += QStringLiteral(" +set game ") + *game;
+    command += QStringLiteral(" +connect ") + *connectTo;
+    // As for a launch: the batch must hold every letter of what it names.
+    if (m_settings.isSet(FieldId::chkAddBatch) &&
+        refuseUnheld(batchFilePath(), userBatchFilePath() + kCrLf + command, m_flavour.batchEncoding))
+        return Outcome::NotStarted;
+    if (m_flavour.isWindows())
+        QDir::setCurrent(gameDirectory);
+    return start(command);
 }
 
 bool LaunchRunner::makeBatch()

@@ -48,6 +48,13 @@ public:
     Outcome launch(const QString &launchCommand, const QString &configText,
                    const QStringList &omittedNames = {});
 
+    // Starts the game connected to a server: the game's executable with
+    // "+set game <mod>" when a mod is given and "+connect <address>", through
+    // the same checks, batch and boxes as a launch, but with none of its
+    // files: the server's settings rule the game. A mod that is not installed
+    // here is told instead of starting a game that would fail.
+    Outcome join(const QString &address, const QString &mod);
+
     // Makes sure both batch files exist in the "tarvex" directory; on failure
     // tells the user and shows the game location dialog. False on failure.
     bool makeBatch();
@@ -77,6 +84,9 @@ public:
     static QString creditName() { return QStringLiteral("the KZM developers"); }
 
 private:
+    // Steps 5 to 7 of a launch: checks the program, runs the batch or the
+    // command, and asks to end with "Close on Launch".
+    Outcome start(const QString &launchCommand);
     // Names the program the launch command starts: the game location's
     // executable and directory when it is that one.
     // A file that is there but cannot run is told as such, with the fix.

@@ -725,6 +725,7 @@ TEST(MainWindow, ButtonsAndMenuItemsAskForTheirDialogs)
         {"mnuVWepEditor", &MainWindow::vwepRequested},
         {"mnuMapsList", &MainWindow::mapsListRequested},
         {"mnuAddRemMaps", &MainWindow::addRemoveMapsRequested},
+        {"mnuJoinGame", &MainWindow::joinGameRequested},
         {"mnuSaveAs", &MainWindow::savesDialogRequested},
     };
     World w;

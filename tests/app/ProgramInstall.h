@@ -2,6 +2,7 @@
 
 #include "app/ui/KzmApplication.h"
 #include "app/ui/MainWindow.h"
+#include "app/ui/NetWindows.h"
 #include "platform/PlatformFlavour.h"
 #include "profile/ProfileFile.h"
 #include "support/GameTreeBuilder.h"
@@ -52,20 +53,21 @@ struct ProgramInstall
                "\"male\"\r\n";
     }
 
-    explicit ProgramInstall(const PlatformFlavour &flavour = PlatformFlavour::posix())
+    explicit ProgramInstall(const PlatformFlavour &flavour = PlatformFlavour::posix(),
+                            const QString &executable = QStringLiteral("quake2"))
     {
         tree.addMaps({QStringLiteral("q2dm1")});
-        tree.addMod(QStringLiteral("tarvex")).addGameExecutable().addBotsCfg(botsCfg());
+        tree.addMod(QStringLiteral("tarvex")).addGameExecutable(executable).addBotsCfg(botsCfg());
         tree.addSkin(QStringLiteral("male"), QStringLiteral("grunt"))
             .addViewWeaponModels(QStringLiteral("male"));
         tree.addFile(QStringLiteral("tarvex/MAPS.TXT"), "q2dm1\r\n");
         const QString ini = QDir(program.path()).filePath(QStringLiteral("kzm.ini"));
         WriteProfileValue(ini, QStringLiteral("Path"), QStringLiteral("pth"), tree.gameDirectory());
-        WriteProfileValue(ini, QStringLiteral("Path"), QStringLiteral("exec"), QStringLiteral("quake2"));
+        WriteProfileValue(ini, QStringLiteral("Path"), QStringLiteral("exec"), executable);
         WriteProfileValue(ini, QStringLiteral("MapList"), QStringLiteral("Map1"), QStringLiteral("usermap"));
         WriteProfileValue(ini, QStringLiteral("Maps"), QStringLiteral("arena"), QStringLiteral("1"));
         app = std::make_unique<KzmApplication>(
-            KzmApplication::Services{user, processes, flavour, program.path()});
+            KzmApplication::Services{user, processes, flavour, program.path(), {}, &loopbackOnly});
         app->setDialogRunner([this](QDialog &d) {
             dialogsRun << d.objectName();
             d.show();
@@ -76,6 +78,13 @@ struct ProgramInstall
         });
         EXPECT_TRUE(app->start());
         app->window().show();
+    }
+
+    // The Join window of a test asks no network but the loopback.
+    static void loopbackOnly(JoinWindowSetup &setup)
+    {
+        setup.broadcast = false;
+        setup.timeoutMs = 500;
     }
 
     MainWindow &window() { return app->window(); }

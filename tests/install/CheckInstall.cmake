@@ -69,15 +69,16 @@ set(icons ${KZM_DATADIR}/icons/hicolor)
 set(sizes 48 64 128 256)
 if(KZM_LAYOUT STREQUAL windows)
   set(program ${KZM_BINDIR}/kzm.exe)
-  set(dlls Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll libzip.dll libzlib.dll
+  set(dlls Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll Qt6Network.dll libzip.dll libzlib.dll
            libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
   list(TRANSFORM dlls PREPEND ${KZM_BINDIR}/)
-  set(expected ${program} ${dlls} ${KZM_BINDIR}/kzm_zip.dll ${KZM_BINDIR}/platforms/qwindows.dll ${KZM_BINDIR}/styles/qwindowsvistastyle.dll)
+  set(expected ${program} ${dlls} ${KZM_BINDIR}/kzm_zip.dll ${KZM_BINDIR}/kzm_net.dll ${KZM_BINDIR}/platforms/qwindows.dll ${KZM_BINDIR}/styles/qwindowsvistastyle.dll)
 else()
   set(program ${KZM_BINDIR}/kzm)
   set(expected
       ${program}
       lib/kzm/modules/kzm_zip.so
+      lib/kzm/modules/kzm_net.so
       ${KZM_DATADIR}/applications/kzm.desktop
       ${icons}/scalable/apps/kzm.svg
       ${manpage} ${changelog} ${copyright} ${metainfo})
@@ -195,6 +196,15 @@ if(KZM_LAYOUT STREQUAL windows)
     endforeach()
   else()
     message(STATUS "no objdump for Windows files; the DLLs loaded were not checked")
+  endif()
+endif()
+
+# Qt Network is loaded with the network module, when the Join window first
+# opens: the program itself does not link it.
+if(KZM_OBJDUMP AND EXISTS ${KZM_PREFIX}/${program})
+  execute_process(COMMAND ${KZM_OBJDUMP} -p ${KZM_PREFIX}/${program} RESULT_VARIABLE rc OUTPUT_VARIABLE dump)
+  if(rc EQUAL 0 AND dump MATCHES "(NEEDED|DLL Name:)[ \t]+[^\n]*Qt6Network")
+    fail("${program} links Qt Network, which only the network module should load")
   endif()
 endif()
 

@@ -44,7 +44,7 @@ got=$(dpkg-deb -f "$deb" Version)
 # The runtime libraries the program links: without them it installs but does
 # not start. libzip reads the .pk3 map packages.
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libqt6core6 libqt6gui6 libqt6widgets6 libzip4; do
+for lib in libqt6core6 libqt6gui6 libqt6widgets6 libqt6network6 libzip4; do
   [[ $depends =~ (^|, )$lib( |,|$) ]] || fail "Depends does not name $lib: $depends"
 done
 contents=$(dpkg-deb -c "$deb" | awk '{ print $6 }')

@@ -31,7 +31,7 @@ installer=$work/packages/kzm-$version-win64.exe
 
 # The .zip: the folder cmake --install gives, under one top folder.
 listing=$(cd "$work" && cmake -E tar tf "$zip")
-for f in bin/kzm.exe bin/Qt6Core.dll bin/Qt6Gui.dll bin/Qt6Widgets.dll bin/platforms/qwindows.dll \
+for f in bin/kzm.exe bin/Qt6Core.dll bin/Qt6Gui.dll bin/Qt6Widgets.dll bin/Qt6Network.dll bin/kzm_net.dll bin/platforms/qwindows.dll \
          bin/styles/qwindowsvistastyle.dll bin/kzm_zip.dll bin/libzip.dll bin/libzlib.dll bin/libstdc++-6.dll bin/libgcc_s_seh-1.dll bin/libwinpthread-1.dll; do
   grep -qx "kzm-$version-win64/$f" <<<"$listing" || fail "the .zip has no $f"
 done

@@ -1,6 +1,7 @@
 #include "app/ui/KzmApplication.h"
 
 #include "app/ui/MainWindow.h"
+#include "app/ui/NetWindows.h"
 #include "bots/BotsStore.h"
 #include "bots/ui/BotEditorDialog.h"
 #include "bots/ui/BotFactoryDialog.h"
@@ -128,6 +129,7 @@ void KzmApplication::wireWindow()
     connect(m_mods.get(), &ModDirectories::commandNeeded, m_controller.get(), &LaunchController::command);
 
     connect(w, &MainWindow::launchRequested, this, &KzmApplication::launchButton);
+    connect(w, &MainWindow::joinGameRequested, this, &KzmApplication::showJoinGame);
     connect(w, &MainWindow::botSkillFocusLost, m_controller.get(), &LaunchController::command);
     connect(w, &MainWindow::gameLocationRequested, this, [this] { showGameLocation(); });
     connect(w, &MainWindow::saveSettingsRequested, this, &KzmApplication::saveSettings);
@@ -256,6 +258,62 @@ void KzmApplication::launch(const QString &launchCommand, const QString &configT
     const LaunchRunner::Outcome outcome = m_runner->launch(launchCommand, configText, m_controller->omittedNames());
     if (outcome == LaunchRunner::Outcome::StartedAndQuit)
         emit quitRequested();
+    else if (outcome == LaunchRunner::Outcome::Started)
+        showHostedGame();
+}
+
+void KzmApplication::showHostedGame()
+{
+    // A dedicated server, or a game more than one player may join.
+    const bool dedicated = m_settings.isSet(FieldId::chkDedServ);
+    if (!dedicated && m_settings.text(FieldId::cmbMaxCli).trimmed().toInt() <= 1) {
+        m_hostedPort.reset();
+        if (m_join)
+            loadNetWindows()->setHostedGame(m_join, m_hostedPort);
+        return;
+    }
+    NetWindows *net = netWindows();
+    if (!net)
+        return;
+    m_hostedPort = net->hostedPort(m_settings.text(FieldId::txtExtraCom));
+    if (m_join)
+        net->setHostedGame(m_join, m_hostedPort);
+    m_hostedWindow = net->showHostedGame(m_hostedWindow, m_window.get(), *m_hostedPort, dedicated);
+}
+
+NetWindows *KzmApplication::netWindows()
+{
+    QString error;
+    NetWindows *net = loadNetWindows(&error);
+    if (!net)
+        m_services.user.message(QStringLiteral("Error loading the network part"),
+                                QStringLiteral("KZM could not load the part that talks to game servers: ") + error,
+                                UserSeam::Icon::Critical);
+    return net;
+}
+
+void KzmApplication::showJoinGame()
+{
+    if (!m_join) {
+        NetWindows *net = netWindows();
+        if (!net)
+            return;
+        JoinWindowSetup setup;
+        setup.user = &m_services.user;
+        setup.profilePath = m_where.profileFilePath();
+        setup.join = [this](const QString &address, const QString &mod) {
+            if (m_runner->join(address, mod) == LaunchRunner::Outcome::StartedAndQuit)
+                emit quitRequested();
+        };
+        if (m_services.joinOptions)
+            m_services.joinOptions(setup);
+        m_join = net->createJoinWindow(setup, m_window.get());
+        if (m_hostedPort)
+            net->setHostedGame(m_join, m_hostedPort);
+    }
+    m_join->show();
+    m_join->raise();
+    m_join->activateWindow();
 }
 
 void KzmApplication::closeEditor()

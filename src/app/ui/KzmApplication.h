@@ -17,8 +17,11 @@
 #include <optional>
 
 class QDialog;
+class QWidget;
 
 namespace kzm {
+
+struct JoinWindowSetup;
 
 class BotsStore;
 struct SaveResult;
@@ -28,6 +31,7 @@ class MainWindow;
 class MapInfoLabels;
 class MapInfoView;
 class MapListDialogs;
+class NetWindows;
 class ModDirectories;
 class ProcessLauncher;
 class SavedSets;
@@ -54,6 +58,8 @@ public:
         // thread each time the game location dialog opens, which offers each
         // as it is found; none when unset.
         GameFinder::Search findGames = {};
+        // Changes how the Join window asks (tests keep it to the loopback).
+        std::function<void(JoinWindowSetup &)> joinOptions = {};
     };
 
     explicit KzmApplication(Services services, QObject *parent = nullptr);
@@ -82,6 +88,11 @@ public:
     void launchButton();
     // Runs the launch with the given texts (the editor's when it is open).
     void launch(const QString &launchCommand, const QString &configText);
+    // Opens the Join a Game window (made on first use: nothing of the network
+    // is created before).
+    void showJoinGame();
+    QWidget *joinGameWindow() const { return m_join; }
+    QWidget *hostedGameWindow() const { return m_hostedWindow; }
     // Shows the game location dialog modally.
     void showGameLocation(bool firstRun = false);
     void saveSettings();
@@ -117,6 +128,10 @@ private:
     void tellUnreadableNames();
 
     void runDialog(QDialog &dialog);
+    // After a launch that hosts a game others can join: where they find it.
+    void showHostedGame();
+    // The network module's windows; null, and the user told, when it cannot be loaded.
+    NetWindows *netWindows();
 
     Services m_services;
     std::function<void(QDialog &)> m_runDialog;
@@ -135,6 +150,9 @@ private:
     std::unique_ptr<MapListDialogs> m_maps;
     std::unique_ptr<SpawnDialogs> m_spawnDialogs;
     MapInfoLabels *m_mapLabels = nullptr;
+    QPointer<QWidget> m_join;
+    QPointer<QWidget> m_hostedWindow;
+    std::optional<quint16> m_hostedPort; // of the game last launched, when it hosts one
     QPointer<CommandEditorDialog> m_editor;
     bool m_loading = false;
     QStringList m_saveNames; // the saved sets dialog's list, as last found

@@ -1077,6 +1077,9 @@ void MainWindow::buildMenus()
             &MainWindow::mapsListRequested);
     connect(action(go, "mnuAddRemMaps", QStringLiteral("&Add / Remove Maps...")), &QAction::triggered, this,
             &MainWindow::addRemoveMapsRequested);
+    go->addSeparator();
+    connect(action(go, "mnuJoinGame", QStringLiteral("&Join a Game...")), &QAction::triggered, this,
+            &MainWindow::joinGameRequested);
 
     m_savesMenu = topMenu("mnuSaves", QStringLiteral("&Saves"));
     m_savesMenu->menuAction()->setObjectName(QStringLiteral("mnuSaves"));

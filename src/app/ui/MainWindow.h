@@ -110,6 +110,7 @@ signals:
     void factoryRequested();
     void spawnRequested();
     void vwepRequested();
+    void joinGameRequested();
     void addGameDirRequested();
     void savesMenuAboutToShow();
     void savesDialogRequested();
