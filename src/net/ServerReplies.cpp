@@ -1,5 +1,7 @@
 #include "net/ServerReplies.h"
 
+#include "game/ConsoleText.h"
+
 namespace kzm::net {
 
 namespace {
@@ -210,14 +212,12 @@ std::optional<QString> modDirectoryOf(const ServerStatus &status)
     const QByteArray &dir = status.gameDirBytes;
     if (dir.isEmpty() || dir.compare("baseq2", Qt::CaseInsensitive) == 0)
         return QString();
-    // One plain folder name: no separator, no dots alone, nothing the
-    // console splits on or expands, no control or high byte.
-    if (dir.size() > 63 || dir == "." || dir == "..")
+    // One plain folder name, by the rule every mod directory is held to;
+    // longer than the game's own paths allow is none either.
+    const QString name = QString::fromLatin1(dir);
+    if (dir.size() > 63 || modDirectoryFault(name))
         return std::nullopt;
-    for (char c : dir)
-        if (c <= 0x20 || c >= 0x7f || QByteArrayView("/\\:;\"$*?<>|").contains(c))
-            return std::nullopt;
-    return QString::fromLatin1(dir);
+    return name;
 }
 
 } // namespace kzm::net
