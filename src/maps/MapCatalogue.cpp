@@ -2,7 +2,6 @@
 
 #include "launch/LaunchSettings.h"
 #include "launch/OfferedOrder.h"
-#include "maps/MapListState.h"
 #include "platform/FileSystem.h"
 #include "platform/PlatformFlavour.h"
 #include "profile/GameLocation.h"
@@ -75,16 +74,15 @@ QStringList MapCatalogue::scanBaseMaps()
     return listEntries(directory, QStringLiteral("*.bsp"), m_flavour, bspExtensionAt);
 }
 
-void MapCatalogue::DirMaps(const std::function<MapListState &()> &mapList)
+void MapCatalogue::DirMaps(const QStringList &userMaps, const PackSwitches &packsOn)
 {
     // The first two sources go in as one batch: the box sorts stably, so the
     // result is the one adding them one by one gives.
     mergeIn(scanBaseMaps(), builtInMapNames());
-
-    MapListState &state = mapList();
+    appendAll(userMaps);
     for (const MapPackDef &def : mapPacks())
-        state.setPackChecked(def.pack, state.readPackSwitch(def.pack));
-
+        if (packsOn[int(def.pack)])
+            addPack(def.pack);
     addPackagedMaps();
 }
 

@@ -6,13 +6,10 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
 namespace kzm {
 
 class GameLocation;
 class LaunchSettings;
-class MapListState;
 struct PlatformFlavour;
 
 // The names offered by the main window's Map box (cmbMap). Names are only ever
@@ -24,11 +21,10 @@ public:
     MapCatalogue(LaunchSettings &settings, GameLocation &location, const PlatformFlavour &flavour);
 
     // Builds the catalogue once at start-up: the base maps directory, the
-    // built-in names, then the map list dialog's state (obtained, and so
-    // created, through mapList: creating it appends the user maps), whose
-    // pack switches are then set from the profile; last the maps in the
-    // packages of baseq2 and of the bot mod's directory.
-    void DirMaps(const std::function<MapListState &()> &mapList);
+    // built-in names, then the user maps and the packs switched on, both as
+    // the map list dialog's state read them from the profile; last the maps
+    // in the packages of baseq2 and of the bot mod's directory.
+    void DirMaps(const QStringList &userMaps, const PackSwitches &packsOn);
 
     // Lists the packages and offers each map they hold whose name, ignoring
     // case, is not offered yet, in the order the packages are listed.

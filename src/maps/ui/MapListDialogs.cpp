@@ -22,17 +22,22 @@ MapListDialogs::~MapListDialogs()
 
 void MapListDialogs::DirMaps()
 {
-    // The dialog's controls wait until it is opened: start-up needs only its state.
-    m_catalogue.DirMaps([this]() -> MapListState & { return addMapState(); });
+    // The dialog's controls wait until it is opened: start-up needs only its
+    // state, whose user maps the build offers.
+    if (!m_addMap && !m_addMapState)
+        m_addMapState = new MapListState(m_catalogue, m_settingsLocation, m_user, this);
+    buildCatalogue(m_catalogue, addMapState());
 }
 
 MapListState &MapListDialogs::addMapState()
 {
     if (m_addMap)
         return m_addMap->state();
-    // The state reads the user maps as it is created.
-    if (!m_addMapState)
+    // Created again: it reads the user maps and offers them once more.
+    if (!m_addMapState) {
         m_addMapState = new MapListState(m_catalogue, m_settingsLocation, m_user, this);
+        m_addMapState->offerStoredUserMaps();
+    }
     return *m_addMapState;
 }
 
