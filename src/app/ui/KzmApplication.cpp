@@ -22,13 +22,13 @@
 #include "platform/PlatformFlavour.h"
 #include "platform/UnreadableNames.h"
 #include "platform/UserSeam.h"
+#include "platform/WriteFailure.h"
 #include "profile/ProfileFile.h"
 #include "profile/ui/GameLocationDialog.h"
 #include "spawn/SpawnSelection.h"
 #include "spawn/ui/SpawnDialogs.h"
 
 #include <QDialog>
-#include <QDir>
 #include <QLabel>
 
 namespace kzm {
@@ -166,32 +166,27 @@ bool KzmApplication::start()
 
 bool KzmApplication::load()
 {
-    // 1. First run: the game location before anything reads it.
+    // First run: the game location before anything reads it.
     if (!FileExists(m_where.profileFilePath()))
         showGameLocation(true);
     // The steps below read a hundred keys: the profile is read once for them.
     const ProfileReadScope profileReads;
-    // 2.
     m_where.pointAtProfile();
-    // 3. The map catalogue.
     m_maps->DirMaps();
-    // 4-5. The mods the user added, and the config files of the mod shown.
+    // The mods the user added, and the config files of the mod shown.
     m_mods->fillModList();
     m_mods->DirConfigs();
-    // 6. The last settings; each value sets off its reactions.
+    // Each value read sets off its reactions, as a change by the user does.
     ReadSettings(m_settings, m_where, m_services.user);
-    // 7. The batch files.
     m_runner->makeBatch();
-    // 8. The game type once more.
+    // The game type once more, now that every setting is back.
     m_controller->captureSet();
-    // 9. The Saves menu.
     refreshSaves();
     m_menuNames = m_saveNames;
     m_window->loadSaves(m_menuNames);
-    // 10. The bots file.
     if (!readBotsFile())
         return false;
-    // 11.
+    // The caption names the mod.
     m_window->setWindowTitle(ModDirectories::captionFor(m_settings.text(FieldId::cmbGameDir)));
     return true;
 }
@@ -248,8 +243,7 @@ void KzmApplication::saveBotsAndSpawn()
     if (result.ok()) {
         if (!m_spawn->WriteLauncherCfg())
             m_services.user.message(QStringLiteral("Error writing file"),
-                                    QStringLiteral("KZM could not write %1.")
-                                        .arg(QDir::toNativeSeparators(m_spawn->launcherCfgPath())),
+                                    writeFailureText(m_spawn->launcherCfgPath(), QString()),
                                     UserSeam::Icon::Critical);
         return;
     }
@@ -289,13 +283,7 @@ void KzmApplication::showGameLocation(bool firstRun)
 
 void KzmApplication::saveSettings()
 {
-    m_where.pointAtProfile();
-    QString reason;
-    if (!WriteSettings(m_settings, m_location, m_where, &reason))
-        m_services.user.message(QStringLiteral("Error saving settings"),
-                                QStringLiteral("KZM could not write %1: %2")
-                                    .arg(QDir::toNativeSeparators(m_where.profileFilePath()), reason),
-                                UserSeam::Icon::Critical);
+    SaveSettingsToProfile(m_settings, m_location, m_where, m_services.user);
 }
 
 void KzmApplication::refreshSaves()

@@ -9,7 +9,7 @@ namespace kzm {
 MapListDialogs::MapListDialogs(LaunchSettings &settings, SettingsLocation &settingsLocation,
                                GameLocation &location, const PlatformFlavour &flavour, UserSeam &user,
                                QWidget *window)
-    : QObject(window), m_settings(settings), m_settingsLocation(settingsLocation), m_location(location),
+    : m_settings(settings), m_settingsLocation(settingsLocation), m_location(location),
       m_flavour(flavour), m_user(user), m_window(window), m_catalogue(settings, location, flavour)
 {
 }

@@ -26,6 +26,7 @@ struct PlatformFlavour;
 //    state again when it was discarded (which re-reads the user maps).
 //  - showMapsList(): cmdEditMapsList / mnuMapsList; a new frmMapsList each time.
 // Both dialogs open window-modal over the given window and return at once.
+// The window is the dialogs' parent, not this object's: whoever makes it owns it.
 class MapListDialogs final : public QObject
 {
     Q_OBJECT

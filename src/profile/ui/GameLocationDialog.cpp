@@ -3,6 +3,7 @@
 #include "platform/FileSystem.h"
 #include "platform/PlatformFlavour.h"
 #include "platform/UserSeam.h"
+#include "platform/WriteFailure.h"
 #include "profile/GameLocation.h"
 
 #include <QDir>
@@ -168,10 +169,7 @@ void GameLocationDialog::save()
     }
     QString reason;
     if (!m_location.store(&reason)) {
-        m_user.message(QStringLiteral("Error writing file"),
-                       QStringLiteral("KZM could not write %1%2")
-                           .arg(QDir::toNativeSeparators(m_location.profileFilePath()),
-                                reason.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + reason),
+        m_user.message(QStringLiteral("Error writing file"), writeFailureText(m_location.profileFilePath(), reason),
                        UserSeam::Icon::Critical);
     }
     emit saved();

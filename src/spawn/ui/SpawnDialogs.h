@@ -121,7 +121,8 @@ private:
 
 // Owns the two spawn dialogs: builds each on first use, keeps it hidden
 // between uses, and throws both away when the store gains or loses entries,
-// so the next opening lists the store afresh.
+// so the next opening lists the store afresh. The window is the dialogs'
+// parent, not this object's: whoever makes it owns it.
 class SpawnDialogs final : public QObject
 {
     Q_OBJECT
