@@ -9,8 +9,8 @@ namespace kzm {
 MapListDialogs::MapListDialogs(LaunchSettings &settings, SettingsLocation &settingsLocation,
                                GameLocation &location, const PlatformFlavour &flavour, UserSeam &user,
                                QWidget *window)
-    : m_settings(settings), m_settingsLocation(settingsLocation), m_location(location),
-      m_flavour(flavour), m_user(user), m_window(window), m_catalogue(settings, location, flavour)
+    : m_settings(settings), m_settingsLocation(settingsLocation), m_location(location), m_flavour(flavour),
+      m_user(user), m_window(window), m_catalogue(settings, location, flavour)
 {
 }
 

@@ -169,8 +169,8 @@ void GameLocationDialog::save()
     }
     QString reason;
     if (!m_location.store(&reason)) {
-        m_user.message(QStringLiteral("Error writing file"), writeFailureText(m_location.profileFilePath(), reason),
-                       UserSeam::Icon::Critical);
+        m_user.message(QStringLiteral("Error writing file"),
+                       writeFailureText(m_location.profileFilePath(), reason), UserSeam::Icon::Critical);
     }
     emit saved();
     accept();

@@ -463,8 +463,7 @@ SpawnText CTFLaunchDialog::keepSpawnText()
 
 SpawnDialogs::SpawnDialogs(BotsStore &store, SpawnSelection &selection, const LaunchSettings &settings,
                            UserSeam &seam, QWidget *parentWindow)
-    : m_store(store), m_selection(selection), m_settings(settings), m_seam(seam),
-      m_parent(parentWindow)
+    : m_store(store), m_selection(selection), m_settings(settings), m_seam(seam), m_parent(parentWindow)
 {
     connect(&m_store, &BotsStore::entriesAdded, this, &SpawnDialogs::discard);
     connect(&m_store, &BotsStore::entriesRemoved, this, &SpawnDialogs::discard);
