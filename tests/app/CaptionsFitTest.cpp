@@ -16,6 +16,7 @@
 #include "profile/SettingsLocation.h"
 #include "profile/ui/GameLocationDialog.h"
 #include "spawn/ui/SpawnDialogs.h"
+#include "support/RowPrinter.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -41,6 +42,8 @@ struct FontRow
     std::string label;
     QFont font;
 };
+
+using kzm::test::PrintTo;
 
 std::vector<FontRow> measuredFonts()
 {

@@ -11,6 +11,7 @@
 #include "maps/ui/RotationListDialog.h"
 #include "spawn/SpawnSelection.h"
 #include "spawn/ui/SpawnDialogs.h"
+#include "support/RowPrinter.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -58,6 +59,8 @@ struct EscapeRow
     const char *label;
     std::function<void(Install &)> walk;
 };
+
+using kzm::test::PrintTo;
 
 class EscapeKey : public ::testing::TestWithParam<EscapeRow>
 {

@@ -1,6 +1,7 @@
 #include "LaunchWorld.h"
 
 #include "launch/CommandComposer.h"
+#include "support/RowPrinter.h"
 
 #include <QProcess>
 #include <QSignalSpy>
@@ -112,6 +113,8 @@ struct Edge
     std::function<void(LaunchSettings &, CommandInputs &)> change;
     std::function<void(const CommandTexts &)> check;
 };
+
+using kzm::test::PrintTo;
 
 CommandTexts composeExampleWith(const Edge &edge)
 {

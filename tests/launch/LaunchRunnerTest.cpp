@@ -10,6 +10,7 @@
 #include "support/EntryKinds.h"
 #include "support/FakeGameLog.h"
 #include "support/GameTreeBuilder.h"
+#include "support/RowPrinter.h"
 #include "support/ScriptedUserSeam.h"
 
 #include <QDir>
@@ -300,6 +301,8 @@ struct ProgramRow
     bool started;
     QStringList program; // what starts it: the file as found, or wine and the file
 };
+
+using kzm::test::PrintTo;
 
 const QFile::Permissions kReadable =
     QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;

@@ -1,4 +1,5 @@
 #include "platform/PlatformFlavour.h"
+#include "support/RowPrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,8 @@ struct FlavourRow
     QStringList steamFolders;
     QStringList gameFolders;
 };
+
+using kzm::test::PrintTo;
 
 class FlavourData : public ::testing::TestWithParam<FlavourRow>
 {

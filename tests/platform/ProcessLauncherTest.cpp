@@ -4,7 +4,9 @@
 
 #include "support/FakeGameLog.h"
 #include "support/GameTreeBuilder.h"
+#include "support/QtPrinters.h"
 #include "support/RecordingProcessLauncher.h"
+#include "support/RowPrinter.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -31,6 +33,8 @@ struct SplitRow
     QString wine;
     std::optional<ProcessInvocation> expected;
 };
+
+using kzm::test::PrintTo;
 
 class SplitLaunchCommandRows : public ::testing::TestWithParam<SplitRow>
 {

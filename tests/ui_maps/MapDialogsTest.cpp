@@ -253,8 +253,10 @@ TEST(MapsListDialog, AFailedOkIsReportedWithTheFileAndTheDialogStays)
     ASSERT_EQ(world.user.boxes().size(), 1);
     const auto &box = world.user.boxes()[0];
     EXPECT_EQ(box.icon, UserSeam::Icon::Critical);
-    EXPECT_TRUE(box.text.contains(world.gamePath("missingmod/MAPS.TXT"))) << box.text.toStdString();
-    EXPECT_GT(box.text.size(), world.gamePath("missingmod/MAPS.TXT").size() + 40) << "and the reason";
+    const QString named =
+        "KZM could not write " + QDir::toNativeSeparators(world.gamePath("missingmod/MAPS.TXT")) + ": ";
+    EXPECT_TRUE(box.text.startsWith(named)) << box.text.toStdString();
+    EXPECT_GT(box.text.size(), named.size()) << "and the reason";
     QCoreApplication::processEvents();
     EXPECT_FALSE(dialog.isNull());
     EXPECT_TRUE(dialog->isVisible());

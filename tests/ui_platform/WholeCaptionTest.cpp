@@ -1,4 +1,5 @@
 #include "platform/ui/WholeCaption.h"
+#include "support/RowPrinter.h"
 #include "support/WindowsFonts.h"
 
 #include <QFontMetrics>
@@ -18,6 +19,8 @@ struct CaptionRow
     QString caption;
     bool keepsTheFont; // fits at the inherited font
 };
+
+using kzm::test::PrintTo;
 
 class WholeCaption : public ::testing::TestWithParam<CaptionRow>
 {
