@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/MirroredToggles.h"
+#include "app/ui/FieldBinder.h"
 #include "launch/LaunchFields.h"
 #include "launch/LaunchViewState.h"
 
@@ -8,7 +9,6 @@
 #include <QHash>
 #include <QList>
 #include <QMainWindow>
-#include <QSet>
 
 #include <array>
 
@@ -51,7 +51,7 @@ public:
     ~MainWindow() override;
 
     // The control bound to a launch field.
-    QWidget *control(FieldId id) const { return m_controls[index(id)]; }
+    QWidget *control(FieldId id) const { return m_fields.control(id); }
     MirroredToggles &toggles() { return m_toggles; }
     // The outer height the toggles gave the window, in twips.
     int outerHeightTwips() const { return m_toggles.outerHeight(); }
@@ -129,10 +129,6 @@ private:
     // Binds, connects and sets up the controls of one tab just created.
     void setUpControls(int tab);
     void buildTab(int tab);
-    QWidget *createFieldControl(const FieldDef &field, QWidget *parent, QCompleter &standInCompleter);
-    void bindField(const FieldDef &field);
-    void showValue(FieldId id);
-    void fillList(FieldId id);
     void applyViewItem(LaunchViewState::Item item, bool on);
     void buildMenus();
     void buildEditMenu(QMenu *menu);
@@ -152,10 +148,9 @@ private:
     const PlatformFlavour &m_flavour;
     MirroredToggles m_toggles;
 
-    std::array<QWidget *, FieldCount> m_controls{};
+    FieldBinder m_fields;
     // Every control of the placement table by its name; the names are static texts.
     QHash<QByteArrayView, QWidget *> m_placed;
-    QSet<QObject *> m_numericTargets;
     QTabWidget *m_tabStrip = nullptr;
     QList<QWidget *> m_tabFrames;
     QPlainTextEdit *m_comLine = nullptr;
