@@ -6,11 +6,12 @@
 
 #include "ProgramInstall.h"
 
-#include "maps/ui/MapListDialog.h"
+#include "maps/ui/AddRemoveMapsDialog.h"
 #include "maps/ui/MapListDialogs.h"
 #include "maps/ui/RotationListDialog.h"
 #include "spawn/SpawnSelection.h"
-#include "spawn/ui/SpawnDialogs.h"
+#include "spawn/ui/SpawnDialog.h"
+#include "spawn/ui/SpawnDialogOwner.h"
 #include "support/RowPrinter.h"
 
 #include <QCheckBox>
@@ -134,7 +135,7 @@ const EscapeRow kRows[] = {
          // No Cancel here: Escape hides the dialog as "Done Editing Map List"
          // does, where the frame would discard it and read the user maps again.
          QTest::mouseClick(child<QPushButton>(&in.window(), "cmdAddRemMaps"), Qt::LeftButton);
-         QPointer<MapListDialog> dialog = in.app->maps().addMapDialog();
+         QPointer<AddRemoveMapsDialog> dialog = in.app->maps().addMapDialog();
          ASSERT_FALSE(dialog.isNull());
          ASSERT_TRUE(child<QCheckBox>(dialog, "chkArenaCTFMaps")->isChecked());
          pressEscape(dialog);

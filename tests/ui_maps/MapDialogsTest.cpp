@@ -2,8 +2,8 @@
 
 #include "maps/MapInfoView.h"
 #include "maps/RotationList.h"
+#include "maps/ui/AddRemoveMapsDialog.h"
 #include "maps/ui/MapInfoLabels.h"
-#include "maps/ui/MapListDialog.h"
 #include "maps/ui/MapListDialogs.h"
 #include "maps/ui/RotationListDialog.h"
 
@@ -56,7 +56,7 @@ struct MapsWindow
 
 } // namespace
 
-TEST(MapListDialog, TheCatalogueBuildReadsTheStoredMapsAndPacksThatTheDialogShows)
+TEST(AddRemoveMapsDialog, TheCatalogueBuildReadsTheStoredMapsAndPacksThatTheDialogShows)
 {
     MapsTestWorld world;
     world.ini("MapList", "Map2", "zeta");
@@ -69,7 +69,7 @@ TEST(MapListDialog, TheCatalogueBuildReadsTheStoredMapsAndPacksThatTheDialogShow
     EXPECT_EQ(window.dialogs.addMapDialog(), nullptr) << "its controls wait for its first opening";
 
     window.dialogs.showAddMap();
-    MapListDialog *dialog = window.dialogs.addMapDialog();
+    AddRemoveMapsDialog *dialog = window.dialogs.addMapDialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->objectName(), "frmAddMap");
@@ -101,14 +101,14 @@ TEST(MapListDialog, TheCatalogueBuildReadsTheStoredMapsAndPacksThatTheDialogShow
     EXPECT_EQ(child<QPushButton>(dialog, "cmdFinMap")->toolTip(), "Close down add/remove maps");
 }
 
-TEST(MapListDialog, AddingRemovingAndCopyingThroughTheControls)
+TEST(AddRemoveMapsDialog, AddingRemovingAndCopyingThroughTheControls)
 {
     MapsTestWorld world;
     world.ini("MapList", "Map1", "first");
     MapsWindow window(world);
     window.dialogs.DirMaps();
     window.dialogs.showAddMap();
-    MapListDialog *dialog = window.dialogs.addMapDialog();
+    AddRemoveMapsDialog *dialog = window.dialogs.addMapDialog();
     ASSERT_TRUE(dialog->isVisible());
     auto *name = child<QLineEdit>(dialog, "txtMapName");
     auto *list = child<QListWidget>(dialog, "lstUserMaps");
@@ -135,7 +135,7 @@ TEST(MapListDialog, AddingRemovingAndCopyingThroughTheControls)
     EXPECT_EQ(name->text(), "newmap");
 }
 
-TEST(MapListDialog, PackBoxesRunTheSwitchHandler)
+TEST(AddRemoveMapsDialog, PackBoxesRunTheSwitchHandler)
 {
     MapsTestWorld world;
     world.ini("Maps", "arena", "1");
@@ -153,7 +153,7 @@ TEST(MapListDialog, PackBoxesRunTheSwitchHandler)
     EXPECT_EQ(world.countOf("brenik02"), 2);
 }
 
-TEST(MapListDialog, DoneHidesItAndTheFrameDiscardsIt)
+TEST(AddRemoveMapsDialog, DoneHidesItAndTheFrameDiscardsIt)
 {
     MapsTestWorld world;
     world.ini("MapList", "Map1", "mine");
@@ -161,7 +161,7 @@ TEST(MapListDialog, DoneHidesItAndTheFrameDiscardsIt)
     MapsWindow window(world);
     window.dialogs.DirMaps();
     window.dialogs.showAddMap();
-    QPointer<MapListDialog> first = window.dialogs.addMapDialog();
+    QPointer<AddRemoveMapsDialog> first = window.dialogs.addMapDialog();
     child<QLineEdit>(first, "txtMapName")->setText("typed");
 
     QTest::mouseClick(child<QPushButton>(first, "cmdFinMap"), Qt::LeftButton);
@@ -176,7 +176,7 @@ TEST(MapListDialog, DoneHidesItAndTheFrameDiscardsIt)
     QTRY_VERIFY(first.isNull());
     EXPECT_EQ(window.dialogs.addMapDialog(), nullptr);
     window.dialogs.showAddMap();
-    MapListDialog *second = window.dialogs.addMapDialog();
+    AddRemoveMapsDialog *second = window.dialogs.addMapDialog();
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(world.countOf("mine"), 2) << "the user maps are read again";
     EXPECT_FALSE(child<QCheckBox>(second, "chkLMCTFMaps")->isChecked());
@@ -332,7 +332,7 @@ TEST(MapDialogs, ARowMadeCurrentWithoutAHighlightIsNotSelected)
     QTest::mouseClick(child<QPushButton>(rotation, "cmdCancel"), Qt::LeftButton);
 
     window.dialogs.showAddMap();
-    MapListDialog *maps = window.dialogs.addMapDialog();
+    AddRemoveMapsDialog *maps = window.dialogs.addMapDialog();
     ASSERT_NE(maps, nullptr);
     auto *userMaps = child<QListWidget>(maps, "lstUserMaps");
     userMaps->setCurrentRow(0, QItemSelectionModel::NoUpdate);

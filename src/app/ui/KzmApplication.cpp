@@ -14,8 +14,8 @@
 #include "launch/ui/CommandEditorDialog.h"
 #include "launch/ui/SavedSetsDialog.h"
 #include "maps/MapInfoView.h"
+#include "maps/ui/AddRemoveMapsDialog.h"
 #include "maps/ui/MapInfoLabels.h"
-#include "maps/ui/MapListDialog.h"
 #include "maps/ui/MapListDialogs.h"
 #include "maps/ui/RotationListDialog.h"
 #include "platform/FileSystem.h"
@@ -26,7 +26,7 @@
 #include "profile/ProfileFile.h"
 #include "profile/ui/GameLocationDialog.h"
 #include "spawn/SpawnSelection.h"
-#include "spawn/ui/SpawnDialogs.h"
+#include "spawn/ui/SpawnDialogOwner.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -69,7 +69,7 @@ KzmApplication::KzmApplication(Services services, QObject *parent)
     m_maps = std::make_unique<MapListDialogs>(m_settings, m_where, m_location, flavour, user, m_window.get());
     // Maps outside the title table show the title their files give.
     m_mapInfo->setMapFiles(&m_maps->catalogue().files());
-    m_spawnDialogs = std::make_unique<SpawnDialogs>(*m_bots, *m_spawn, m_settings, user, m_window.get());
+    m_spawnDialogs = std::make_unique<SpawnDialogOwner>(*m_bots, *m_spawn, m_settings, user, m_window.get());
 
     LaunchRunner::Hooks hooks;
     hooks.saveBotsAndSpawn = [this] { saveBotsAndSpawn(); };
@@ -131,7 +131,7 @@ void KzmApplication::wireWindow()
     connect(w, &MainWindow::savesDialogRequested, this, &KzmApplication::showSavedSets);
     connect(w, &MainWindow::savesMenuAboutToShow, this, &KzmApplication::refreshSaves);
     connect(w, &MainWindow::savedSetChosen, this, &KzmApplication::loadSavedSetFromMenu);
-    connect(w, &MainWindow::spawnRequested, m_spawnDialogs.get(), qOverload<>(&SpawnDialogs::show));
+    connect(w, &MainWindow::spawnRequested, m_spawnDialogs.get(), qOverload<>(&SpawnDialogOwner::show));
 
     const auto discardSpawn = [this] { m_spawnDialogs->discard(); };
     connect(w, &MainWindow::botsRequested, this, [this, discardSpawn, &user] {

@@ -29,7 +29,7 @@ class MapListDialogs;
 class ModDirectories;
 class ProcessLauncher;
 class SavedSets;
-class SpawnDialogs;
+class SpawnDialogOwner;
 class SpawnSelection;
 class UserSeam;
 struct PlatformFlavour;
@@ -67,7 +67,7 @@ public:
     LaunchController &controller() { return *m_controller; }
     BotsStore &bots() { return *m_bots; }
     SpawnSelection &spawn() { return *m_spawn; }
-    SpawnDialogs &spawnDialogs() { return *m_spawnDialogs; }
+    SpawnDialogOwner &spawnDialogs() { return *m_spawnDialogs; }
     MapListDialogs &maps() { return *m_maps; }
     CommandEditorDialog *editor() const { return m_editor; }
 
@@ -130,7 +130,7 @@ private:
     std::unique_ptr<LaunchRunner> m_runner;
     std::unique_ptr<MainWindow> m_window;
     std::unique_ptr<MapListDialogs> m_maps;
-    std::unique_ptr<SpawnDialogs> m_spawnDialogs;
+    std::unique_ptr<SpawnDialogOwner> m_spawnDialogs;
     MapInfoLabels *m_mapLabels = nullptr;
     QPointer<CommandEditorDialog> m_editor;
     bool m_loading = false;

@@ -1,7 +1,7 @@
 #include "maps/ui/MapListDialogs.h"
 
 #include "maps/MapListState.h"
-#include "maps/ui/MapListDialog.h"
+#include "maps/ui/AddRemoveMapsDialog.h"
 #include "maps/ui/RotationListDialog.h"
 
 namespace kzm {
@@ -41,10 +41,10 @@ MapListState &MapListDialogs::addMapState()
     return *m_addMapState;
 }
 
-MapListDialog &MapListDialogs::ensureAddMap()
+AddRemoveMapsDialog &MapListDialogs::ensureAddMap()
 {
     if (!m_addMap) {
-        auto *dialog = new MapListDialog(&addMapState(), m_window);
+        auto *dialog = new AddRemoveMapsDialog(&addMapState(), m_window);
         m_addMapState.clear();
         m_addMap = dialog;
         // Closed through its frame: discarded, and created again at the next opening.
@@ -59,7 +59,7 @@ MapListDialog &MapListDialogs::ensureAddMap()
 
 void MapListDialogs::showAddMap()
 {
-    MapListDialog &dialog = ensureAddMap();
+    AddRemoveMapsDialog &dialog = ensureAddMap();
     dialog.open();
     dialog.raise();
     dialog.activateWindow();
