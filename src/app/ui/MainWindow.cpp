@@ -1,7 +1,12 @@
 #include "app/ui/MainWindow.h"
 
 #include "app/ui/AboutDialog.h"
+#include "app/ui/AdvancedPage.h"
 #include "app/ui/Artwork.h"
+#include "app/ui/BotsTeamsPage.h"
+#include "app/ui/DMFlagsPage.h"
+#include "app/ui/GeneralPage.h"
+#include "app/ui/OptionsPage.h"
 #include "launch/LaunchSettings.h"
 #include "platform/FileSystem.h"
 #include "platform/PlatformFlavour.h"
@@ -34,229 +39,22 @@
 namespace kzm {
 namespace {
 
-enum class Kind { Group, Plain, Label, Button, Image, Field };
+using Kind = Placement::Kind;
 
-struct Placement
-{
-    Kind kind;
-    const char *name;
-    const char *parent;  // nullptr: the window's central area
-    const char *caption; // fields take theirs from the field table
-    int x, y, w, h;      // pixels at 96 dots per inch
-};
-
-// Parents come before their children. The tab frames lie over the tab
-// strip's page area, right of the left column; the deathmatch-only and
-// CTF-only parts of the Bots/Teams tab share one band, as only one game type
-// shows at a time.
-const Placement kPlacements[] = {
-    {Kind::Plain, "fraGeneralTab", nullptr, "", 86, 28, 292, 240},
-    {Kind::Plain, "fraBotsTeamsTab", nullptr, "", 86, 28, 292, 240},
-    {Kind::Plain, "fraDMFlagsTab", nullptr, "", 86, 28, 292, 240},
-    {Kind::Plain, "fraOptionsTab", nullptr, "", 86, 28, 292, 240},
-    {Kind::Plain, "fraAdvancedTab", nullptr, "", 86, 28, 292, 240},
-
+// Outside the tabs: the left column and the bottom row.
+const Placement kOutside[] = {
     // Left column and bottom row.
-    {Kind::Button, "cmdLaunch", nullptr, "LAUNCH!", 6, 30, 74, 116},
+    {Kind::Button, "cmdLaunch", nullptr, "LAUNCH!", 6, 30, 74, 116, "Launch Quake II"},
     {Kind::Group, "fraGame", nullptr, "Game", 6, 150, 74, 66},
-    {Kind::Field, "optDM", "fraGame", nullptr, 8, 18, 60, 19},
-    {Kind::Field, "optCTF", "fraGame", nullptr, 8, 40, 60, 19},
-    {Kind::Field, "chkAddBatch", nullptr, nullptr, 6, 273, 88, 19},
-    {Kind::Field, "chkClose", nullptr, nullptr, 98, 273, 120, 19},
-    {Kind::Field, "chkShowCom", nullptr, nullptr, 222, 273, 156, 19},
-
-    // General tab.
-    // "No Route File Found" needs the frame a little wider than its map box,
-    // and the buttons beside it a little narrower.
-    {Kind::Group, "fraMap", "fraGeneralTab", "Map", 4, 0, 188, 88},
-    {Kind::Field, "cmbMap", "fraMap", nullptr, 8, 17, 164, 22},
-    {Kind::Label, "lblMapNames", "fraMap", "", 8, 40, 174, 14},
-    {Kind::Label, "lblMapNames2", "fraMap", "", 8, 54, 174, 14},
-    {Kind::Label, "lblCTF", "fraMap", "  CTF Map!", 8, 69, 64, 14},
-    {Kind::Label, "lblRoutes", "fraMap", "", 72, 69, 110, 14},
-    {Kind::Button, "cmdAddRemMaps", "fraGeneralTab", "Maps...", 196, 6, 92, 24},
-    {Kind::Button, "cmdEditMapsList", "fraGeneralTab", "Edit Maps List", 196, 34, 92, 24},
-    {Kind::Field, "chkRandMaps", "fraGeneralTab", nullptr, 6, 90, 200, 19},
-    {Kind::Group, "fraFragLimit", "fraGeneralTab", "Frag Limit", 4, 112, 92, 46},
-    {Kind::Field, "cmbFragL", "fraFragLimit", nullptr, 8, 18, 76, 22},
-    {Kind::Group, "fraTimeLimit", "fraGeneralTab", "Time Limit", 100, 112, 92, 46},
-    {Kind::Field, "cmbTimeL", "fraTimeLimit", nullptr, 8, 18, 76, 22},
-    {Kind::Group, "fraCaptureLimit", "fraGeneralTab", "Capture Limit", 196, 112, 92, 46},
-    {Kind::Field, "cmbCaptureL", "fraCaptureLimit", nullptr, 8, 18, 76, 22},
-    {Kind::Label, "lblAddAConfig", "fraGeneralTab", "Add a config file", 6, 162, 138, 14},
-    {Kind::Field, "cmbConfigFiles", "fraGeneralTab", nullptr, 6, 176, 138, 22},
-    {Kind::Label, "lblMaxClients", "fraGeneralTab", "Max Clients", 150, 162, 138, 14},
-    {Kind::Field, "cmbMaxCli", "fraGeneralTab", nullptr, 150, 176, 64, 22},
-    {Kind::Label, "lblFreeClients", "fraGeneralTab", "Free Clients", 6, 200, 138, 14},
-    {Kind::Field, "cmbSetBotFreCli", "fraGeneralTab", nullptr, 6, 214, 64, 22},
-    {Kind::Label, "lblClientSideLag", "fraGeneralTab", "Client Side Lag 1-1000", 150, 200, 138, 14},
-    {Kind::Field, "txtCliLag", "fraGeneralTab", nullptr, 150, 214, 64, 22},
-
-    // Bots/Teams tab.
-    {Kind::Group, "fraBotSkill", "fraBotsTeamsTab", "Bot Skill", 4, 0, 140, 64},
-    {Kind::Field, "cmbBotSkill", "fraBotSkill", nullptr, 8, 18, 44, 22},
-    {Kind::Label, "lblSkillLevel", "fraBotSkill", "", 56, 21, 80, 14},
-    {Kind::Field, "chkAutoSkill", "fraBotSkill", nullptr, 8, 42, 80, 19},
-    {Kind::Label, "lblAuton", "fraBotSkill", " On", 88, 44, 40, 14},
-    {Kind::Group, "fraSpawnRandomBots", "fraBotsTeamsTab", "Spawn Random Bots", 148, 0, 140, 64},
-    {Kind::Field, "cmbBotNum", "fraSpawnRandomBots", nullptr, 8, 18, 56, 22},
-    {Kind::Plain, "fraTeamPlay", "fraBotsTeamsTab", "", 4, 68, 284, 42},
-    {Kind::Field, "chkTeamPlay", "fraTeamPlay", nullptr, 4, 1, 120, 19},
-    {Kind::Label, "lblPPT", "fraTeamPlay", "Players per Team", 4, 24, 96, 14},
-    {Kind::Field, "cmbPPT", "fraTeamPlay", nullptr, 104, 20, 48, 22},
-    {Kind::Label, "lblTeamplayOn", "fraBotsTeamsTab",
-     "Teamplay is enabled. For it to work correctly you need to spawn teams or join and addteams upon "
-     "startup.",
-     8, 114, 280, 44},
-    {Kind::Plain, "fraCTFOptions", "fraBotsTeamsTab", "", 4, 68, 284, 102},
-    {Kind::Label, "lblCTFAutoTeams", "fraCTFOptions", "CTF Auto Teams", 4, 4, 90, 14},
-    {Kind::Field, "cmbCtfNum", "fraCTFOptions", nullptr, 96, 0, 48, 22},
-    {Kind::Label, "lblSpecialTeams", "fraCTFOptions", "Special Teams", 4, 29, 90, 14},
-    {Kind::Field, "cmbSpecialTeams", "fraCTFOptions", nullptr, 96, 25, 48, 22},
-    {Kind::Field, "chkHumanOnly", "fraCTFOptions", nullptr, 4, 53, 140, 19},
-    {Kind::Field, "chkPlayerid", "fraCTFOptions", nullptr, 4, 77, 170, 19},
-    {Kind::Field, "chkAdvGrap", "fraCTFOptions", nullptr, 150, 0, 132, 19},
-    {Kind::Field, "dmflags_70", "fraCTFOptions", nullptr, 150, 19, 132, 19},
-    {Kind::Field, "dmflags_71", "fraCTFOptions", nullptr, 150, 38, 132, 19},
-    {Kind::Field, "dmflags_72", "fraCTFOptions", nullptr, 150, 57, 132, 19},
-    {Kind::Image, "imgCTFIcon", "fraCTFOptions", "", 252, 78, 22, 22},
-    {Kind::Group, "fraBotTeamEditor", "fraBotsTeamsTab", "Bot/Team Editor", 4, 170, 284, 68},
-    {Kind::Button, "TeamConfig", "fraBotTeamEditor", "Teams...", 8, 16, 132, 22},
-    {Kind::Button, "BotConfig", "fraBotTeamEditor", "Bots...", 144, 16, 132, 22},
-    {Kind::Button, "BotFactory", "fraBotTeamEditor", "Bot Factory...", 8, 41, 132, 22},
-    {Kind::Button, "GamePlay", "fraBotTeamEditor", "Spawn Specific...", 144, 41, 132, 22},
-
-    // DM Flags tab: two columns.
-    {Kind::Field, "dmflags_1", "fraDMFlagsTab", nullptr, 8, 6, 136, 19},
-    {Kind::Field, "dmflags_2", "fraDMFlagsTab", nullptr, 8, 34, 136, 19},
-    {Kind::Field, "dmflags_4", "fraDMFlagsTab", nullptr, 8, 62, 136, 19},
-    {Kind::Field, "dmflags_8", "fraDMFlagsTab", nullptr, 8, 90, 136, 19},
-    {Kind::Field, "dmflags_16", "fraDMFlagsTab", nullptr, 8, 118, 136, 19},
-    {Kind::Field, "dmflags_32", "fraDMFlagsTab", nullptr, 8, 146, 136, 19},
-    {Kind::Field, "dmflags_64", "fraDMFlagsTab", nullptr, 8, 174, 136, 19},
-    {Kind::Field, "dmflags_128", "fraDMFlagsTab", nullptr, 8, 202, 136, 19},
-    {Kind::Field, "dmflags_256", "fraDMFlagsTab", nullptr, 150, 6, 136, 19},
-    {Kind::Field, "dmflags_512", "fraDMFlagsTab", nullptr, 150, 34, 136, 19},
-    {Kind::Field, "dmflags_1024", "fraDMFlagsTab", nullptr, 150, 62, 136, 19},
-    {Kind::Field, "dmflags_2048", "fraDMFlagsTab", nullptr, 150, 90, 136, 19},
-    {Kind::Field, "dmflags_4096", "fraDMFlagsTab", nullptr, 150, 118, 136, 19},
-    {Kind::Field, "dmflags_8192", "fraDMFlagsTab", nullptr, 150, 146, 136, 19},
-    {Kind::Field, "dmflags_16384", "fraDMFlagsTab", nullptr, 150, 174, 136, 19},
-    {Kind::Field, "dmflags_6", "fraDMFlagsTab", nullptr, 150, 202, 136, 19},
-
-    // Options tab: one column.
-    {Kind::Field, "chkVWep", "fraOptionsTab", nullptr, 8, 4, 280, 19},
-    {Kind::Field, "chkAllowClient", "fraOptionsTab", nullptr, 8, 29, 280, 19},
-    {Kind::Field, "chkAlCheat", "fraOptionsTab", nullptr, 8, 54, 280, 19},
-    {Kind::Field, "chkCalcNodes", "fraOptionsTab", nullptr, 8, 79, 280, 19},
-    {Kind::Field, "chkBotChat", "fraOptionsTab", nullptr, 8, 104, 280, 19},
-    {Kind::Field, "chkShowConnect", "fraOptionsTab", nullptr, 8, 129, 280, 19},
-    {Kind::Field, "chkConsoleLog", "fraOptionsTab", nullptr, 8, 154, 280, 19},
-    {Kind::Field, "chkDedServ", "fraOptionsTab", nullptr, 8, 179, 280, 19},
-    {Kind::Button, "cmdVWepEditor", "fraOptionsTab", "VWep Editor...", 8, 206, 110, 24},
-
-    // Advanced tab.
-    {Kind::Group, "fraRouting", "fraAdvancedTab", "Routing", 4, 0, 166, 120},
-    {Kind::Field, "chkCalcNodes2", "fraRouting", nullptr, 6, 16, 158, 19},
-    {Kind::Field, "chkShowPaths", "fraRouting", nullptr, 6, 36, 158, 19},
-    {Kind::Field, "chkBotDebugNodes", "fraRouting", nullptr, 6, 56, 158, 19},
-    {Kind::Label, "lblBotOptimize", "fraRouting", "Bot Optimize (default 1200)", 6, 78, 158, 14},
-    {Kind::Field, "txtBotOptimize", "fraRouting", nullptr, 6, 94, 60, 22},
-    {Kind::Group, "fraCameraMode", "fraAdvancedTab", "Camera Mode", 174, 0, 114, 120},
-    {Kind::Field, "chkCamMode", "fraCameraMode", nullptr, 6, 16, 72, 19},
-    {Kind::Label, "lblCamOn", "fraCameraMode", "On", 80, 19, 28, 14},
-    {Kind::Field, "optCamNormal", "fraCameraMode", nullptr, 6, 40, 104, 19},
-    {Kind::Field, "optCamFollow", "fraCameraMode", nullptr, 6, 62, 104, 19},
-    {Kind::Group, "fraGameDir", "fraAdvancedTab", "Mod/Game Directory", 4, 120, 284, 46},
-    {Kind::Field, "cmbGameDir", "fraGameDir", nullptr, 8, 18, 200, 22},
-    {Kind::Button, "cmdAddGameDir", "fraGameDir", "Add", 214, 17, 62, 23},
-    {Kind::Field, "chkEditCom", "fraAdvancedTab", nullptr, 6, 168, 280, 19},
-    {Kind::Label, "lblExtraSettings", "fraAdvancedTab",
-     "Enter extra command line settings here. ( +set in_initjoy 0 )", 6, 188, 282, 28},
-    {Kind::Field, "txtExtraCom", "fraAdvancedTab", nullptr, 6, 216, 282, 22},
-};
-
-struct ToolTip
-{
-    const char *name;
-    const char *text;
-};
-
-const ToolTip kToolTips[] = {
-    {"cmdLaunch", "Launch Quake II"},
-    {"optDM", "DeathMatch"},
-    {"optCTF", "Capture The Flag"},
-    {"chkAddBatch",
+    {Kind::Field, "optDM", "fraGame", nullptr, 8, 18, 60, 19, "DeathMatch"},
+    {Kind::Field, "optCTF", "fraGame", nullptr, 8, 40, 60, 19, "Capture The Flag"},
+    {Kind::Field, "chkAddBatch", nullptr, nullptr, 6, 273, 88, 19,
      "Loads in the 3dfx settings from your kzm3dfx batch file when you launch. To edit the settings "
      "goto Edit in the menu."},
-    {"chkClose", "Closes down KZM when you click on the launch button."},
-    {"chkShowCom", "Shows the current command line below."},
-    {"txtComLine", "Look under the Advanced tab to edit the command line."},
-    // General tab.
-    {"lblMapNames", "Name of the map in the map drop down box."},
-    {"lblCTF", "The map currently listed in the map box is a known CTF map."},
-    {"cmdAddRemMaps", "Add or Remove Maps"},
-    {"cmdEditMapsList", "Edit the Maps List"},
-    {"chkRandMaps", "Random Map progression of maps in the maps list."},
-    {"cmbFragL", "Sets the fraglimit."},
-    {"cmbTimeL", "Sets the timelimit."},
-    {"cmbCaptureL", "Sets the flag capturelimit for CTF games."},
-    {"cmbConfigFiles", "Extra configuration file to be loaded with game."},
-    {"cmbMaxCli", "Sets the maximum number of players that you can have."},
-    {"cmbSetBotFreCli", "Specifies the number of client positions to keep open."},
-    {"txtCliLag", "Adds latency to your controls."},
-    // Bots/Teams tab.
-    {"cmbBotSkill", "Bots Skill"},
-    {"chkAutoSkill", "Automatic skill adjustment."},
-    {"cmbBotNum", "Defines the number of random bots to spawn."},
-    {"chkTeamPlay", "Turns on Teamplay."},
-    {"cmbPPT", "Specifies the maximum number of players that are allowed to join each team."},
-    {"cmbCtfNum", "Sets the ideal number of players per team for CTF games."},
-    {"cmbSpecialTeams", "When set to 1 each human will have 1 bot to play against."},
-    {"chkHumanOnly", "Only humans will be allowed in a team and bots in the other team."},
-    {"chkPlayerid", "Displays the players name and skin in hud when in your crosshair."},
-    {"chkAdvGrap", "Turns on the Advanced Grapple use for the bots. A.K.A. Tarzan"},
-    {"TeamConfig", "Team Configuration"},
-    {"BotConfig", "Edit, Add or Delete Bots"},
-    {"BotFactory", "Bot Factory makes bots for models/skins."},
-    {"GamePlay", "Spawns Specific Bots/Teams"},
-    // Options tab.
-    {"chkVWep", "View weapons patch enables you to see other players weapons."},
-    {"chkAllowClient", "Client side commands."},
-    {"chkAlCheat", "Allow cheat codes."},
-    {"chkCalcNodes", "Bot learning"},
-    {"cmdVWepEditor", "Viewable Weapons Editor"},
-    {"chkBotChat", "Bot Chatting"},
-    {"chkShowConnect", "Shows banner to clients upon connecting."},
-    {"chkConsoleLog", "Generates output of qconsole.log to tarvex directory."},
-    {"chkDedServ", "Dedicated Server"},
-    // Advanced tab.
-    {"chkCalcNodes2", "Bot learning"},
-    {"chkShowPaths", "Green Line Debugger"},
-    {"chkBotDebugNodes", "List items unreachable by bots in console and makes them glow red."},
-    {"txtBotOptimize", "Speeds up the optimization process."},
-    {"chkCamMode", "Lets you sit back and watch the action. Cannot be turned off once you're in the game."},
-    {"optCamNormal", "Automatically moves around the level to where the action is."},
-    {"optCamFollow",
-     "Gives you control over who the camera focuses on. Use the ATTACK button to cycle through players."},
-    {"fraGameDir",
-     "This is the directory that KZM will use to launch from. You must have the correct mod installed "
-     "to use this."},
-    {"cmbGameDir",
-     "This is the directory that KZM will use to launch from. You can enter alternate directory names "
-     "for mods here."},
-    {"cmdAddGameDir", "Type the mod directory in and then click here to save it to the list."},
-    {"chkEditCom", "This will display the command line if you want to edit it before launching."},
-    {"txtExtraCom", "Add extra commands in here. They will be saved when you launch."},
+    {Kind::Field, "chkClose", nullptr, nullptr, 98, 273, 120, 19,
+     "Closes down KZM when you click on the launch button."},
+    {Kind::Field, "chkShowCom", nullptr, nullptr, 222, 273, 156, 19, "Shows the current command line below."},
 };
-
-QString toolTipOf(const char *name)
-{
-    for (const ToolTip &tip : kToolTips)
-        if (qstrcmp(tip.name, name) == 0)
-            return QString::fromUtf8(tip.text);
-    return QString();
-}
 
 const char *const kTabs[] = {"General", "Bots/Teams", "DM Flags", "Options", "Advanced"};
 const char *const kTabFrames[] = {"fraGeneralTab", "fraBotsTeamsTab", "fraDMFlagsTab", "fraOptionsTab",
@@ -267,41 +65,26 @@ QString latin(const char *text)
     return QString::fromLatin1(text);
 }
 
-// The tab whose frame holds a placement: 0 to 4, or -1 for the frames
-// themselves and everything outside them.
-int tabOf(const Placement &p)
-{
-    static const QHash<QByteArrayView, int> tabs = [] {
-        QHash<QByteArrayView, int> t;
-        for (const Placement &q : kPlacements) {
-            int tab = -1;
-            if (q.parent) {
-                const auto frame = std::find_if(std::begin(kTabFrames), std::end(kTabFrames),
-                                                [&](const char *f) { return qstrcmp(f, q.parent) == 0; });
-                tab = frame != std::end(kTabFrames) ? int(frame - std::begin(kTabFrames))
-                                                    : t.value(QByteArrayView(q.parent), -1);
-            }
-            t.insert(QByteArrayView(q.name), tab);
-        }
-        return t;
-    }();
-    return tabs.value(QByteArrayView(p.name), -1);
-}
-
-int tabOf(const char *name)
-{
-    for (const Placement &p : kPlacements)
-        if (qstrcmp(p.name, name) == 0)
-            return tabOf(p);
-    return -1;
-}
-
-QString placementCaption(const Placement &p)
-{
-    return QString::fromUtf8(p.caption);
-}
-
 } // namespace
+
+std::span<const Placement> placementsOf(Tab tab)
+{
+    switch (tab) {
+    case Tab::General:
+        return GeneralPage::placements();
+    case Tab::BotsTeams:
+        return BotsTeamsPage::placements();
+    case Tab::DMFlags:
+        return DMFlagsPage::placements();
+    case Tab::Options:
+        return OptionsPage::placements();
+    case Tab::Advanced:
+        return AdvancedPage::placements();
+    case Tab::Outside:
+        break;
+    }
+    return kOutside;
+}
 
 MainWindow::MainWindow(LaunchSettings &settings, LaunchViewState &view, GameLocation &location,
                        UserSeam &user, const PlatformFlavour &flavour, QWidget *parent)
@@ -318,7 +101,7 @@ MainWindow::MainWindow(LaunchSettings &settings, LaunchViewState &view, GameLoca
 
     buildControls();
     connect(&m_view, &LaunchViewState::itemChanged, this, &MainWindow::applyViewItem);
-    setUpControls(-1);
+    setUpOutside();
     buildTab(0);
     buildMenus();
 
@@ -339,9 +122,14 @@ template <typename T> T *MainWindow::named(const char *name) const
     // searched. A control of a tab not built yet is null.
     if (QWidget *placed = m_placed.value(QByteArrayView(name)))
         return qobject_cast<T *>(placed);
-    if (std::any_of(std::begin(kPlacements), std::end(kPlacements),
-                    [name](const Placement &p) { return qstrcmp(p.name, name) == 0; }))
-        return nullptr;
+    for (int tab = 0; tab < int(TabCount); ++tab) {
+        const auto &placements = placementsOf(Tab(tab));
+        if (std::none_of(placements.begin(), placements.end(),
+                         [name](const Placement &p) { return qstrcmp(p.name, name) == 0; }) &&
+            qstrcmp(kTabFrames[tab], name) != 0)
+            continue;
+        return m_pages[size_t(tab)] ? m_pages[size_t(tab)]->template placed<T>(name) : nullptr;
+    }
     return findChild<T *>(latin(name));
 }
 
@@ -361,19 +149,16 @@ void MainWindow::buildControls()
         m_tabStrip->addTab(new QWidget, latin(tab));
     connect(m_tabStrip, &QTabWidget::currentChanged, this, &MainWindow::selectTab);
 
-    m_placed.reserve(std::size(kPlacements));
     // The window opens on the first tab; the others are built when first
     // chosen, which spares the start most of the window's controls.
-    buildPlacements(-1);
-    for (const char *name : kTabFrames)
-        m_tabFrames << m_placed.value(QByteArrayView(name));
+    buildPlacements(kOutside, central, m_fields, m_placed);
 }
 
 void MainWindow::buildCommandLineBox()
 {
     m_comLine = new QPlainTextEdit(centralWidget());
     m_comLine->setObjectName(QStringLiteral("txtComLine"));
-    m_comLine->setToolTip(toolTipOf("txtComLine"));
+    m_comLine->setToolTip(QStringLiteral("Look under the Advanced tab to edit the command line."));
     m_comLine->setReadOnly(true);
     m_comLine->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_comLine->setGeometry(0, pixels(InnerHeight), pixels(InnerWidth), pixels(1095));
@@ -388,147 +173,83 @@ void MainWindow::buildCommandLineBox()
     m_comLine->setVisible(m_view.isOn(LaunchViewState::Item::ComLine));
     // Last in the keyboard order, after the controls of every tab built.
     for (int tab = int(TabCount) - 1; tab >= 0; --tab) {
-        if (m_tabBuilt[size_t(tab)] && m_lastFocusOfTab[size_t(tab)]) {
+        if (m_pages[size_t(tab)] && m_lastFocusOfTab[size_t(tab)]) {
             QWidget::setTabOrder(m_lastFocusOfTab[size_t(tab)], m_comLine);
             break;
         }
     }
 }
 
-QList<QWidget *> MainWindow::buildPlacements(int tab)
+void MainWindow::setUpOutside()
 {
-    QList<QWidget *> built;
-    QCompleter standInCompleter;
-    for (const Placement &p : kPlacements) {
-        if (tabOf(p) != tab)
-            continue;
-        QWidget *parent = p.parent ? m_placed.value(QByteArrayView(p.parent)) : centralWidget();
-        Q_ASSERT(parent);
-        QWidget *w = nullptr;
-        switch (p.kind) {
-        case Kind::Group:
-            w = new QGroupBox(placementCaption(p), parent);
-            break;
-        case Kind::Plain: {
-            auto *frame = new QFrame(parent);
-            frame->setFrameShape(QFrame::NoFrame);
-            w = frame;
-            break;
-        }
-        case Kind::Label: {
-            auto *label = new QLabel(placementCaption(p), parent);
-            label->setWordWrap(p.h > 20);
-            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-            w = label;
-            break;
-        }
-        case Kind::Button:
-            w = new QPushButton(placementCaption(p), parent);
-            break;
-        case Kind::Image: {
-            auto *image = new QLabel(parent);
-            image->setPixmap(ctfFlagPixmap(p.w));
-            w = image;
-            break;
-        }
-        case Kind::Field: {
-            const FieldDef *def = nullptr;
-            for (const FieldDef &f : launchFields())
-                if (qstrcmp(f.name, p.name) == 0)
-                    def = &f;
-            Q_ASSERT(def);
-            w = m_fields.create(*def, parent, standInCompleter);
-            break;
-        }
-        }
-        w->setObjectName(latin(p.name));
-        w->setGeometry(p.x, p.y, p.w, p.h);
-        m_placed.insert(QByteArrayView(p.name), w);
-        built << w;
-    }
-    return built;
+    connect(named<QPushButton>("cmdLaunch"), &QPushButton::clicked, this, &MainWindow::launchRequested);
+    applyEveryViewItem();
 }
 
-void MainWindow::setUpControls(int tab)
+void MainWindow::applyEveryViewItem()
 {
-    const auto here = [tab](const char *name) { return tabOf(name) == tab; };
-
-    if (here("lblMapNames")) {
-        m_lblMapNames = named<QLabel>("lblMapNames");
-        m_lblMapNames2 = named<QLabel>("lblMapNames2");
-        m_lblCTF = named<QLabel>("lblCTF");
-        m_lblRoutes = named<QLabel>("lblRoutes");
-        QPalette red = m_lblCTF->palette();
-        red.setColor(QPalette::WindowText, Qt::red);
-        m_lblCTF->setPalette(red);
-        m_lblCTF->hide();
-        m_lblRoutes->setMouseTracking(true);
-        for (QLabel *label : {m_lblMapNames, m_lblMapNames2, m_lblRoutes})
-            label->installEventFilter(this);
-    }
-
-    for (const char *name : {"TeamConfig", "BotConfig", "BotFactory", "GamePlay"}) {
-        if (!here(name))
-            continue;
-        QWidget *button = named<QWidget>(name);
-        button->setEnabled(m_botEditorsEnabled);
-        m_botEditors << button;
-    }
-
-    const std::pair<const char *, void (MainWindow::*)()> buttons[] = {
-        {"cmdLaunch", &MainWindow::launchRequested},
-        {"cmdAddRemMaps", &MainWindow::addRemoveMapsRequested},
-        {"cmdEditMapsList", &MainWindow::mapsListRequested},
-        {"TeamConfig", &MainWindow::teamsRequested},
-        {"BotConfig", &MainWindow::botsRequested},
-        {"BotFactory", &MainWindow::factoryRequested},
-        {"GamePlay", &MainWindow::spawnRequested},
-        {"cmdVWepEditor", &MainWindow::vwepRequested},
-        {"cmdAddGameDir", &MainWindow::addGameDirRequested},
-    };
-    for (const auto &[name, signal] : buttons)
-        if (here(name))
-            connect(named<QPushButton>(name), &QPushButton::clicked, this, signal);
-
-    if (here("cmbBotSkill"))
-        control(FieldId::cmbBotSkill)->installEventFilter(this);
-    if (here("lblSkillLevel")) {
-        auto *skill = named<QLabel>("lblSkillLevel");
-        skill->setText(m_view.skillLevel());
-        connect(&m_view, &LaunchViewState::skillLevelChanged, skill, &QLabel::setText);
-    }
-
-    for (const FieldDef &field : launchFields())
-        if (here(field.name))
-            m_fields.bind(field);
-    for (const ToolTip &tip : kToolTips) {
-        // The command line box takes its tip when it is made.
-        if (!here(tip.name) || qstrcmp(tip.name, "txtComLine") == 0)
-            continue;
-        QWidget *w = named<QWidget>(tip.name);
-        Q_ASSERT(w);
-        if (w)
-            w->setToolTip(QString::fromUtf8(tip.text));
-    }
     using Item = LaunchViewState::Item;
     for (int i = 0; i < int(Item::Count); ++i)
         applyViewItem(Item(i), m_view.isOn(Item(i)));
 }
 
+LaunchPage *MainWindow::makePage(Tab tab)
+{
+    QWidget *area = centralWidget();
+    switch (tab) {
+    case Tab::General: {
+        auto *page = new GeneralPage(m_fields, area);
+        connect(page, &GeneralPage::addRemoveMapsRequested, this, &MainWindow::addRemoveMapsRequested);
+        connect(page, &GeneralPage::mapsListRequested, this, &MainWindow::mapsListRequested);
+        connect(page, &GeneralPage::mapNamesClicked, this, &MainWindow::mapNamesClicked);
+        connect(page, &GeneralPage::routesHovered, this, &MainWindow::routesHovered);
+        m_general = page;
+        return page;
+    }
+    case Tab::BotsTeams: {
+        auto *page = new BotsTeamsPage(m_fields, m_view, area);
+        page->setBotEditorsEnabled(m_botEditorsEnabled);
+        connect(page, &BotsTeamsPage::teamsRequested, this, &MainWindow::teamsRequested);
+        connect(page, &BotsTeamsPage::botsRequested, this, &MainWindow::botsRequested);
+        connect(page, &BotsTeamsPage::factoryRequested, this, &MainWindow::factoryRequested);
+        connect(page, &BotsTeamsPage::spawnRequested, this, &MainWindow::spawnRequested);
+        connect(page, &BotsTeamsPage::botSkillFocusLost, this, &MainWindow::botSkillFocusLost);
+        m_botsTeams = page;
+        return page;
+    }
+    case Tab::DMFlags:
+        return new DMFlagsPage(m_fields, area);
+    case Tab::Options: {
+        auto *page = new OptionsPage(m_fields, area);
+        connect(page, &OptionsPage::vwepRequested, this, &MainWindow::vwepRequested);
+        return page;
+    }
+    case Tab::Advanced: {
+        auto *page = new AdvancedPage(m_fields, area);
+        connect(page, &AdvancedPage::addGameDirRequested, this, &MainWindow::addGameDirRequested);
+        return page;
+    }
+    case Tab::Outside:
+        break;
+    }
+    return nullptr;
+}
+
 void MainWindow::buildTab(int tab)
 {
-    const QList<QWidget *> built = buildPlacements(tab);
-    setUpControls(tab);
-    m_tabBuilt[size_t(tab)] = true;
+    LaunchPage *page = makePage(Tab(tab));
+    m_pages[size_t(tab)] = page;
+    page->setVisible(m_tabStrip->currentIndex() == tab);
+    applyEveryViewItem();
 
     // Keyboard order as if every tab had been built at once: the new controls
     // come after those of the nearest built tab before this one. Each control
     // taking the focus moves with whatever belongs to it (a list's line edit).
     QWidget *after = nullptr;
     for (int before = tab - 1; before >= 0 && !after; --before)
-        if (m_tabBuilt[size_t(before)])
+        if (m_pages[size_t(before)])
             after = m_lastFocusOfTab[size_t(before)];
-    for (QWidget *w : built) {
+    for (QWidget *w : page->controls()) {
         if (w->focusPolicy() == Qt::NoFocus)
             continue;
         if (after)
@@ -540,9 +261,8 @@ void MainWindow::buildTab(int tab)
 
 void MainWindow::buildEveryTab()
 {
-    static_assert(std::size(kTabs) == TabCount && std::size(kTabFrames) == TabCount);
     for (int tab = 0; tab < int(TabCount); ++tab)
-        if (!m_tabBuilt[size_t(tab)])
+        if (!m_pages[size_t(tab)])
             buildTab(tab);
 }
 
@@ -757,10 +477,11 @@ void MainWindow::applyOuterHeight()
 
 void MainWindow::selectTab(int index)
 {
-    if (index >= 0 && index < int(TabCount) && !m_tabBuilt[size_t(index)])
+    if (index >= 0 && index < int(TabCount) && !m_pages[size_t(index)])
         buildTab(index);
-    for (int i = 0; i < m_tabFrames.size(); ++i)
-        m_tabFrames[i]->setVisible(i == index);
+    for (int i = 0; i < int(TabCount); ++i)
+        if (m_pages[size_t(i)])
+            m_pages[size_t(i)]->setVisible(i == index);
     if (m_tabStrip->currentIndex() != index)
         m_tabStrip->setCurrentIndex(index);
 }
@@ -780,34 +501,30 @@ QString MainWindow::commandLine() const
 void MainWindow::enableBotEditors()
 {
     m_botEditorsEnabled = true;
-    for (QWidget *button : m_botEditors)
-        button->setEnabled(true);
+    if (m_botsTeams)
+        m_botsTeams->setBotEditorsEnabled(true);
     for (const char *name : {"mnuGotoTeams", "mnuGotoBots", "mnuGotoBotFactory", "mnuGotoSpawnSpecific"})
         named<QAction>(name)->setEnabled(true);
 }
 
 void MainWindow::setMapTitles(const QString &first, const QString &second)
 {
-    setWholeCaption(m_lblMapNames, first);
-    setWholeCaption(m_lblMapNames2, second);
+    m_general->setMapTitles(first, second);
 }
 
 void MainWindow::setCtfMarkerVisible(bool visible)
 {
-    m_lblCTF->setVisible(visible);
+    m_general->setCtfMarkerVisible(visible);
 }
 
 void MainWindow::setRoutes(const QString &caption, const QColor &colour)
 {
-    m_lblRoutes->setText(caption);
-    QPalette pal = m_lblRoutes->palette();
-    pal.setColor(QPalette::WindowText, colour);
-    m_lblRoutes->setPalette(pal);
+    m_general->setRoutes(caption, colour);
 }
 
 void MainWindow::setRoutesToolTip(const QString &text)
 {
-    m_lblRoutes->setToolTip(text);
+    m_general->setRoutesToolTip(text);
 }
 
 QAction *MainWindow::savedEntry(int index)
@@ -870,19 +587,6 @@ void MainWindow::showAbout()
 {
     AboutDialog about(m_user, this);
     about.exec();
-}
-
-bool MainWindow::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::FocusOut && watched == control(FieldId::cmbBotSkill)) {
-        emit botSkillFocusLost();
-    } else if (event->type() == QEvent::MouseMove && watched == m_lblRoutes) {
-        emit routesHovered();
-    } else if (event->type() == QEvent::MouseButtonRelease &&
-               (watched == m_lblMapNames || watched == m_lblMapNames2)) {
-        emit mapNamesClicked();
-    }
-    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::showEvent(QShowEvent *event)

@@ -2,6 +2,7 @@
 
 #include "app/MirroredToggles.h"
 #include "app/ui/FieldBinder.h"
+#include "app/ui/GeneralPage.h"
 #include "launch/LaunchFields.h"
 #include "launch/LaunchViewState.h"
 
@@ -22,7 +23,9 @@ class QTabWidget;
 
 namespace kzm {
 
+class BotsTeamsPage;
 class GameLocation;
+class LaunchPage;
 class LaunchSettings;
 class UserSeam;
 struct PlatformFlavour;
@@ -74,10 +77,10 @@ public:
     void buildEveryTab();
 
     // The map labels of the General tab.
-    QLabel *mapNamesLabel() const { return m_lblMapNames; }
-    QLabel *mapNames2Label() const { return m_lblMapNames2; }
-    QLabel *ctfLabel() const { return m_lblCTF; }
-    QLabel *routesLabel() const { return m_lblRoutes; }
+    QLabel *mapNamesLabel() const { return m_general->mapNamesLabel(); }
+    QLabel *mapNames2Label() const { return m_general->mapNames2Label(); }
+    QLabel *ctfLabel() const { return m_general->ctfLabel(); }
+    QLabel *routesLabel() const { return m_general->routesLabel(); }
     void setMapTitles(const QString &first, const QString &second);
     void setCtfMarkerVisible(bool visible);
     void setRoutes(const QString &caption, const QColor &colour);
@@ -118,17 +121,15 @@ signals:
     void routesHovered();
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
     void buildControls();
-    // Creates the placements of one tab (-1: the frames and all outside
-    // them), in table order.
-    QList<QWidget *> buildPlacements(int tab);
-    // Binds, connects and sets up the controls of one tab just created.
-    void setUpControls(int tab);
+    // Connects and sets up the controls outside the tabs.
+    void setUpOutside();
+    LaunchPage *makePage(Tab tab);
     void buildTab(int tab);
+    void applyEveryViewItem();
     void applyViewItem(LaunchViewState::Item item, bool on);
     void buildMenus();
     void buildEditMenu(QMenu *menu);
@@ -149,20 +150,17 @@ private:
     MirroredToggles m_toggles;
 
     FieldBinder m_fields;
-    // Every control of the placement table by its name; the names are static texts.
+    // The controls outside the tabs by their names; the names are static texts.
     QHash<QByteArrayView, QWidget *> m_placed;
     QTabWidget *m_tabStrip = nullptr;
-    QList<QWidget *> m_tabFrames;
     QPlainTextEdit *m_comLine = nullptr;
     QString m_comLineText;
-    QLabel *m_lblMapNames = nullptr;
-    QLabel *m_lblMapNames2 = nullptr;
-    QLabel *m_lblCTF = nullptr;
-    QLabel *m_lblRoutes = nullptr;
-    QList<QWidget *> m_botEditors;
     bool m_botEditorsEnabled = false;
     static constexpr size_t TabCount = 5;
-    std::array<bool, TabCount> m_tabBuilt{};
+    // The pages of the tabs, each made when its tab is first chosen.
+    std::array<LaunchPage *, TabCount> m_pages{};
+    GeneralPage *m_general = nullptr;
+    BotsTeamsPage *m_botsTeams = nullptr;
     std::array<QWidget *, TabCount> m_lastFocusOfTab{}; // the last control of each built tab taking the focus
     std::array<std::array<QAction *, 2>, MirroredToggles::Count> m_toggleItems{};
     QMenu *m_savesMenu = nullptr;
