@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ProcessLauncher.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -10,7 +12,6 @@ namespace kzm {
 
 class GameLocation;
 class LaunchSettings;
-class ProcessLauncher;
 class SettingsLocation;
 class UserSeam;
 struct PlatformFlavour;
@@ -52,14 +53,13 @@ public:
 
     // The texts of kzm.cfg and of the launch batch.
     QString configFileText(const QString &configText) const;
-    QString batchFileText(const QString &launchCommand);
+    QString batchFileText(const LaunchCommand &command);
 
-    // The launch command with its program named as it was found on disk (a
-    // name of another case, a name found on the PATH), when that program can
-    // be started: a file, on POSIX with its run bit or an .exe with wine on the
-    // PATH. Nothing when it cannot; both ways of launching check it first.
-    std::optional<QString> startableCommand(const QString &launchCommand);
-
+    // Names the command's program as it was found on disk (a name of another
+    // case, a name found on the PATH), when that program can be started: a
+    // file, on POSIX with its run bit or an .exe with wine on the PATH. False
+    // when it cannot; both ways of launching check it first.
+    bool makeStartable(LaunchCommand &command);
     QString configFilePath();
     QString batchFilePath();
     QString userBatchFilePath();
@@ -68,9 +68,9 @@ public:
     static QString creditName() { return QStringLiteral("the KZM developers"); }
 
 private:
-    // Names the program the launch command starts: the game location's
-    // executable and directory when it is that one.
-    void reportMissingExecutable(const QString &launchCommand);
+    // Names the program the launch command starts, as it is written there:
+    // the game location's executable and directory when it is that one.
+    void reportMissingExecutable(const std::optional<LaunchCommand> &command);
     bool writeText(const QString &path, const QString &text);
 
     LaunchSettings &m_settings;

@@ -1,6 +1,6 @@
 #include "platform/PlatformFlavour.h"
 
-#include "platform/SystemProcessLauncher.h"
+#include "platform/ProcessLauncher.h"
 
 namespace kzm {
 
@@ -17,22 +17,21 @@ QString PlatformFlavour::join(std::initializer_list<QString> parts) const
     return out;
 }
 
-QString PlatformFlavour::launchBatchText(const QString &userBatchPath, const QString &launchCommand,
+QString PlatformFlavour::launchBatchText(const QString &userBatchPath, const LaunchCommand &command,
                                          const QString &wineProgram) const
 {
     if (isWindows()) {
         const QString crLf = QStringLiteral("\r\n");
-        return QStringLiteral("CALL \"") + userBatchPath + QStringLiteral("\"") + crLf + launchCommand + crLf;
+        return QStringLiteral("CALL \"") + userBatchPath + QStringLiteral("\"") + crLf +
+               commandLineOf(command) + crLf;
     }
     // Inside double quotes the shell still expands $NAME and runs `...`; in
     // single quotes nothing is special but the closing quote. Lines end with
     // LF alone: the shell would take a CR as part of the line's last word.
-    QStringList words;
-    if (const auto invocation = SplitLaunchCommand(launchCommand, wineProgram)) {
-        words << shellQuoted(invocation->program);
-        for (const QString &argument : invocation->arguments)
-            words << shellQuoted(argument);
-    }
+    const ProcessInvocation invocation = posixInvocation(command, wineProgram);
+    QStringList words{shellQuoted(invocation.program)};
+    for (const QString &argument : invocation.arguments)
+        words << shellQuoted(argument);
     return QStringLiteral(". ") + shellQuoted(userBatchPath) + QLatin1Char('\n') +
            words.join(QLatin1Char(' ')) + QLatin1Char('\n');
 }

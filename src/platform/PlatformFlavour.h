@@ -5,6 +5,8 @@
 
 namespace kzm {
 
+struct LaunchCommand;
+
 // The data that differs between the Windows build and the POSIX build. The
 // program uses the flavour of the system it runs on; tests pick either one, so
 // both are exercised on any host.
@@ -44,11 +46,10 @@ struct PlatformFlavour
 
     // The launch batch: runs the user batch, then the launch command. Lines end
     // with CR LF on Windows and with LF in the POSIX shell script. Windows
-    // takes the command line as it stands. The shell script names the program
-    // and each argument in single quotes, as the command line splits into them
-    // (through wineProgram for an .exe when one is given), so that no folder
-    // or word is ever run as shell code.
-    QString launchBatchText(const QString &userBatchPath, const QString &launchCommand,
+    // takes the command as one line. The shell script names the program and
+    // each argument in single quotes (through wineProgram for an .exe when one
+    // is given), so that no folder or word is ever run as shell code.
+    QString launchBatchText(const QString &userBatchPath, const LaunchCommand &command,
                             const QString &wineProgram = QString()) const;
 
     // A word in single quotes for the POSIX shell, a single quote inside

@@ -33,10 +33,10 @@ public:
     QString workingDirectory;
     QString wine; // what the PATH holds as wine; nothing unless set
 
-    bool startCommandLine(const QString &commandLine, const QString &wd, WindowState) override
+    bool start(const LaunchCommand &command, WindowState) override
     {
-        commandLines << commandLine;
-        workingDirectory = wd;
+        commandLines << commandLineOf(command);
+        workingDirectory = command.workingDirectory;
         return succeed;
     }
     bool startBatch(const QString &batchPath, const QString &wd) override
@@ -217,7 +217,7 @@ TEST(LaunchRunner, WindowsFlavourWritesTheCallLine)
     const PlatformFlavour &w = PlatformFlavour::windows();
     EXPECT_EQ(
         w.launchBatchText(QStringLiteral("C:\\Quake2\\tarvex\\kzm3dfx.bat"),
-                          QStringLiteral("\"C:\\Quake2\\quake2.exe\" +x")),
+                          LaunchCommand{QStringLiteral("C:\\Quake2\\quake2.exe"), {"+x"}, QString()}),
         QStringLiteral("CALL \"C:\\Quake2\\tarvex\\kzm3dfx.bat\"\r\n\"C:\\Quake2\\quake2.exe\" +x\r\n"));
 }
 

@@ -1,4 +1,5 @@
 #include "platform/PlatformFlavour.h"
+#include "platform/ProcessLauncher.h"
 #include "support/RowPrinter.h"
 
 #include <gtest/gtest.h>
@@ -45,7 +46,9 @@ TEST(LaunchBatchText, WindowsCallsTheUserBatchThenRunsTheCommandWithCrLf)
 {
     EXPECT_EQ(
         PlatformFlavour::windows().launchBatchText(QStringLiteral("C:\\Quake2\\tarvex\\kzm3dfx.bat"),
-                                                   QStringLiteral("\"C:\\Quake2\\quake2.exe\" +map q2dm1")),
+                                                   LaunchCommand{QStringLiteral("C:\\Quake2\\quake2.exe"),
+                                                                 {"+map", "q2dm1"},
+                                                                 QStringLiteral("C:\\Quake2")}),
         QStringLiteral(
             "CALL \"C:\\Quake2\\tarvex\\kzm3dfx.bat\"\r\n\"C:\\Quake2\\quake2.exe\" +map q2dm1\r\n"));
 }
@@ -55,13 +58,16 @@ TEST(LaunchBatchText, PosixSourcesTheUserScriptThenRunsTheCommandWordByWordInSin
     // A CR would become part of the last word of each shell line.
     EXPECT_EQ(PlatformFlavour::posix().launchBatchText(
                   QStringLiteral("/games/Quake 2/tarvex/kzm3dfx.sh"),
-                  QStringLiteral("\"/games/Quake 2/quake2\" +set hostname \"My Server\" +map q2dm1")),
+                  LaunchCommand{QStringLiteral("/games/Quake 2/quake2"),
+                                {"+set", "hostname", "My Server", "+map", "q2dm1"},
+                                QStringLiteral("/games/Quake 2")}),
               QStringLiteral(". '/games/Quake 2/tarvex/kzm3dfx.sh'\n"
                              "'/games/Quake 2/quake2' '+set' 'hostname' 'My Server' '+map' 'q2dm1'\n"));
     // An .exe goes through wine when it is on the PATH, as a direct start does.
-    EXPECT_EQ(PlatformFlavour::posix().launchBatchText(QStringLiteral("/q2/tarvex/kzm3dfx.sh"),
-                                                       QStringLiteral("\"/q2/quake2.exe\" +map q2dm1"),
-                                                       QStringLiteral("/usr/bin/wine")),
+    EXPECT_EQ(PlatformFlavour::posix().launchBatchText(
+                  QStringLiteral("/q2/tarvex/kzm3dfx.sh"),
+                  LaunchCommand{QStringLiteral("/q2/quake2.exe"), {"+map", "q2dm1"}, QStringLiteral("/q2")},
+                  QStringLiteral("/usr/bin/wine")),
               QStringLiteral(". '/q2/tarvex/kzm3dfx.sh'\n'/usr/bin/wine' '/q2/quake2.exe' '+map' 'q2dm1'\n"));
 }
 
