@@ -60,11 +60,11 @@ const PlatformFlavour &PlatformFlavour::windows()
         .allFilesFilterPattern = QStringLiteral("*.*"),
         .browseFallbackDirectory = QStringLiteral("C:\\quake2"),
         .gameLocationExample = QStringLiteral("( c:\\quake2\\quake2.exe )"),
-        .longestPath = 32767,  // with the long-path prefix
+        .longestPath = 32767, // with the long-path prefix
         .textEditor = QStringLiteral("notepad.exe"),
-        .steamFolders = {},  // Steam's folder is in the registry
+        .steamFolders = {}, // Steam's folder is in the registry
         .gameFolders = {QStringLiteral("C:\\quake2"), QStringLiteral("C:\\Games\\Quake2"),
-         QStringLiteral("%ProgramFiles(x86)%\\Steam\\steamapps\\common\\Quake 2")},
+                        QStringLiteral("%ProgramFiles(x86)%\\Steam\\steamapps\\common\\Quake 2")},
     };
     return f;
 }
@@ -79,23 +79,25 @@ const PlatformFlavour &PlatformFlavour::posix()
         .defaultExecutable = QStringLiteral("quake2"),
         .launchBatchName = QStringLiteral("kzm.sh"),
         .userBatchName = QStringLiteral("kzm3dfx.sh"),
-        .modLibraryNames = {QStringLiteral("gamex86.dll"), QStringLiteral("game.so"), QStringLiteral("gamei386.so"),
-         QStringLiteral("gamex86_64.so"), QStringLiteral("gameaarch64.so")},
+        .modLibraryNames = {QStringLiteral("gamex86.dll"), QStringLiteral("game.so"),
+                            QStringLiteral("gamei386.so"), QStringLiteral("gamex86_64.so"),
+                            QStringLiteral("gameaarch64.so")},
         .executableFilterName = QStringLiteral("Quake II Executable (quake2)"),
         .executableFilterPatterns = QStringLiteral("quake2* q2pro* *.exe"),
         .allFilesFilterName = QStringLiteral("All Files"),
         .allFilesFilterPattern = QStringLiteral("*"),
         .browseFallbackDirectory = QStringLiteral("/usr/share/games/quake2"),
         .gameLocationExample = QStringLiteral("( ~/quake2/quake2 )"),
-        .longestPath = 4096,  // PATH_MAX
-        .textEditor = QString(),  // the desktop's default handler for the file
+        .longestPath = 4096,     // PATH_MAX
+        .textEditor = QString(), // the desktop's default handler for the file
         .steamFolders = {QStringLiteral("~/.steam/steam"), QStringLiteral("~/.local/share/Steam")},
         .gameFolders = {QStringLiteral("~/GOG Games/Quake II"), QStringLiteral("/usr/share/games/quake2"),
-         QStringLiteral("/usr/local/share/games/quake2"), QStringLiteral("/usr/lib/yamagi-quake2"),
-         QStringLiteral("/usr/games"),
-         // Windows copies in Wine's prefix, at the places they have on Windows.
-         QStringLiteral("~/.wine/drive_c/quake2"), QStringLiteral("~/.wine/drive_c/Games/Quake2"),
-         QStringLiteral("~/.wine/drive_c/Program Files (x86)/Steam/steamapps/common/Quake 2")},
+                        QStringLiteral("/usr/local/share/games/quake2"),
+                        QStringLiteral("/usr/lib/yamagi-quake2"), QStringLiteral("/usr/games"),
+                        // Windows copies in Wine's prefix, at the places they have on Windows.
+                        QStringLiteral("~/.wine/drive_c/quake2"),
+                        QStringLiteral("~/.wine/drive_c/Games/Quake2"),
+                        QStringLiteral("~/.wine/drive_c/Program Files (x86)/Steam/steamapps/common/Quake 2")},
     };
     return f;
 }

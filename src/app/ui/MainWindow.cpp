@@ -41,9 +41,8 @@ namespace {
 
 using Kind = Placement::Kind;
 
-// Outside the tabs: the left column and the bottom row.
+// Outside the tabs: the left column and the bottom row. Each page lists its own.
 const Placement kOutside[] = {
-    // Left column and bottom row.
     {Kind::Button, "cmdLaunch", nullptr, "LAUNCH!", 6, 30, 74, 116, "Launch Quake II"},
     {Kind::Group, "fraGame", nullptr, "Game", 6, 150, 74, 66},
     {Kind::Field, "optDM", "fraGame", nullptr, 8, 18, 60, 19, "DeathMatch"},
