@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace kzm {
 
 class GameLocation;
@@ -23,15 +25,22 @@ public:
     // Builds the catalogue once at start-up: the base maps directory, the
     // built-in names, then the user maps and the packs switched on, both as
     // the map list dialog's state read them from the profile; last the maps
-    // in the packages of baseq2 and of the bot mod's directory.
-    void DirMaps(const QStringList &userMaps, const PackSwitches &packsOn);
+    // in the packages the game reads with the mod directory the settings file
+    // holds (read before the settings themselves are).
+    void DirMaps(const QStringList &userMaps, const PackSwitches &packsOn, const QString &modDirectory);
 
-    // Lists the packages and offers each map they hold whose name, ignoring
-    // case, is not offered yet, in the order the packages are listed.
+    // Lists the packages the game reads with the mod directory chosen and
+    // offers each map they hold whose name, ignoring case, is not offered
+    // yet, in the order the game searches them. Run again when another mod
+    // directory is chosen: the maps only the packages no longer read offered
+    // are taken out again.
     void addPackagedMaps();
 
-    // The map names found in <game>/baseq2/maps: every entry (files and
-    // directories) matching *.bsp, cut before the first ".bsp" in any case.
+    // The map names the game loads from <game>/baseq2/maps (spelled as the
+    // game opens it): the regular files named <name>.bsp (the extension as
+    // the game spells it: exactly on POSIX, in any case on Windows), less
+    // names the game cannot load (whyTheGameCannotLoad), which are noted in
+    // UnreadableNames.
     QStringList scanBaseMaps();
 
     // The pack procedures: each appends its pack's names without any check.
@@ -46,10 +55,12 @@ public:
     void appendAll(const QStringList &names);
 
     LaunchSettings &settings() { return m_settings; }
+    const PlatformFlavour &flavour() const { return m_flavour; }
     // The map files behind the names, and their titles.
     MapFiles &files() { return m_files; }
 
 private:
+    void listPackagesOf(const QString &modDirectory);
     // Adds both lists, in this order, as one batch.
     void mergeIn(const QStringList &first, const QStringList &second);
 
@@ -57,6 +68,8 @@ private:
     GameLocation &m_location;
     const PlatformFlavour &m_flavour;
     MapFiles m_files;
+    std::optional<QString> m_packagesOf; // the mod directory whose packages are offered
+    QStringList m_fromPackages;          // the names only packages offered
 };
 
 } // namespace kzm

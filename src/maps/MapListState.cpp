@@ -1,6 +1,9 @@
 #include "maps/MapListState.h"
 
+#include "launch/LaunchFields.h"
+
 #include "maps/MapCatalogue.h"
+#include "maps/MapPackages.h"
 #include "platform/UserSeam.h"
 #include "profile/ProfileFile.h"
 #include "profile/SettingsLocation.h"
@@ -51,6 +54,13 @@ void MapListState::offerStoredUserMaps()
     m_catalogue.appendAll(storedUserMaps());
 }
 
+QString MapListState::readModDirectory() const
+{
+    const FieldDef &f = fieldDef(FieldId::cmbGameDir);
+    return ReadProfileValue(m_settings.settingsFilePath(), QStringLiteral("Save"), QString::fromLatin1(f.key),
+                            f.readDefault, f.readLimit);
+}
+
 QString MapListState::readSlot(int slot) const
 {
     return ReadProfileValue(m_settings.settingsFilePath(), kMapList, slotKey(slot), QString(), ReadLimit);
@@ -80,6 +90,13 @@ void MapListState::addMapClicked()
 {
     if (m_mapName.isEmpty())
         return;
+    // Offered, it would only fail the launch.
+    if (const std::optional<QString> why = whyTheGameCannotLoad(m_mapName, m_catalogue.flavour())) {
+        m_user.message(QStringLiteral("Map not added"),
+                       QStringLiteral("The game cannot load a map named \"%1\": %2.").arg(m_mapName, *why),
+                       UserSeam::Icon::Warning);
+        return;
+    }
     for (int slot = 1; slot <= SlotCount; ++slot) {
         if (readSlot(slot) == m_mapName) {
             m_user.message(QStringLiteral("Map already exists on list"),
@@ -221,7 +238,7 @@ void MapListState::packSwitched(MapPack pack)
 void buildCatalogue(MapCatalogue &catalogue, MapListState &mapList)
 {
     const PackSwitches packsOn = mapList.storedPackSwitches();
-    catalogue.DirMaps(mapList.storedUserMaps(), packsOn);
+    catalogue.DirMaps(mapList.storedUserMaps(), packsOn, mapList.readModDirectory());
     mapList.packsOffered(packsOn);
 }
 

@@ -70,6 +70,9 @@ public:
     // The catalogue offers these packs already (start-up): they are checked
     // and added, and each switch is stored again as a click stores it.
     void packsOffered(const PackSwitches &on);
+    // The mod directory the settings file holds, as the settings read will
+    // read it: the catalogue lists its packages before the saved map is read.
+    QString readModDirectory() const;
 
 signals:
     void mapNameChanged(const QString &text);

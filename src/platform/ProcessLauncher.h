@@ -61,7 +61,9 @@ public:
     // line, on POSIX without a shell (an .exe through wine when wine is on the
     // PATH). False when it could not be started.
     virtual bool start(const LaunchCommand &command, WindowState state) = 0;
-    // Starts a batch/script file through the platform's interpreter.
+    // Starts a batch/script file through the platform's interpreter. False
+    // when it could not be started, or, on Windows, when cmd ended at once
+    // without finding the program its batch runs.
     virtual bool startBatch(const QString &batchPath, const QString &workingDirectory) = 0;
 
     // The program of that name on the PATH, empty when there is none: wine,
