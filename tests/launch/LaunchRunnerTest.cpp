@@ -597,7 +597,9 @@ TEST_P(CmdNames, TheGameStartsInAFolderOfThatNameWithEveryWordWhole)
     if (batch) {
         // The batch as cmd reads it: in the console's code page.
         const QByteArray bytes = readAll(tree.path(QStringLiteral("tarvex/kzm.bat")));
-        EXPECT_EQ(bytes, encodeText(runner.batchFileText(texts.commander), TextEncoding::ConsoleCodePage));
+        const std::optional<LaunchCommand> command = splitLaunchCommand(texts.commander);
+        ASSERT_TRUE(command);
+        EXPECT_EQ(bytes, encodeText(runner.batchFileText(*command), TextEncoding::ConsoleCodePage));
         if (GetOEMCP() == 437 && folder.contains(u'\u00e8')) {
             EXPECT_TRUE(bytes.contains("Biblioth\x8aque")) << bytes.toStdString();
         }
