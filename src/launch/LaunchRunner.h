@@ -60,7 +60,15 @@ public:
     // case, a name found on the PATH), when that program can be started: a
     // file, on POSIX with its run bit or an .exe with wine on the PATH. False
     // when it cannot; both ways of launching check it first.
-    bool makeStartable(LaunchCommand &command);
+    // Why a command cannot be started, for the message that names it: the
+    // file is not there, or it is (found) but cannot run.
+    struct Unstartable
+    {
+        enum class Reason { Missing, NotRunnable, NoWine } reason = Reason::Missing;
+        QString found;
+    };
+    bool makeStartable(LaunchCommand &command, Unstartable *why = nullptr);
+
     QString configFilePath();
     QString batchFilePath();
     QString userBatchFilePath();
@@ -69,9 +77,10 @@ public:
     static QString creditName() { return QStringLiteral("the KZM developers"); }
 
 private:
-    // Names the program the launch command starts, as it is written there:
-    // the game location's executable and directory when it is that one.
-    void reportMissingExecutable(const std::optional<LaunchCommand> &command);
+    // Names the program the launch command starts: the game location's
+    // executable and directory when it is that one.
+    // A file that is there but cannot run is told as such, with the fix.
+    void reportMissingExecutable(const std::optional<LaunchCommand> &command, const Unstartable &why);
     // Made afresh at every launch: kzm.cfg in the encoding of a new file
     // (on POSIX the file names' own, so the game finds the maps and configs
     // named), the batch in what its interpreter reads. False, and the user

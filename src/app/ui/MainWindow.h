@@ -1,8 +1,6 @@
 #pragma once
 
 #include "app/MirroredToggles.h"
-#include "app/ui/FieldBinder.h"
-#include "app/ui/GeneralPage.h"
 #include "launch/LaunchFields.h"
 #include "launch/LaunchViewState.h"
 
@@ -10,6 +8,7 @@
 #include <QHash>
 #include <QList>
 #include <QMainWindow>
+#include <QSet>
 
 #include <array>
 
@@ -23,9 +22,7 @@ class QTabWidget;
 
 namespace kzm {
 
-class BotsTeamsPage;
 class GameLocation;
-class LaunchPage;
 class LaunchSettings;
 class UserSeam;
 struct PlatformFlavour;
@@ -54,12 +51,16 @@ public:
     ~MainWindow() override;
 
     // The control bound to a launch field.
-    QWidget *control(FieldId id) const { return m_fields.control(id); }
+    QWidget *control(FieldId id) const { return m_controls[index(id)]; }
     MirroredToggles &toggles() { return m_toggles; }
     // The outer height the toggles gave the window, in twips.
     int outerHeightTwips() const { return m_toggles.outerHeight(); }
     // The height of the area below the menu bar, in pixels.
     int innerHeightPixels() const;
+    // How far the table's lengths are stretched for the style in force to fit
+    // every control (1 where they fit as they are), across and down.
+    double stretchX() const { return m_stretchX; }
+    double stretchY() const { return m_stretchY; }
 
     // txtComLine. The box lies below the inner area and is made the first
     // time the window is tall enough to show any of it; until then the text
@@ -77,10 +78,10 @@ public:
     void buildEveryTab();
 
     // The map labels of the General tab.
-    QLabel *mapNamesLabel() const { return m_general->mapNamesLabel(); }
-    QLabel *mapNames2Label() const { return m_general->mapNames2Label(); }
-    QLabel *ctfLabel() const { return m_general->ctfLabel(); }
-    QLabel *routesLabel() const { return m_general->routesLabel(); }
+    QLabel *mapNamesLabel() const { return m_lblMapNames; }
+    QLabel *mapNames2Label() const { return m_lblMapNames2; }
+    QLabel *ctfLabel() const { return m_lblCTF; }
+    QLabel *routesLabel() const { return m_lblRoutes; }
     void setMapTitles(const QString &first, const QString &second);
     void setCtfMarkerVisible(bool visible);
     void setRoutes(const QString &caption, const QColor &colour);
@@ -121,15 +122,23 @@ signals:
     void routesHovered();
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
     void buildControls();
-    // Connects and sets up the controls outside the tabs.
-    void setUpOutside();
-    LaunchPage *makePage(Tab tab);
+    // Creates the placements of one tab (-1: the frames and all outside
+    // them), in table order.
+    QList<QWidget *> buildPlacements(int tab);
+    // Binds, connects and sets up the controls of one tab just created.
+    void setUpControls(int tab);
     void buildTab(int tab);
-    void applyEveryViewItem();
+    // The keyboard order of the window, as its controls are laid out.
+    void orderFocus();
+    QWidget *createFieldControl(const FieldDef &field, QWidget *parent, QCompleter &standInCompleter);
+    void bindField(const FieldDef &field);
+    void showValue(FieldId id);
+    void fillList(FieldId id);
     void applyViewItem(LaunchViewState::Item item, bool on);
     void buildMenus();
     void buildEditMenu(QMenu *menu);
@@ -141,6 +150,8 @@ private:
     void openGameFile(const QString &fileName, bool inTarvex);
     QAction *savedEntry(int index);
     template <typename T> T *named(const char *name) const;
+    // A rectangle of the table's lengths (pixels at 96 dots per inch), stretched.
+    QRect stretched(int x, int y, int w, int h) const;
 
     LaunchSettings &m_settings;
     LaunchViewState &m_view;
@@ -149,24 +160,30 @@ private:
     const PlatformFlavour &m_flavour;
     MirroredToggles m_toggles;
 
-    FieldBinder m_fields;
-    // The controls outside the tabs by their names; the names are static texts.
+    std::array<QWidget *, FieldCount> m_controls{};
+    // Every control of the placement table by its name; the names are static texts.
     QHash<QByteArrayView, QWidget *> m_placed;
+    QSet<QObject *> m_numericTargets;
     QTabWidget *m_tabStrip = nullptr;
+    QList<QWidget *> m_tabFrames;
     QPlainTextEdit *m_comLine = nullptr;
     QString m_comLineText;
+    QLabel *m_lblMapNames = nullptr;
+    QLabel *m_lblMapNames2 = nullptr;
+    QLabel *m_lblCTF = nullptr;
+    QLabel *m_lblRoutes = nullptr;
+    QList<QWidget *> m_botEditors;
     bool m_botEditorsEnabled = false;
     static constexpr size_t TabCount = 5;
-    // The pages of the tabs, each made when its tab is first chosen.
-    std::array<LaunchPage *, TabCount> m_pages{};
-    GeneralPage *m_general = nullptr;
-    BotsTeamsPage *m_botsTeams = nullptr;
-    std::array<QWidget *, TabCount> m_lastFocusOfTab{}; // the last control of each built tab taking the focus
+    std::array<bool, TabCount> m_tabBuilt{};
+    std::array<QList<QWidget *>, TabCount> m_focusOfTab; // the controls of each built tab taking the focus
     std::array<std::array<QAction *, 2>, MirroredToggles::Count> m_toggleItems{};
     QMenu *m_savesMenu = nullptr;
     QAction *m_savedSeparator = nullptr;
     QList<QAction *> m_savedEntries; // by index; removed entries leave a null
     bool m_centred = false;
+    double m_stretchX = 1;
+    double m_stretchY = 1;
 };
 
 } // namespace kzm

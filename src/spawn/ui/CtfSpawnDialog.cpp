@@ -37,6 +37,11 @@ CtfSpawnDialog::CtfSpawnDialog(BotsStore &store, SpawnSelection &selection, User
     m_blue = Side{checkList(QStringLiteral("TeamList2"), this), checkList(QStringLiteral("BotList2"), this),
                   label(QStringLiteral("lblBlueSelectedTotal"), QString(), this),
                   label(QStringLiteral("lblBlueSelBotTotal"), botsText(0), this)};
+    // The lists have no caption; Qt names a list by no label anyway.
+    m_red.teams->setAccessibleName(QStringLiteral("Red Team: teams"));
+    m_red.bots->setAccessibleName(QStringLiteral("Red Team: bots"));
+    m_blue.teams->setAccessibleName(QStringLiteral("Blue Team: teams"));
+    m_blue.bots->setAccessibleName(QStringLiteral("Blue Team: bots"));
     for (QWidget *w : {static_cast<QWidget *>(redHead), static_cast<QWidget *>(m_red.teams),
                        static_cast<QWidget *>(m_red.bots)})
         colour(w, darkRed);

@@ -34,6 +34,10 @@ DeathmatchSpawnDialog::DeathmatchSpawnDialog(BotsStore &store, SpawnSelection &s
     m_yourTeam->setObjectName(QStringLiteral("YourTeam"));
     m_yourTeam->setEditable(true);
     m_yourTeam->setInsertPolicy(QComboBox::NoInsert);
+    m_yourTeamLabel->setBuddy(m_yourTeam);
+    // The lists have no caption; Qt names a list by no label anyway.
+    m_teamList->setAccessibleName(QStringLiteral("Teams"));
+    m_botList->setAccessibleName(QStringLiteral("Bots"));
     m_selectedTotal = label(QStringLiteral("lblSelectedTotal"), QString(), this);
     m_selBotTotal = label(QStringLiteral("lblSelBotTotal"), botsText(0), this);
     m_ySelBotTotal = label(QStringLiteral("lblYSelBotTotal"), botsText(0), this);

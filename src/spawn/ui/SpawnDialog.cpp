@@ -2,6 +2,7 @@
 
 #include "bots/BotsStore.h"
 #include "platform/UserSeam.h"
+#include "platform/ui/ReadableColours.h"
 #include "spawn/SpawnSelection.h"
 #include "spawn/ui/SpawnListParts.h"
 
@@ -112,8 +113,8 @@ void tellLeftOut(UserSeam &seam, const QString &title, const QStringList &leftOu
     if (leftOut.isEmpty())
         return;
     seam.message(title,
-                 QStringLiteral("These names hold a double quote or a line break, which the game's console "
-                                "cannot take, and were left out:") +
+                 QStringLiteral("These names hold a double quote, a line break or a NUL, which the game's "
+                                "console cannot take, and were left out:") +
                      QStringLiteral("\r\n") + leftOut.join(QStringLiteral("\r\n")),
                  UserSeam::Icon::Information);
 }
@@ -125,12 +126,11 @@ QLabel *label(const QString &name, const QString &text, QWidget *parent)
     return l;
 }
 
+// A side's colour, made readable on a caption's background and a list's.
 void colour(QWidget *widget, const QColor &color)
 {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, color);
-    palette.setColor(QPalette::Text, color);
-    widget->setPalette(palette);
+    setReadableColour(widget, QPalette::WindowText, QPalette::Window, color);
+    setReadableColour(widget, QPalette::Text, QPalette::Base, color);
 }
 
 } // namespace spawnparts
