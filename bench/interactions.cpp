@@ -78,7 +78,7 @@ using kzm::bench::writeFile;
 class NoProcesses final : public ProcessLauncher
 {
 public:
-    bool startCommandLine(const QString &, const QString &, WindowState) override { return true; }
+    bool start(const LaunchCommand &, WindowState) override { return true; }
     bool startBatch(const QString &, const QString &) override { return true; }
 };
 

@@ -11,6 +11,8 @@
 #include "profile/GameLocation.h"
 #include "profile/SettingsLocation.h"
 
+#include "support/WorkedExamples.h"
+
 #include "BenchFigures.h"
 #include "BenchSupport.h"
 
@@ -64,48 +66,9 @@ struct Example
     void (*set)(LaunchSettings &);
 };
 
-void setDeathmatch(LaunchSettings &s)
-{
-    s.setChoice(FieldId::optDM, true);
-    s.setText(FieldId::cmbTimeL, QStringLiteral("20"));
-    s.setText(FieldId::cmbFragL, QStringLiteral("30"));
-    s.setCheck(FieldId::dmflags_4, 1);
-    s.setCheck(FieldId::dmflags_1024, 1);
-    s.pickText(FieldId::cmbBotSkill, QStringLiteral("2"));
-    s.setText(FieldId::cmbMaxCli, QStringLiteral("8"));
-    s.setText(FieldId::cmbBotNum, QStringLiteral("4"));
-    s.setCheck(FieldId::chkTeamPlay, 0);
-    s.setText(FieldId::cmbMap, QStringLiteral("q2dm1"));
-}
-
-void setCaptureTheFlag(LaunchSettings &s)
-{
-    s.setChoice(FieldId::optCTF, true);
-    s.setText(FieldId::cmbTimeL, QStringLiteral("0"));
-    s.setText(FieldId::cmbFragL, QStringLiteral("100"));
-    s.pickText(FieldId::cmbCaptureL, QStringLiteral("10"));
-    s.setText(FieldId::cmbCtfNum, QStringLiteral("4"));
-    s.setText(FieldId::cmbSpecialTeams, QStringLiteral("0"));
-    s.setCheck(FieldId::chkAdvGrap, 1);
-    s.setCheck(FieldId::chkPlayerid, 1);
-    for (FieldId id : {FieldId::dmflags_4, FieldId::dmflags_16, FieldId::dmflags_70})
-        s.setCheck(id, 1);
-    s.pickText(FieldId::cmbBotSkill, QStringLiteral("1"));
-    s.setCheck(FieldId::chkAutoSkill, 0);
-    s.setText(FieldId::cmbMaxCli, QStringLiteral("16"));
-    s.setText(FieldId::cmbBotNum, QStringLiteral("0"));
-    s.setText(FieldId::cmbSetBotFreCli, QStringLiteral("2"));
-    for (FieldId id : {FieldId::chkRandMaps, FieldId::chkVWep, FieldId::chkCalcNodes})
-        s.setCheck(id, 1);
-    s.setText(FieldId::txtBotOptimize, QStringLiteral("1200"));
-    s.setText(FieldId::cmbMap, QStringLiteral("q2ctf1"));
-    s.setText(FieldId::cmbConfigFiles, QStringLiteral("mybinds"));
-    s.setText(FieldId::txtExtraCom, QStringLiteral("+set in_initjoy 0"));
-}
-
 const Example kExamples[2] = {
-    {FieldId::cmbFragL, {QStringLiteral("40"), QStringLiteral("30")}, setDeathmatch},
-    {FieldId::cmbFragL, {QStringLiteral("90"), QStringLiteral("100")}, setCaptureTheFlag},
+    {FieldId::cmbFragL, {QStringLiteral("40"), QStringLiteral("30")}, kzm::test::setDeathmatchExample},
+    {FieldId::cmbFragL, {QStringLiteral("90"), QStringLiteral("100")}, kzm::test::setCaptureTheFlagExample},
 };
 
 // The window's launch options with their rules, on a game at C:\Quake2.

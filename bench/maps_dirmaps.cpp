@@ -118,10 +118,8 @@ void BM_DirMapsAgainstListing(benchmark::State &state)
         const QStringList entries = kzm::listEntries(in.mapsPath, QStringLiteral("*.bsp"), flavour);
         benchmark::DoNotOptimize(entries.size());
         const auto t1 = Clock::now();
-        catalogue.DirMaps([&]() -> kzm::MapListState & {
-            mapList = std::make_unique<kzm::MapListState>(catalogue, location, user);
-            return *mapList;
-        });
+        mapList = std::make_unique<kzm::MapListState>(catalogue, location, user);
+        kzm::buildCatalogue(catalogue, *mapList);
         const auto t2 = Clock::now();
         names = settings.offered(kzm::FieldId::cmbMap).size();
         listing += seconds(t0, t1);

@@ -185,10 +185,8 @@ void BM_PackagedListingAgainstLibrary(benchmark::State &state)
         const auto t0 = Clock::now();
         benchmark::DoNotOptimize(floorListing(in));
         const auto t1 = Clock::now();
-        catalogue->DirMaps([&]() -> kzm::MapListState & {
-            mapList = std::make_unique<kzm::MapListState>(*catalogue, location, user);
-            return *mapList;
-        });
+        mapList = std::make_unique<kzm::MapListState>(*catalogue, location, user);
+        kzm::buildCatalogue(*catalogue, *mapList);
         const auto t2 = Clock::now();
         names = settings.offered(kzm::FieldId::cmbMap).size();
         floor += seconds(t0, t1);
@@ -257,10 +255,8 @@ void BM_PickUntitledPackagedMap(benchmark::State &state)
     settings.setText(kzm::FieldId::cmbGameDir, QStringLiteral("tarvex"));
     kzm::MapCatalogue catalogue(settings, game, flavour);
     std::unique_ptr<kzm::MapListState> mapList;
-    catalogue.DirMaps([&]() -> kzm::MapListState & {
-        mapList = std::make_unique<kzm::MapListState>(catalogue, location, user);
-        return *mapList;
-    });
+    mapList = std::make_unique<kzm::MapListState>(catalogue, location, user);
+    kzm::buildCatalogue(catalogue, *mapList);
     kzm::MapInfoView view(settings, game, flavour);
     view.setMapFiles(&catalogue.files());
 

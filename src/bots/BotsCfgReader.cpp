@@ -166,7 +166,7 @@ bool splitBotLine(QStringView line, BotLineParts &parts, QString &pingStorage)
 
 // Reads a bot line onto the end of the table, its entry built whole and
 // moved in; false, the table unchanged, when the line does not parse.
-bool appendBot(QList<BotEntry> &bots, QStringView line, TextPool *pool, NameArena *names)
+bool appendBot(QList<BotEntry> &bots, QStringView line, TextPool *pool)
 {
     BotLineParts parts;
     QString pingStorage;
@@ -175,8 +175,8 @@ bool appendBot(QList<BotEntry> &bots, QStringView line, TextPool *pool, NameAren
     auto averagePing = settingFromText(parts.ping, pool);
     if (!averagePing)
         return false;
-    // Names are mostly distinct: not pooled but packed.
-    bots.append(BotEntry{names ? names->get(parts.name) : parts.name.toString(), stored(parts.model, pool),
+    // Names are mostly distinct: not pooled.
+    bots.append(BotEntry{parts.name.toString(), stored(parts.model, pool),
                          stored(parts.skin, pool), settingFromChar(parts.chars[0]),
                          settingFromChar(parts.chars[1]), settingFromChar(parts.chars[2]),
                          settingFromChar(parts.chars[3]), settingFromChar(parts.chars[4]),
@@ -187,12 +187,12 @@ bool appendBot(QList<BotEntry> &bots, QStringView line, TextPool *pool, NameAren
 std::optional<BotEntry> parseBotView(QStringView line)
 {
     QList<BotEntry> one;
-    if (!appendBot(one, line, nullptr, nullptr))
+    if (!appendBot(one, line, nullptr))
         return std::nullopt;
     return std::move(one.first());
 }
 
-std::optional<TeamEntry> parseTeamView(QStringView line, TextPool *pool, NameArena *names)
+std::optional<TeamEntry> parseTeamView(QStringView line, TextPool *pool)
 {
     const QChar quote = QLatin1Char('"');
     const int first = secondCharacter(line);
@@ -242,7 +242,7 @@ std::optional<TeamEntry> parseTeamView(QStringView line, TextPool *pool, NameAre
         ++count;
         ended = ended || b == a + 1;
         if (!ended)
-            team.Members.append(names ? names->get(QStringView(a + 1, b)) : QStringView(a + 1, b).toString());
+            team.Members.append(QStringView(a + 1, b).toString());
         p = b + 1;
     }
     return team;
@@ -268,7 +268,7 @@ std::optional<BotEntry> parseBotLine(const QString &cleanedLine)
 
 std::optional<TeamEntry> parseTeamLine(const QString &cleanedLine)
 {
-    return parseTeamView(cleanedLine, nullptr, nullptr);
+    return parseTeamView(cleanedLine, nullptr);
 }
 
 namespace {
@@ -304,7 +304,6 @@ std::optional<BotsCfgParseError> parseBotsCfg(const QByteArray &bytes, QList<Bot
     QString storage;
 
     TextPool pool;
-    NameArena names;
     const QByteArrayView file = withoutByteOrderMark(bytes);
     const TextEncoding used = encoding.value_or(botsCfgEncoding(bytes));
 
@@ -363,12 +362,12 @@ std::optional<BotsCfgParseError> parseBotsCfg(const QByteArray &bytes, QList<Bot
             if (inBots && !inTeams && !inVWep) {
                 if (bots.size() >= MaxBots)
                     return failure();
-                if (!appendBot(bots, cleaned, &pool, &names))
+                if (!appendBot(bots, cleaned, &pool))
                     return failure();
             } else if (inBots && inTeams && !inVWep) {
                 if (teams.size() >= MaxTeams)
                     return failure();
-                auto team = parseTeamView(cleaned, &pool, &names);
+                auto team = parseTeamView(cleaned, &pool);
                 if (!team)
                     return failure();
                 teams.append(std::move(*team));

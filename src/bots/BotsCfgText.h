@@ -1,9 +1,9 @@
 #pragma once
 
 // The text machinery of the bots file's reader and writer: equal texts
-// shared from a pool and names packed into shared blocks, so a large file's
-// tables take little memory, and lines scanned eight characters a step
-// where the processor allows. Inline, as every line goes through it.
+// shared from a pool, so a large file's tables take little memory, and lines
+// scanned eight characters a step where the processor allows. Inline, as
+// every line goes through it.
 
 #include <QHash>
 #include <QString>
@@ -39,37 +39,6 @@ public:
 private:
     static constexpr qsizetype MaxPooled = 2048;
     QHash<QStringView, QString> m_texts;
-};
-
-// The names of a file (bots and team members: thousands, mostly distinct)
-// copied into shared blocks, each name a text of its own pointing into its
-// block, instead of one allocation each. Editing a name later detaches it as
-// any shared text; a name left alone in its block is that block's only user.
-class NameArena final
-{
-public:
-    QString get(QStringView text)
-    {
-        if (text.isEmpty())
-            return QString();
-        if (m_used + text.size() + 1 > m_block.size()) {
-            m_block = QString(qMax<qsizetype>(BlockSize, text.size() + 1), Qt::Uninitialized);
-            m_used = 0;
-        }
-        // Straight into the block, never through data(): the names share it.
-        char16_t *const at = m_block.data_ptr().data() + m_used;
-        std::copy(text.utf16(), text.utf16() + text.size(), at);
-        at[text.size()] = u'\0';
-        m_used += text.size() + 1;
-        QTypedArrayData<char16_t> *const header = m_block.data_ptr().d_ptr();
-        header->ref();
-        return QString(QString::DataPointer(header, at, text.size()));
-    }
-
-private:
-    static constexpr qsizetype BlockSize = 16384;
-    QString m_block;
-    qsizetype m_used = 0;
 };
 
 // The text of a view: from the pool when there is one, else a copy.

@@ -39,24 +39,37 @@ enum class FieldKind {
 
 enum class Tab { General, BotsTeams, DMFlags, Options, Advanced, Outside };
 
+// One launch field. A row of the table names each value it gives; what it
+// leaves out takes the default here.
 struct FieldDef
 {
     FieldId id;
-    const char *name;       // the control's name, also its objectName
+    const char *name;  // the control's name, also its objectName
     FieldKind kind;
     Tab tab;
-    const char *label;      // caption in the window (frame caption for lists)
-    QStringList offered;    // fixed values offered, in list order
-    bool sorted;            // list keeps itself sorted, ignoring case
-    bool numericKeys;       // typed keys pass the numeric key filter
-    int maxLength;          // 0: no limit
-    QString initial;        // value when the window is created ("0"/"1" for checks, "1" = selected)
-    const char *key;        // profile key in section "Save"; nullptr: not stored
-    QString readDefault;    // default when the key is missing
-    int readLimit;          // characters kept on reading
-    int readOrder;          // 1-based position in the read order; 0: not stored
-    int choiceGroup;        // choice fields: 1 game type, 2 camera mode
-    int bitValue;           // dmflags boxes: value in the dmflags word
+    const char *label; // caption in the window (frame caption for lists)
+    // Fixed values offered, in list order.
+    QStringList offered = {};
+    // The list keeps itself sorted, ignoring case.
+    bool sorted = false;
+    // Typed keys pass the numeric key filter.
+    bool numericKeys = false;
+    // 0: no limit.
+    int maxLength = 0;
+    // The value when the window is created ("0"/"1" for checks, "1" = selected).
+    QString initial = QStringLiteral("");
+    // The profile key in section "Save"; nullptr: not stored.
+    const char *key = nullptr;
+    // The default when the key is missing.
+    QString readDefault = QStringLiteral("");
+    // Characters kept on reading.
+    int readLimit = 49;
+    // 1-based position in the read order; 0: not stored.
+    int readOrder = 0;
+    // Choice fields: 1 game type, 2 camera mode.
+    int choiceGroup = 0;
+    // The dmflags boxes: the value in the dmflags word.
+    int bitValue = 0;
 };
 
 // The whole table, in FieldId order.

@@ -7,15 +7,14 @@
 #include "platform/FileSystem.h"
 #include "platform/PlatformFlavour.h"
 #include "platform/ProcessLauncher.h"
-#include "platform/SystemProcessLauncher.h"
 #include "platform/TextCodec.h"
 #include "platform/UserSeam.h"
+#include "platform/WriteFailure.h"
 #include "profile/GameLocation.h"
 #include "profile/SettingsLocation.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 
 #include <algorithm>
 
@@ -54,22 +53,19 @@ QString LaunchRunner::configFileText(const QString &configText) const
            QStringLiteral("echo by ") + creditName() + kCrLf + QStringLiteral("echo") + kCrLf + configText + kCrLf;
 }
 
-QString LaunchRunner::batchFileText(const QString &launchCommand)
+QString LaunchRunner::batchFileText(const LaunchCommand &command)
 {
     // The user batch as it stands on disk, where MakeBatch found or made it.
-    return m_flavour.launchBatchText(resolveForRead(userBatchFilePath(), m_flavour), launchCommand,
+    return m_flavour.launchBatchText(resolveForRead(userBatchFilePath(), m_flavour), command,
                                      m_processes.findProgram(QStringLiteral("wine")));
 }
 
-std::optional<QString> LaunchRunner::startableCommand(const QString &launchCommand, Unstartable *why)
+bool LaunchRunner::makeStartable(LaunchCommand &command, Unstartable *why)
 {
     Unstartable unused;
     Unstartable &reason = why ? *why : unused;
     reason = {};
-    const QStringList words = QProcess::splitCommand(launchCommand);
-    if (words.isEmpty() || words.front().isEmpty())
-        return std::nullopt;
-    const QString &program = words.front();
+    const QString &program = command.program;
     const bool bare =
         !program.contains(QLatin1Char('/')) && !(m_flavour.isWindows() && program.contains(u'\\'));
     QString found;
@@ -81,19 +77,20 @@ std::optional<QString> LaunchRunner::startableCommand(const QString &launchComma
         found = resolveForRead(path, m_flavour);
     }
     if (found.isEmpty() || !FileExists(found))
-        return std::nullopt;
+        return false;
     if (!m_flavour.isWindows() && !QFileInfo(found).isExecutable()) {
         const bool windowsProgram = found.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive);
         if (!windowsProgram) {
             reason = {Unstartable::Reason::NotRunnable, found};
-            return std::nullopt;
+            return false;
         }
         if (m_processes.findProgram(QStringLiteral("wine")).isEmpty()) {
             reason = {Unstartable::Reason::NoWine, found};
-            return std::nullopt;
+            return false;
         }
     }
-    return found == program ? launchCommand : replaceCommandProgram(launchCommand, found);
+    command.program = found;
+    return true;
 }
 
 bool LaunchRunner::writeText(const QString &path, const QString &text, TextEncoding encoding)
@@ -117,22 +114,20 @@ bool LaunchRunner::refuseUnheld(const QString &path, const QString &text, TextEn
 
 void LaunchRunner::tellNotWritten(const QString &path, const QString &reason)
 {
-    m_user.message(QStringLiteral("Error writing file"),
-                   QStringLiteral("KZM could not write %1: %2").arg(QDir::toNativeSeparators(path), reason),
-                   UserSeam::Icon::Critical);
+    m_user.message(QStringLiteral("Error writing file"), writeFailureText(path, reason), UserSeam::Icon::Critical);
 }
 
-void LaunchRunner::reportMissingExecutable(const QString &launchCommand, const Unstartable &why)
+void LaunchRunner::reportMissingExecutable(const std::optional<LaunchCommand> &command, const Unstartable &why)
 {
     QString file = m_location.executable();
     QString directory = m_location.directory();
     // An edited command line may start another program than the game's.
-    const QStringList words = QProcess::splitCommand(launchCommand);
-    if (!words.isEmpty() && !words.front().isEmpty() && words.front() != m_location.pathUnderGame({file})) {
-        const qsizetype cut = std::max(words.front().lastIndexOf(QLatin1Char('/')),
-                                       m_flavour.isWindows() ? words.front().lastIndexOf(u'\\') : -1);
-        file = words.front().mid(cut + 1);
-        directory = cut < 0 ? directory : words.front().left(cut);
+    if (command && command->program != m_location.pathUnderGame({file})) {
+        const QString &program = command->program;
+        const qsizetype cut = std::max(program.lastIndexOf(QLatin1Char('/')),
+                                       m_flavour.isWindows() ? program.lastIndexOf(u'\\') : -1);
+        file = program.mid(cut + 1);
+        directory = cut < 0 ? directory : program.left(cut);
     }
     // The file as it stands on disk, which may differ in case from the name stored.
     if (!why.found.isEmpty()) {
@@ -201,29 +196,21 @@ LaunchRunner::Outcome LaunchRunner::launch(const QString &launchCommand, const Q
         refuseUnheld(batchFilePath(), userBatchFilePath() + kCrLf + launchCommand, m_flavour.batchEncoding))
         return Outcome::NotStarted;
 
-    // 1. The bots file and the spawn file.
     if (m_hooks.saveBotsAndSpawn)
         m_hooks.saveBotsAndSpawn();
 
-    // 2. The settings, always into kzm.ini.
-    m_where.pointAtProfile();
-    QString reason;
-    if (!WriteSettings(m_settings, m_location, m_where, &reason)) {
-        // The launch goes on; the user learns the settings will not come back.
-        m_user.message(QStringLiteral("Error saving settings"),
-                       QStringLiteral("KZM could not write %1: %2")
-                           .arg(QDir::toNativeSeparators(m_where.profileFilePath()), reason),
-                       UserSeam::Icon::Critical);
-    }
+    // The settings, always into kzm.ini. A failure is told and the launch
+    // goes on: the user learns the settings will not come back.
+    SaveSettingsToProfile(m_settings, m_location, m_where, m_user);
 
-    // 3. The game directory becomes current. On POSIX the game gets it as its
+    // The game directory becomes current. On POSIX the game gets it as its
     // working directory instead, and there is no drive.
     const QString gameDirectory = m_location.directory();
     // On Windows a directory with a drive letter makes that drive current too.
     if (m_flavour.isWindows())
         QDir::setCurrent(gameDirectory);
 
-    // 4. kzm.cfg: starting the game with an old one would run stale settings.
+    // kzm.cfg: starting the game with an old one would run stale settings.
     if (!writeText(configFilePath(), configFileText(configText)))
         return Outcome::NotStarted;
 
@@ -232,31 +219,30 @@ LaunchRunner::Outcome LaunchRunner::launch(const QString &launchCommand, const Q
 
 LaunchRunner::Outcome LaunchRunner::start(const QString &launchCommand)
 {
-    const QString workingDirectory = resolveForRead(m_location.directory(), m_flavour);
-    // 5. and 6. Both ways start the program as it was found, and only after
-    // it was checked: a script naming a file that is not there, or cannot
-    // run, would fail where no one sees it.
+    // The launch command is read once, here; what follows starts the program
+    // it names as it was found, and only after it was checked: a script naming
+    // a file that is not there, or cannot run, would fail where no one sees it.
+    const std::optional<LaunchCommand> asWritten = splitLaunchCommand(launchCommand);
+    std::optional<LaunchCommand> command = asWritten;
     Unstartable why;
-    const std::optional<QString> command = startableCommand(launchCommand, &why);
-    if (!command) {
-        reportMissingExecutable(launchCommand, why);
+    if (!command || !makeStartable(*command, &why)) {
+        reportMissingExecutable(asWritten, why);
         return Outcome::NotStarted;
     }
+    command->workingDirectory = resolveForRead(m_location.directory(), m_flavour);
     if (m_settings.isSet(FieldId::chkAddBatch)) {
         const QString batch = batchFilePath();
         if (!writeText(batch, batchFileText(*command), m_flavour.batchEncoding))
             return Outcome::NotStarted;
-        if (!m_processes.startBatch(resolveForRead(batch, m_flavour), workingDirectory)) {
-            reportMissingExecutable(launchCommand, Unstartable());
+        if (!m_processes.startBatch(resolveForRead(batch, m_flavour), command->workingDirectory)) {
+            reportMissingExecutable(asWritten, Unstartable());
             return Outcome::NotStarted;
         }
-    } else if (!m_processes.startCommandLine(*command, workingDirectory,
-                                             ProcessLauncher::WindowState::Maximized)) {
-        reportMissingExecutable(launchCommand, Unstartable());
+    } else if (!m_processes.start(*command, ProcessLauncher::WindowState::Maximized)) {
+        reportMissingExecutable(asWritten, Unstartable());
         return Outcome::NotStarted;
     }
 
-    // 7.
     return m_settings.isSet(FieldId::chkClose) ? Outcome::StartedAndQuit : Outcome::Started;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ProcessLauncher.h"
 #include "platform/TextCodec.h"
 
 #include <QString>
@@ -12,7 +13,6 @@ namespace kzm {
 
 class GameLocation;
 class LaunchSettings;
-class ProcessLauncher;
 class SettingsLocation;
 class UserSeam;
 struct PlatformFlavour;
@@ -61,12 +61,12 @@ public:
 
     // The texts of kzm.cfg and of the launch batch.
     QString configFileText(const QString &configText) const;
-    QString batchFileText(const QString &launchCommand);
+    QString batchFileText(const LaunchCommand &command);
 
-    // The launch command with its program named as it was found on disk (a
-    // name of another case, a name found on the PATH), when that program can
-    // be started: a file, on POSIX with its run bit or an .exe with wine on the
-    // PATH. Nothing when it cannot; both ways of launching check it first.
+    // Names the command's program as it was found on disk (a name of another
+    // case, a name found on the PATH), when that program can be started: a
+    // file, on POSIX with its run bit or an .exe with wine on the PATH. False
+    // when it cannot; both ways of launching check it first.
     // Why a command cannot be started, for the message that names it: the
     // file is not there, or it is (found) but cannot run.
     struct Unstartable
@@ -74,7 +74,7 @@ public:
         enum class Reason { Missing, NotRunnable, NoWine } reason = Reason::Missing;
         QString found;
     };
-    std::optional<QString> startableCommand(const QString &launchCommand, Unstartable *why = nullptr);
+    bool makeStartable(LaunchCommand &command, Unstartable *why = nullptr);
 
     QString configFilePath();
     QString batchFilePath();
@@ -90,7 +90,7 @@ private:
     // Names the program the launch command starts: the game location's
     // executable and directory when it is that one.
     // A file that is there but cannot run is told as such, with the fix.
-    void reportMissingExecutable(const QString &launchCommand, const Unstartable &why);
+    void reportMissingExecutable(const std::optional<LaunchCommand> &command, const Unstartable &why);
     // Made afresh at every launch: kzm.cfg in the encoding of a new file
     // (on POSIX the file names' own, so the game finds the maps and configs
     // named), the batch in what its interpreter reads. False, and the user

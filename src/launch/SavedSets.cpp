@@ -6,6 +6,7 @@
 #include "platform/PlatformFlavour.h"
 #include "platform/ReadOnlyFile.h"
 #include "platform/UserSeam.h"
+#include "platform/WriteFailure.h"
 #include "profile/GameLocation.h"
 #include "profile/ProfileFile.h"
 #include "profile/SettingsLocation.h"
@@ -84,10 +85,7 @@ void SavedSets::save(const QString &name, QStringList &list)
     ok = WriteSettings(m_settings, m_location, m_where, &reason) && ok;
     m_where.pointAtProfile();
     if (!ok) {
-        m_user.message(QStringLiteral("Error saving settings"),
-                       QStringLiteral("KZM could not write %1%2")
-                           .arg(QDir::toNativeSeparators(file), reason.isEmpty() ? QStringLiteral(".")
-                                                                                 : QStringLiteral(": ") + reason),
+        m_user.message(QStringLiteral("Error saving settings"), writeFailureText(file, reason),
                        UserSeam::Icon::Critical);
         return;
     }

@@ -3,6 +3,7 @@
 #include "game/ConsoleText.h"
 #include "launch/LaunchSettings.h"
 #include "platform/UserSeam.h"
+#include "platform/WriteFailure.h"
 #include "profile/GameLocation.h"
 #include "profile/ProfileFile.h"
 #include "profile/SettingsLocation.h"
@@ -118,6 +119,18 @@ void ReadSettings(LaunchSettings &settings, SettingsLocation &where, UserSeam &u
         }
     }
     where.pointAtProfile();
+}
+
+bool SaveSettingsToProfile(const LaunchSettings &settings, GameLocation &location, SettingsLocation &where,
+                           UserSeam &user)
+{
+    where.pointAtProfile();
+    QString reason;
+    if (WriteSettings(settings, location, where, &reason))
+        return true;
+    user.message(QStringLiteral("Error saving settings"), writeFailureText(where.profileFilePath(), reason),
+                 UserSeam::Icon::Critical);
+    return false;
 }
 
 } // namespace kzm

@@ -15,6 +15,12 @@ class UserSeam;
 bool WriteSettings(const LaunchSettings &settings, GameLocation &location, const SettingsLocation &where,
                    QString *error = nullptr);
 
+// Save Settings, as the menu and every launch do it: points SettingsFilePath
+// at kzm.ini and writes the settings there; a failure is told, naming the
+// file and the reason. False when it failed.
+bool SaveSettingsToProfile(const LaunchSettings &settings, GameLocation &location, SettingsLocation &where,
+                           UserSeam &user);
+
 // Reads every stored launch setting back from SettingsFilePath, key by key in
 // the read order, each value set like a user's change so its reactions run
 // before the next key. Refused values are skipped; a stored map that the map

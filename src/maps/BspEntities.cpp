@@ -1,6 +1,7 @@
 #include "maps/BspEntities.h"
 
 #include <QStringList>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cstring>
@@ -9,13 +10,6 @@
 namespace kzm::bsp {
 
 namespace {
-qint64 readInt32(const char *at)
-{
-    const auto *b = reinterpret_cast<const unsigned char *>(at);
-    const quint32 u = quint32(b[0]) | quint32(b[1]) << 8 | quint32(b[2]) << 16 | quint32(b[3]) << 24;
-    return qint64(qint32(u));
-}
-
 // The game's tokenizer over the entity text.
 class Tokens
 {
@@ -88,9 +82,10 @@ QByteArrayView upToNul(QByteArrayView text)
 std::optional<Lump> entityLump(QByteArrayView prefix, qint64 fileSize)
 {
     if (prefix.size() < PrefixSize || std::memcmp(prefix.data(), "IBSP", 4) != 0 ||
-        readInt32(prefix.data() + 4) != Version)
+        qFromLittleEndian<qint32>(prefix.data() + 4) != Version)
         return std::nullopt;
-    const Lump lump{readInt32(prefix.data() + 8), readInt32(prefix.data() + 12)};
+    const Lump lump{qFromLittleEndian<qint32>(prefix.data() + 8),
+                    qFromLittleEndian<qint32>(prefix.data() + 12)};
     if (lump.offset < 0 || lump.length <= 0 || lump.offset > fileSize || lump.length > fileSize - lump.offset)
         return std::nullopt;
     return lump;

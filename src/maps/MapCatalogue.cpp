@@ -2,7 +2,6 @@
 
 #include "launch/LaunchSettings.h"
 #include "launch/OfferedOrder.h"
-#include "maps/MapListState.h"
 #include "platform/FileSystem.h"
 #include "platform/PlatformFlavour.h"
 #include "platform/UnreadableNames.h"
@@ -86,19 +85,19 @@ QStringList MapCatalogue::scanBaseMaps()
     return names;
 }
 
-void MapCatalogue::DirMaps(const std::function<MapListState &()> &mapList)
+void MapCatalogue::DirMaps(const QStringList &userMaps, const PackSwitches &packsOn, const QString &modDirectory)
 {
     // The first two sources go in as one batch: the box sorts stably, so the
     // result is the one adding them one by one gives.
     mergeIn(scanBaseMaps(), builtInMapNames());
-
-    MapListState &state = mapList();
+    appendAll(userMaps);
     for (const MapPackDef &def : mapPacks())
-        state.setPackChecked(def.pack, state.readPackSwitch(def.pack));
+        if (packsOn[int(def.pack)])
+            addPack(def.pack);
 
     // The settings are read after this, the saved map before the mod
     // directory: the packages are the ones of the mod directory stored.
-    listPackagesOf(state.readModDirectory());
+    listPackagesOf(modDirectory);
 }
 
 void MapCatalogue::addPackagedMaps()

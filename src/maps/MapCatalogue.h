@@ -6,14 +6,12 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <optional>
 
 namespace kzm {
 
 class GameLocation;
 class LaunchSettings;
-class MapListState;
 struct PlatformFlavour;
 
 // The names offered by the main window's Map box (cmbMap). Names are only ever
@@ -25,11 +23,11 @@ public:
     MapCatalogue(LaunchSettings &settings, GameLocation &location, const PlatformFlavour &flavour);
 
     // Builds the catalogue once at start-up: the base maps directory, the
-    // built-in names, then the map list dialog's state (obtained, and so
-    // created, through mapList: creating it appends the user maps), whose
-    // pack switches are then set from the profile; last the maps in the
-    // packages the game reads with the mod directory the settings file holds.
-    void DirMaps(const std::function<MapListState &()> &mapList);
+    // built-in names, then the user maps and the packs switched on, both as
+    // the map list dialog's state read them from the profile; last the maps
+    // in the packages the game reads with the mod directory the settings file
+    // holds (read before the settings themselves are).
+    void DirMaps(const QStringList &userMaps, const PackSwitches &packsOn, const QString &modDirectory);
 
     // Lists the packages the game reads with the mod directory chosen and
     // offers each map they hold whose name, ignoring case, is not offered

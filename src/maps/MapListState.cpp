@@ -35,11 +35,23 @@ MapListState::MapListState(MapCatalogue &catalogue, SettingsLocation &settings, 
     for (int slot = 1; slot <= SlotCount; ++slot) {
         const QString value = readSlot(slot);
         m_slots[slot - 1] = value;
-        if (!value.isEmpty()) {
-            m_catalogue.append(value);
+        if (!value.isEmpty())
             insertUserMap(value);
-        }
     }
+}
+
+QStringList MapListState::storedUserMaps() const
+{
+    QStringList names;
+    for (const QString &value : m_slots)
+        if (!value.isEmpty())
+            names.append(value);
+    return names;
+}
+
+void MapListState::offerStoredUserMaps()
+{
+    m_catalogue.appendAll(storedUserMaps());
 }
 
 QString MapListState::readModDirectory() const
@@ -173,6 +185,32 @@ bool MapListState::readPackSwitch(MapPack pack) const
     return value.trimmed().toInt() == 1;
 }
 
+PackSwitches MapListState::storedPackSwitches() const
+{
+    PackSwitches on{};
+    for (const MapPackDef &def : mapPacks())
+        on[int(def.pack)] = readPackSwitch(def.pack);
+    return on;
+}
+
+void MapListState::packsOffered(const PackSwitches &on)
+{
+    for (const MapPackDef &def : mapPacks()) {
+        if (!on[int(def.pack)] || m_checked[int(def.pack)])
+            continue;
+        m_checked[int(def.pack)] = true;
+        m_added[int(def.pack)] = true;
+        emit packCheckedChanged(def.pack, true);
+        storePackSwitch(def.pack, true);
+    }
+}
+
+void MapListState::storePackSwitch(MapPack pack, bool on)
+{
+    WriteProfileValue(m_settings.settingsFilePath(), kMaps, QString::fromLatin1(mapPackDef(pack).key),
+                      on ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
 void MapListState::setPackChecked(MapPack pack, bool on)
 {
     if (m_checked[int(pack)] == on)
@@ -185,17 +223,23 @@ void MapListState::setPackChecked(MapPack pack, bool on)
 void MapListState::packSwitched(MapPack pack)
 {
     const MapPackDef &def = mapPackDef(pack);
-    const QString key = QString::fromLatin1(def.key);
     if (m_checked[int(pack)] && !m_added[int(pack)]) {
-        WriteProfileValue(m_settings.settingsFilePath(), kMaps, key, QStringLiteral("1"));
+        storePackSwitch(pack, true);
         m_added[int(pack)] = true;
         m_catalogue.addPack(pack);
     } else if (!m_checked[int(pack)]) {
-        WriteProfileValue(m_settings.settingsFilePath(), kMaps, key, QStringLiteral("0"));
+        storePackSwitch(pack, false);
         m_user.message(QString::fromLatin1(def.offTitle), QString::fromLatin1(def.offText),
                        UserSeam::Icon::Information);
         m_added[int(pack)] = false;
     }
+}
+
+void buildCatalogue(MapCatalogue &catalogue, MapListState &mapList)
+{
+    const PackSwitches packsOn = mapList.storedPackSwitches();
+    catalogue.DirMaps(mapList.storedUserMaps(), packsOn, mapList.readModDirectory());
+    mapList.packsOffered(packsOn);
 }
 
 } // namespace kzm

@@ -20,7 +20,8 @@ class UserSeam;
 // through the user seam.
 //
 // Constructing it is the dialog's creation: it points SettingsFilePath at
-// kzm.ini and appends every stored user map to the catalogue and to the list.
+// kzm.ini and lists every stored user map; its owner offers them in the
+// catalogue (offerStoredUserMaps, or start-up's build).
 class MapListState final : public QObject
 {
     Q_OBJECT
@@ -43,6 +44,11 @@ public:
 
     // The slot table as read when the dialog was created (index 0 is Map1).
     const std::array<QString, SlotCount> &slotsAsRead() const { return m_slots; }
+    // The filled slots in slot order: what the creation offers in the Map box.
+    QStringList storedUserMaps() const;
+    // Offers the stored user maps in the catalogue, as a creation after
+    // start-up does.
+    void offerStoredUserMaps();
 
     // cmdAddMap: refuses an empty name, a name already in a slot, or a full table.
     void addMapClicked();
@@ -60,6 +66,10 @@ public:
     bool packAdded(MapPack pack) const { return m_added[int(pack)]; }
     // The stored switch, read as a number: only 1 switches the pack on.
     bool readPackSwitch(MapPack pack) const;
+    PackSwitches storedPackSwitches() const;
+    // The catalogue offers these packs already (start-up): they are checked
+    // and added, and each switch is stored again as a click stores it.
+    void packsOffered(const PackSwitches &on);
     // The mod directory the settings file holds, as the settings read will
     // read it: the catalogue lists its packages before the saved map is read.
     QString readModDirectory() const;
@@ -79,6 +89,8 @@ private:
     MapCatalogue &m_catalogue;
     SettingsLocation &m_settings;
     UserSeam &m_user;
+    void storePackSwitch(MapPack pack, bool on);
+
     QString m_mapName;
     QStringList m_userMaps;
     int m_selected = -1;
@@ -86,5 +98,9 @@ private:
     std::array<bool, MapPackCount> m_checked{};
     std::array<bool, MapPackCount> m_added{};
 };
+
+// Start-up's catalogue build: the user maps and the pack switches the map
+// list's state read go into the catalogue, which then offers those packs.
+void buildCatalogue(MapCatalogue &catalogue, MapListState &mapList);
 
 } // namespace kzm

@@ -11,6 +11,8 @@ namespace kzm {
 // The five map packs of other mods, in the order their switches are read.
 enum class MapPack { AllStar2, LMCTF, TW2, Strogg, Arena };
 constexpr int MapPackCount = 5;
+// Which packs are switched on, by MapPack.
+using PackSwitches = std::array<bool, MapPackCount>;
 
 struct MapPackDef
 {

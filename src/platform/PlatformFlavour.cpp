@@ -1,6 +1,6 @@
 #include "platform/PlatformFlavour.h"
 
-#include "platform/SystemProcessLauncher.h"
+#include "platform/ProcessLauncher.h"
 
 #include <algorithm>
 
@@ -19,22 +19,21 @@ QString PlatformFlavour::join(std::initializer_list<QString> parts) const
     return out;
 }
 
-QString PlatformFlavour::launchBatchText(const QString &userBatchPath, const QString &launchCommand,
+QString PlatformFlavour::launchBatchText(const QString &userBatchPath, const LaunchCommand &command,
                                          const QString &wineProgram) const
 {
     if (isWindows()) {
         const QString crLf = QStringLiteral("\r\n");
-        return QStringLiteral("CALL ") + cmdCallTarget(userBatchPath) + crLf + cmdLine(launchCommand) + crLf;
+        return QStringLiteral("CALL ") + cmdCallTarget(userBatchPath) + crLf + cmdLine(commandLineOf(command)) +
+               crLf;
     }
     // Inside double quotes the shell still expands $NAME and runs `...`; in
     // single quotes nothing is special but the closing quote. Lines end with
     // LF alone: the shell would take a CR as part of the line's last word.
-    QStringList words;
-    if (const auto invocation = SplitLaunchCommand(launchCommand, wineProgram)) {
-        words << shellQuoted(invocation->program);
-        for (const QString &argument : invocation->arguments)
-            words << shellQuoted(argument);
-    }
+    const ProcessInvocation invocation = posixInvocation(command, wineProgram);
+    QStringList words{shellQuoted(invocation.program)};
+    for (const QString &argument : invocation.arguments)
+        words << shellQuoted(argument);
     return QStringLiteral(". ") + shellQuoted(userBatchPath) + QLatin1Char('\n') +
            words.join(QLatin1Char(' ')) + QLatin1Char('\n');
 }
@@ -100,26 +99,26 @@ QString PlatformFlavour::cmdCallTarget(const QString &path)
 const PlatformFlavour &PlatformFlavour::windows()
 {
     static const PlatformFlavour f{
-        Kind::Windows,
-        QLatin1Char('\\'),
-        true,
-        QStringLiteral("c:\\quake2"),
-        QStringLiteral("quake2.exe"),
-        QStringLiteral("kzm.bat"),
-        QStringLiteral("kzm3dfx.bat"),
-        {QStringLiteral("gamex86.dll")},
-        QStringLiteral("Quake II Executable (quake2.exe)"),
-        QStringLiteral("*.exe"),
-        QStringLiteral("All Files"),
-        QStringLiteral("*.*"),
-        QStringLiteral("C:\\quake2"),
-        QStringLiteral("( c:\\quake2\\quake2.exe )"),
-        32767, // with the long-path prefix
-        QStringLiteral("notepad.exe"),
-        {}, // Steam's folder is in the registry
-        {QStringLiteral("C:\\quake2"), QStringLiteral("C:\\Games\\Quake2"),
+        .kind = Kind::Windows,
+        .separator = QLatin1Char('\\'),
+        .caseInsensitiveFileSystem = true,
+        .defaultGameDirectory = QStringLiteral("c:\\quake2"),
+        .defaultExecutable = QStringLiteral("quake2.exe"),
+        .launchBatchName = QStringLiteral("kzm.bat"),
+        .userBatchName = QStringLiteral("kzm3dfx.bat"),
+        .modLibraryNames = {QStringLiteral("gamex86.dll")},
+        .executableFilterName = QStringLiteral("Quake II Executable (quake2.exe)"),
+        .executableFilterPatterns = QStringLiteral("*.exe"),
+        .allFilesFilterName = QStringLiteral("All Files"),
+        .allFilesFilterPattern = QStringLiteral("*.*"),
+        .browseFallbackDirectory = QStringLiteral("C:\\quake2"),
+        .gameLocationExample = QStringLiteral("( c:\\quake2\\quake2.exe )"),
+        .longestPath = 32767,  // with the long-path prefix
+        .textEditor = QStringLiteral("notepad.exe"),
+        .steamFolders = {},  // Steam's folder is in the registry
+        .gameFolders = {QStringLiteral("C:\\quake2"), QStringLiteral("C:\\Games\\Quake2"),
          QStringLiteral("%ProgramFiles(x86)%\\Steam\\steamapps\\common\\Quake 2")},
-        TextEncoding::ConsoleCodePage,
+        .batchEncoding = TextEncoding::ConsoleCodePage,
     };
     return f;
 }
@@ -127,34 +126,34 @@ const PlatformFlavour &PlatformFlavour::windows()
 const PlatformFlavour &PlatformFlavour::posix()
 {
     static const PlatformFlavour f{
-        Kind::Posix,
-        QLatin1Char('/'),
-        false,
-        QStringLiteral("/usr/share/games/quake2"),
-        QStringLiteral("quake2"),
-        QStringLiteral("kzm.sh"),
-        QStringLiteral("kzm3dfx.sh"),
-        {QStringLiteral("gamex86.dll"), QStringLiteral("game.so"), QStringLiteral("gamei386.so"),
+        .kind = Kind::Posix,
+        .separator = QLatin1Char('/'),
+        .caseInsensitiveFileSystem = false,
+        .defaultGameDirectory = QStringLiteral("/usr/share/games/quake2"),
+        .defaultExecutable = QStringLiteral("quake2"),
+        .launchBatchName = QStringLiteral("kzm.sh"),
+        .userBatchName = QStringLiteral("kzm3dfx.sh"),
+        .modLibraryNames = {QStringLiteral("gamex86.dll"), QStringLiteral("game.so"), QStringLiteral("gamei386.so"),
          QStringLiteral("gamex86_64.so"), QStringLiteral("gameaarch64.so")},
-        QStringLiteral("Quake II Executable (quake2)"),
-        QStringLiteral("quake2* q2pro* *.exe"),
-        QStringLiteral("All Files"),
-        QStringLiteral("*"),
-        QStringLiteral("/usr/share/games/quake2"),
-        QStringLiteral("( ~/quake2/quake2 )"),
-        4096, // PATH_MAX
-        QString(), // the desktop's default handler for the file
-        {QStringLiteral("~/.steam/steam"), QStringLiteral("~/.local/share/Steam"),
+        .executableFilterName = QStringLiteral("Quake II Executable (quake2)"),
+        .executableFilterPatterns = QStringLiteral("quake2* q2pro* *.exe"),
+        .allFilesFilterName = QStringLiteral("All Files"),
+        .allFilesFilterPattern = QStringLiteral("*"),
+        .browseFallbackDirectory = QStringLiteral("/usr/share/games/quake2"),
+        .gameLocationExample = QStringLiteral("( ~/quake2/quake2 )"),
+        .longestPath = 4096,  // PATH_MAX
+        .textEditor = QString(),  // the desktop's default handler for the file
+        .steamFolders = {QStringLiteral("~/.steam/steam"), QStringLiteral("~/.local/share/Steam"),
          // Steam as a Flatpak and as a Snap keeps its folder in the sandbox's home.
          QStringLiteral("~/.var/app/com.valvesoftware.Steam/.local/share/Steam"),
          QStringLiteral("~/snap/steam/common/.local/share/Steam")},
-        {QStringLiteral("~/GOG Games/Quake II"), QStringLiteral("/usr/share/games/quake2"),
+        .gameFolders = {QStringLiteral("~/GOG Games/Quake II"), QStringLiteral("/usr/share/games/quake2"),
          QStringLiteral("/usr/local/share/games/quake2"), QStringLiteral("/usr/lib/yamagi-quake2"),
          QStringLiteral("/usr/games"),
          // Windows copies in Wine's prefix, at the places they have on Windows.
          QStringLiteral("~/.wine/drive_c/quake2"), QStringLiteral("~/.wine/drive_c/Games/Quake2"),
          QStringLiteral("~/.wine/drive_c/Program Files (x86)/Steam/steamapps/common/Quake 2")},
-        TextEncoding::Utf8,
+        .batchEncoding = TextEncoding::Utf8,
     };
     return f;
 }

@@ -7,6 +7,8 @@
 
 namespace kzm {
 
+struct LaunchCommand;
+
 // The data that differs between the Windows build and the POSIX build. The
 // program uses the flavour of the system it runs on; tests pick either one, so
 // both are exercised on any host.
@@ -58,12 +60,12 @@ struct PlatformFlavour
     // The launch batch: runs the user batch, then the launch command. Lines end
     // with CR LF on Windows and with LF in the POSIX shell script. Both are
     // written so that their interpreter reads every path and word back whole
-    // and runs none of it as code: for cmd, the command line as it stands
-    // with each "%" doubled and every other character cmd acts on kept inside
-    // quotes or escaped (cmdLine, cmdCallTarget); the shell script names the
-    // program and each argument in single quotes, as the command line splits
-    // into them (through wineProgram for an .exe when one is given).
-    QString launchBatchText(const QString &userBatchPath, const QString &launchCommand,
+    // and runs none of it as code: for cmd, the command as one line
+    // (commandLineOf) with each "%" doubled and every other character cmd acts
+    // on kept inside quotes or escaped (cmdLine, cmdCallTarget); the shell
+    // script names the program and each argument in single quotes (through
+    // wineProgram for an .exe when one is given).
+    QString launchBatchText(const QString &userBatchPath, const LaunchCommand &command,
                             const QString &wineProgram = QString()) const;
 
     // A word in single quotes for the POSIX shell, a single quote inside

@@ -16,68 +16,9 @@
 
 namespace kzm {
 
-std::optional<ProcessInvocation> SplitLaunchCommand(const QString &commandLine, const QString &wineProgram)
-{
-    // splitCommand drops an empty quoted word, which would make the first
-    // argument the program: an empty program path is no program.
-    const QString trimmed = commandLine.trimmed();
-    if (trimmed.startsWith(QLatin1String("\"\"")) && (trimmed.size() == 2 || trimmed.at(2).isSpace()))
-        return std::nullopt;
-    QStringList parts = QProcess::splitCommand(commandLine);
-    if (parts.isEmpty() || parts.front().isEmpty())
-        return std::nullopt;
-    ProcessInvocation invocation;
-    if (!wineProgram.isEmpty() && parts.front().endsWith(QLatin1String(".exe"), Qt::CaseInsensitive)) {
-        invocation.program = wineProgram;
-        invocation.arguments = parts;
-    } else {
-        invocation.program = parts.takeFirst();
-        invocation.arguments = parts;
-    }
-    return invocation;
-}
-
 ProcessInvocation BatchInvocation(const QString &batchPath)
 {
     return {QStringLiteral("/bin/sh"), {batchPath}};
-}
-
-QString quoteCommandWord(const QString &word)
-{
-    const bool plain = !word.isEmpty() && std::none_of(word.begin(), word.end(),
-                                                       [](QChar c) { return c.isSpace() || c == u'"'; });
-    if (plain)
-        return word;
-    QString quoted = word;
-    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
-
-QString replaceCommandProgram(const QString &commandLine, const QString &program)
-{
-    // The first word's end, found by the rules QProcess::splitCommand reads
-    // it by: a double quote opens or closes a quoted run, three of them in a
-    // row stand for one, and only a blank outside quotes ends the word.
-    qsizetype start = 0;
-    while (start < commandLine.size() && commandLine.at(start).isSpace())
-        ++start;
-    qsizetype end = start;
-    int quotes = 0;
-    bool quoted = false;
-    for (; end < commandLine.size(); ++end) {
-        const QChar c = commandLine.at(end);
-        if (c == u'"') {
-            if (++quotes == 3)
-                quotes = 0;
-            continue;
-        }
-        if (quotes == 1)
-            quoted = !quoted;
-        quotes = 0;
-        if (!quoted && c.isSpace())
-            break;
-    }
-    return commandLine.left(start) + quoteCommandWord(program) + commandLine.mid(end);
 }
 
 namespace {
@@ -143,27 +84,21 @@ bool batchStartedItsProgram(qint64 pid)
 
 } // namespace
 
-bool SystemProcessLauncher::startCommandLine(const QString &commandLine, const QString &workingDirectory,
-                                             WindowState state)
+bool SystemProcessLauncher::start(const LaunchCommand &command, WindowState state)
 {
-    if (!usableWorkingDirectory(workingDirectory))
+    if (!usableWorkingDirectory(command.workingDirectory))
         return false;
 #ifdef Q_OS_WIN
-    const auto invocation = SplitLaunchCommand(commandLine, QString());
-    if (!invocation)
-        return false;
-    return startNative(invocation->program, commandLine, workingDirectory, state).has_value();
+    return startNative(command.program, commandLineOf(command), command.workingDirectory, state).has_value();
 #else
     // A window state means nothing to a POSIX process; the game's own
     // settings decide how it shows.
-    const auto invocation =
-        SplitLaunchCommand(commandLine, QStandardPaths::findExecutable(QStringLiteral("wine")));
-    if (!invocation)
-        return false;
+    const ProcessInvocation invocation =
+        posixInvocation(command, QStandardPaths::findExecutable(QStringLiteral("wine")));
     QProcess process;
-    process.setProgram(invocation->program);
-    process.setArguments(invocation->arguments);
-    process.setWorkingDirectory(workingDirectory);
+    process.setProgram(invocation.program);
+    process.setArguments(invocation.arguments);
+    process.setWorkingDirectory(command.workingDirectory);
     return process.startDetached();
 #endif
 }

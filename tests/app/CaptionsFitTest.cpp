@@ -9,13 +9,16 @@
 #include "app/ui/AboutDialog.h"
 #include "launch/LaunchController.h"
 #include "maps/MapTables.h"
-#include "maps/ui/MapListDialog.h"
+#include "maps/ui/AddRemoveMapsDialog.h"
 #include "maps/ui/MapListDialogs.h"
 #include "maps/ui/RotationListDialog.h"
 #include "profile/GameLocation.h"
 #include "profile/SettingsLocation.h"
 #include "profile/ui/GameLocationDialog.h"
-#include "spawn/ui/SpawnDialogs.h"
+#include "spawn/ui/CtfSpawnDialog.h"
+#include "spawn/ui/DeathmatchSpawnDialog.h"
+#include "spawn/ui/SpawnDialogOwner.h"
+#include "support/RowPrinter.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -41,6 +44,8 @@ struct FontRow
     std::string label;
     QFont font;
 };
+
+using kzm::test::PrintTo;
 
 std::vector<FontRow> measuredFonts()
 {

@@ -6,7 +6,7 @@
 #include "ProgramInstall.h"
 
 #include "platform/ui/ReadableColours.h"
-#include "spawn/ui/SpawnDialogs.h"
+#include "spawn/ui/SpawnDialogOwner.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -2,6 +2,7 @@
 #include "app/CommandLine.h"
 
 #include "support/QtPrinters.h"
+#include "support/RowPrinter.h"
 
 #include <QDir>
 #include <QHash>
@@ -22,6 +23,8 @@ struct CommandLineRow
     bool launch;
     QString saying; // a part of the text printed
 };
+
+using kzm::test::PrintTo;
 
 class CommandLineRead : public ::testing::TestWithParam<CommandLineRow>
 {

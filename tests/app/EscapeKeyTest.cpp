@@ -6,11 +6,13 @@
 
 #include "ProgramInstall.h"
 
-#include "maps/ui/MapListDialog.h"
+#include "maps/ui/AddRemoveMapsDialog.h"
 #include "maps/ui/MapListDialogs.h"
 #include "maps/ui/RotationListDialog.h"
 #include "spawn/SpawnSelection.h"
-#include "spawn/ui/SpawnDialogs.h"
+#include "spawn/ui/SpawnDialog.h"
+#include "spawn/ui/SpawnDialogOwner.h"
+#include "support/RowPrinter.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -59,6 +61,8 @@ struct EscapeRow
     std::function<void(Install &)> walk;
 };
 
+using kzm::test::PrintTo;
+
 class EscapeKey : public ::testing::TestWithParam<EscapeRow>
 {
 };
@@ -94,13 +98,44 @@ EscapeRow staysWhileEditing(const char *label, const char *action, const char *f
             }};
 }
 
+// Only Close builds the spawn text; the frame discards the marks. Escape
+// does neither, in the deathmatch and the capture-the-flag dialog alike.
+EscapeRow spawnStaysOpen(const char *label, bool ctf)
+{
+    return {label, [=](Install &in) {
+                if (ctf) {
+                    in.app->settings().setChoice(FieldId::optCTF, true);
+                    in.user.clear();
+                }
+                const auto spawnText = [&in, ctf] {
+                    return ctf ? in.app->spawn().CTFSpawnCommand() : in.app->spawn().DMSpawnCommand();
+                };
+                const QString before = spawnText();
+                QTest::mouseClick(child<QPushButton>(&in.window(), "GamePlay"), Qt::LeftButton);
+                QPointer<SpawnDialog> dialog;
+                if (ctf)
+                    dialog = in.app->spawnDialogs().ctfDialog();
+                else
+                    dialog = in.app->spawnDialogs().dmDialog();
+                ASSERT_FALSE(dialog.isNull());
+                auto *bots = child<QListWidget>(dialog, "BotList");
+                ASSERT_GT(bots->count(), 0);
+                bots->item(0)->setCheckState(Qt::Checked);
+                pressEscape(dialog);
+                ASSERT_FALSE(dialog.isNull());
+                EXPECT_TRUE(dialog->isVisible());
+                EXPECT_EQ(bots->item(0)->checkState(), Qt::Checked);
+                EXPECT_EQ(spawnText(), before);
+            }};
+}
+
 const EscapeRow kRows[] = {
     {"AddRemoveMapsHidesAsDoneDoes",
      [](Install &in) {
          // No Cancel here: Escape hides the dialog as "Done Editing Map List"
          // does, where the frame would discard it and read the user maps again.
          QTest::mouseClick(child<QPushButton>(&in.window(), "cmdAddRemMaps"), Qt::LeftButton);
-         QPointer<MapListDialog> dialog = in.app->maps().addMapDialog();
+         QPointer<AddRemoveMapsDialog> dialog = in.app->maps().addMapDialog();
          ASSERT_FALSE(dialog.isNull());
          ASSERT_TRUE(child<QCheckBox>(dialog, "chkArenaCTFMaps")->isChecked());
          pressEscape(dialog);
@@ -118,40 +153,8 @@ const EscapeRow kRows[] = {
          QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
          EXPECT_TRUE(dialog.isNull());
      }},
-    {"SpawnSpecificStaysOpenAndKeepsItsMarks",
-     [](Install &in) {
-         // Only Close builds the spawn text; the frame discards the marks.
-         // Escape does neither.
-         const QString before = in.app->spawn().DMSpawnCommand();
-         QTest::mouseClick(child<QPushButton>(&in.window(), "GamePlay"), Qt::LeftButton);
-         QPointer<LaunchDialog> dialog = in.app->spawnDialogs().dmDialog();
-         ASSERT_FALSE(dialog.isNull());
-         auto *bots = child<QListWidget>(dialog, "BotList");
-         ASSERT_GT(bots->count(), 0);
-         bots->item(0)->setCheckState(Qt::Checked);
-         pressEscape(dialog);
-         ASSERT_FALSE(dialog.isNull());
-         EXPECT_TRUE(dialog->isVisible());
-         EXPECT_EQ(bots->item(0)->checkState(), Qt::Checked);
-         EXPECT_EQ(in.app->spawn().DMSpawnCommand(), before);
-     }},
-    {"CtfSpawnSpecificStaysOpenAndKeepsItsMarks",
-     [](Install &in) {
-         in.app->settings().setChoice(FieldId::optCTF, true);
-         in.user.clear();
-         const QString before = in.app->spawn().CTFSpawnCommand();
-         QTest::mouseClick(child<QPushButton>(&in.window(), "GamePlay"), Qt::LeftButton);
-         QPointer<CTFLaunchDialog> dialog = in.app->spawnDialogs().ctfDialog();
-         ASSERT_FALSE(dialog.isNull());
-         auto *bots = child<QListWidget>(dialog, "BotList");
-         ASSERT_GT(bots->count(), 0);
-         bots->item(0)->setCheckState(Qt::Checked);
-         pressEscape(dialog);
-         ASSERT_FALSE(dialog.isNull());
-         EXPECT_TRUE(dialog->isVisible());
-         EXPECT_EQ(bots->item(0)->checkState(), Qt::Checked);
-         EXPECT_EQ(in.app->spawn().CTFSpawnCommand(), before);
-     }},
+    spawnStaysOpen("SpawnSpecificStaysOpenAndKeepsItsMarks", false),
+    spawnStaysOpen("CtfSpawnSpecificStaysOpenAndKeepsItsMarks", true),
     {"CommandLineEditorAbortsWithoutLaunching",
      [](Install &in) {
          in.app->settings().setCheck(FieldId::chkEditCom, 1);

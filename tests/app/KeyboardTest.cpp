@@ -6,10 +6,10 @@
 #include "ProgramInstall.h"
 
 #include "launch/ui/CommandEditorDialog.h"
-#include "maps/ui/MapListDialog.h"
+#include "maps/ui/AddRemoveMapsDialog.h"
 #include "maps/ui/MapListDialogs.h"
 #include "maps/ui/RotationListDialog.h"
-#include "spawn/ui/SpawnDialogs.h"
+#include "spawn/ui/SpawnDialogOwner.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -6,13 +6,13 @@
 #include "launch/LaunchSettings.h"
 #include "launch/LaunchViewState.h"
 #include "launch/ui/CommandEditorDialog.h"
-#include "maps/ui/MapListDialog.h"
+#include "maps/ui/AddRemoveMapsDialog.h"
 #include "maps/ui/MapListDialogs.h"
 #include "maps/ui/RotationListDialog.h"
 #include "platform/PlatformFlavour.h"
 #include "profile/GameLocation.h"
 #include "profile/SettingsLocation.h"
-#include "spawn/ui/SpawnDialogs.h"
+#include "spawn/ui/SpawnDialogOwner.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -3,12 +3,13 @@
 #include "app/BuildInfo.h"
 #include "app/ui/KzmApplication.h"
 #include "launch/LaunchSettings.h"
+#include "launch/SavedSets.h"
 #include "platform/PlatformFlavour.h"
 #include "profile/ProfileFile.h"
-#include "launch/SavedSets.h"
 #include "support/FakeGameLog.h"
 #include "support/GameTreeBuilder.h"
 #include "support/RecordingProcessLauncher.h"
+#include "support/RowPrinter.h"
 #include "support/ScriptedUserSeam.h"
 
 #include <QDir>
@@ -125,6 +126,8 @@ struct RefusalRow
     QStringList arguments;
     QByteArray error; // the whole of standard error
 };
+
+using kzm::test::PrintTo;
 
 class RefusedCommandLine : public ::testing::TestWithParam<RefusalRow>
 {

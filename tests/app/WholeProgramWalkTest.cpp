@@ -6,12 +6,13 @@
 #include "app/ProgramInstall.h"
 #include "app/ui/KzmApplication.h"
 #include "app/ui/MainWindow.h"
-#include "maps/ui/MapListDialog.h"
+#include "maps/ui/AddRemoveMapsDialog.h"
 #include "maps/ui/MapListDialogs.h"
 #include "maps/ui/RotationListDialog.h"
 #include "platform/PlatformFlavour.h"
 #include "platform/SystemProcessLauncher.h"
-#include "spawn/ui/SpawnDialogs.h"
+#include "spawn/ui/DeathmatchSpawnDialog.h"
+#include "spawn/ui/SpawnDialogOwner.h"
 #include "support/EntryKinds.h"
 #include "support/FakeGameLog.h"
 #include "support/GameTreeBuilder.h"
@@ -307,7 +308,7 @@ TEST(WholeProgramWalk, EveryWindowDoesItsWorkAndTheLaunchWritesEveryFileAsExpect
 
     // frmAddMap: a user map goes into the free slot after the stored one.
     press(child<QPushButton>(&in.window(), "cmdAddRemMaps"));
-    MapListDialog *addMap = app.maps().addMapDialog();
+    AddRemoveMapsDialog *addMap = app.maps().addMapDialog();
     ASSERT_NE(addMap, nullptr);
     EXPECT_TRUE(addMap->isVisible());
     typeInto(child<QLineEdit>(addMap, "txtMapName"), QStringLiteral("usermap2"));
@@ -419,7 +420,7 @@ TEST(WholeProgramWalk, EveryWindowDoesItsWorkAndTheLaunchWritesEveryFileAsExpect
 
     // frmLaunch: Alpha and a factory bot are spawned.
     press(child<QPushButton>(&in.window(), "GamePlay"));
-    LaunchDialog *spawn = app.spawnDialogs().dmDialog();
+    DeathmatchSpawnDialog *spawn = app.spawnDialogs().dmDialog();
     ASSERT_NE(spawn, nullptr);
     EXPECT_TRUE(spawn->isVisible());
     child<QRadioButton>(spawn, "Botsopt")->click();

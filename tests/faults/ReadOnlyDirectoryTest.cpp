@@ -22,6 +22,24 @@
 #endif
 
 namespace kzm {
+namespace test {
+// A row says which way the folder was made read-only.
+void PrintTo(ReadOnlyDirectory::Mechanism mechanism, std::ostream *os)
+{
+    switch (mechanism) {
+    case ReadOnlyDirectory::Mechanism::Permissions:
+        *os << "Permissions";
+        return;
+    case ReadOnlyDirectory::Mechanism::RootOverrideDropped:
+        *os << "RootOverrideDropped";
+        return;
+    case ReadOnlyDirectory::Mechanism::Immutable:
+        *os << "Immutable";
+        return;
+    }
+}
+} // namespace test
+
 namespace {
 
 using Mechanism = test::ReadOnlyDirectory::Mechanism;

@@ -139,6 +139,11 @@ struct WriterCase
     bool keepsBackup = false; // the old content is kept as "<file>.bak" first
 };
 
+void PrintTo(const WriterCase *c, std::ostream *os)
+{
+    *os << c->name;
+}
+
 const WriterCase Writers[] = {
     {"WriteProfileValue",
      [](World &w) { return w.where.profileFilePath(); },
@@ -263,6 +268,11 @@ const WriterCase Writers[] = {
 };
 
 enum class Fault { ReadOnlyDirectory, DirectoryInPlace };
+
+void PrintTo(Fault fault, std::ostream *os)
+{
+    *os << (fault == Fault::ReadOnlyDirectory ? "ReadOnlyDirectory" : "DirectoryInPlace");
+}
 
 // What the writer's target holds before it writes (the world's bots file as
 // the store read it, else a text naming the writer); returns those bytes.

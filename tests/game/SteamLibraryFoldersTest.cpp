@@ -1,6 +1,7 @@
 #include "game/SteamLibraryFolders.h"
 
 #include "support/QtPrinters.h"
+#include "support/RowPrinter.h"
 
 #include <QByteArray>
 #include <QStringList>
@@ -16,6 +17,8 @@ struct LibraryRow
     QByteArray vdf;
     QStringList folders;
 };
+
+using kzm::test::PrintTo;
 
 class SteamLibraryFoldersRead : public ::testing::TestWithParam<LibraryRow>
 {

@@ -3,6 +3,7 @@
 #include "launch/CommandComposer.h"
 #include "support/ConsoleNames.h"
 #include "support/ConsoleOracle.h"
+#include "support/RowPrinter.h"
 
 #include <QProcess>
 #include <QSignalSpy>
@@ -115,6 +116,8 @@ struct Edge
     std::function<void(LaunchSettings &, CommandInputs &)> change;
     std::function<void(const CommandTexts &)> check;
 };
+
+using kzm::test::PrintTo;
 
 CommandTexts composeExampleWith(const Edge &edge)
 {

@@ -42,6 +42,11 @@ struct FlagCase
     int total;
 };
 
+void PrintTo(const FlagCase &c, std::ostream *os)
+{
+    *os << c.boxes.size() << " boxes, total " << c.total;
+}
+
 class DmFlagsWord : public ::testing::TestWithParam<FlagCase>
 {
 };
@@ -244,6 +249,11 @@ struct StoredCheckCase
     int expected;
 };
 
+void PrintTo(const StoredCheckCase &c, std::ostream *os)
+{
+    *os << "stored " << (c.stored ? c.stored : "(missing)") << " -> " << c.expected;
+}
+
 class StoredTeamplay : public ::testing::TestWithParam<StoredCheckCase>
 {
 };
@@ -346,6 +356,11 @@ struct CameraCase
     const char *fragLimit;
     bool warns;
 };
+
+void PrintTo(const CameraCase &c, std::ostream *os)
+{
+    *os << "frag limit " << (c.fragLimit ? c.fragLimit : "(none)") << (c.warns ? ", warns" : ", no warning");
+}
 
 class CameraWarning : public ::testing::TestWithParam<CameraCase>
 {

@@ -11,6 +11,7 @@
 #include "support/EntryKinds.h"
 #include "support/FakeGameLog.h"
 #include "support/GameTreeBuilder.h"
+#include "support/RowPrinter.h"
 #include "support/ScriptedUserSeam.h"
 
 #include <QDir>
@@ -37,10 +38,10 @@ public:
     QString workingDirectory;
     QString wine; // what the PATH holds as wine; nothing unless set
 
-    bool startCommandLine(const QString &commandLine, const QString &wd, WindowState) override
+    bool start(const LaunchCommand &command, WindowState) override
     {
-        commandLines << commandLine;
-        workingDirectory = wd;
+        commandLines << commandLineOf(command);
+        workingDirectory = command.workingDirectory;
         return succeed;
     }
     bool startBatch(const QString &batchPath, const QString &wd) override
@@ -228,7 +229,7 @@ TEST(LaunchRunner, WindowsFlavourWritesTheCallLine)
     const PlatformFlavour &w = PlatformFlavour::windows();
     EXPECT_EQ(
         w.launchBatchText(QStringLiteral("C:\\Quake2\\tarvex\\kzm3dfx.bat"),
-                          QStringLiteral("\"C:\\Quake2\\quake2.exe\" +x")),
+                          LaunchCommand{QStringLiteral("C:\\Quake2\\quake2.exe"), {"+x"}, QString()}),
         QStringLiteral("CALL \"C:\\Quake2\\tarvex\\kzm3dfx.bat\"\r\n\"C:\\Quake2\\quake2.exe\" +x\r\n"));
 }
 
@@ -326,6 +327,8 @@ struct ProgramRow
     QStringList program; // what starts it: the file as found, or wine and the file
     const char *told = ""; // when not started: "missing", "run bit" or "wine"
 };
+
+using kzm::test::PrintTo;
 
 const QFile::Permissions kReadable =
     QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
@@ -614,7 +617,9 @@ TEST_P(CmdNames, TheGameStartsInAFolderOfThatNameWithEveryWordWhole)
     if (batch) {
         // The batch as cmd reads it: in the console's code page.
         const QByteArray bytes = readAll(tree.path(QStringLiteral("tarvex/kzm.bat")));
-        EXPECT_EQ(bytes, encodeText(runner.batchFileText(texts.commander), TextEncoding::ConsoleCodePage));
+        const std::optional<LaunchCommand> command = splitLaunchCommand(texts.commander);
+        ASSERT_TRUE(command);
+        EXPECT_EQ(bytes, encodeText(runner.batchFileText(*command), TextEncoding::ConsoleCodePage));
         if (GetOEMCP() == 437 && folder.contains(u'\u00e8')) {
             EXPECT_TRUE(bytes.contains("Biblioth\x8aque")) << bytes.toStdString();
         }

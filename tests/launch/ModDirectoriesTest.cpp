@@ -170,6 +170,45 @@ TEST_P(ModLibraryEntry, MarksTheModInstalledOnlyWhenItIsAFileOfTheExactName)
 INSTANTIATE_TEST_SUITE_P(EveryKind, ModLibraryEntry, ::testing::ValuesIn(test::entryCases()),
                          test::entryCaseName);
 
+// Which game libraries mark a mod installed, on each platform: the one the
+// Windows game loads, or any the POSIX ports load (the Windows rows run on
+// Windows).
+TEST(ModDirectories, TheGameLibrariesOfEachPlatformMarkAModInstalled)
+{
+    const struct
+    {
+        const PlatformFlavour *flavour;
+        const char *library;
+        bool installed;
+    } cases[] = {
+        {&PlatformFlavour::windows(), "gamex86.dll", true},
+        {&PlatformFlavour::windows(), "game.so", false},
+        {&PlatformFlavour::posix(), "gamex86.dll", true},
+        {&PlatformFlavour::posix(), "game.so", true},
+        {&PlatformFlavour::posix(), "gamei386.so", true},
+        {&PlatformFlavour::posix(), "gamex86_64.so", true},
+        {&PlatformFlavour::posix(), "gameaarch64.so", true},
+        {&PlatformFlavour::posix(), "game.dll", false},
+    };
+    for (const auto &c : cases) {
+        // The Windows flavour's paths are Windows paths.
+        if (c.flavour->isWindows() && test::kPosixHost)
+            continue;
+        SCOPED_TRACE(std::string(c.flavour->isWindows() ? "Windows " : "Posix ") + c.library);
+        test::GameTreeBuilder tree;
+        tree.addFile(QStringLiteral("ctf/") + QLatin1String(c.library), "MZ");
+        QTemporaryDir program;
+        SettingsLocation where{program.path(), QLatin1Char('/')};
+        WriteProfileValue(where.profileFilePath(), QStringLiteral("Path"), QStringLiteral("pth"),
+                          tree.gameDirectory());
+        GameLocation location{where, *c.flavour};
+        LaunchSettings settings;
+        test::ScriptedUserSeam user;
+        ModDirectories mods{settings, location, where, user};
+        EXPECT_EQ(mods.isModInstalled(QStringLiteral("ctf")), c.installed);
+    }
+}
+
 // With the launch controller wired as the program wires it: a refused pick
 // leaves the shown command line, the caption and the config list as they
 // were; an accepted pick and typing update them.

@@ -1,11 +1,12 @@
+#include "launch/SavedSets.h"
 #include "launch/LaunchSettings.h"
 #include "launch/ModDirectories.h"
-#include "launch/SavedSets.h"
 #include "launch/SavedSetsWorld.h"
 #include "platform/PlatformFlavour.h"
 #include "profile/GameLocation.h"
 #include "profile/ProfileFile.h"
 #include "profile/SettingsLocation.h"
+#include "support/RowPrinter.h"
 
 #include <QDir>
 #include <QFile>
@@ -146,6 +147,8 @@ struct SetFileRow
     const char *saved;  // the name saved under
     QStringList filesAfter;
 };
+
+using kzm::test::PrintTo;
 
 class OneSetFile : public ::testing::TestWithParam<SetFileRow>
 {

@@ -147,14 +147,63 @@ TEST(MapRoutes, TheRouteLabelFollowsTheRouteFiles)
     }
 }
 
-TEST(MapRoutes, ADirectoryNamedLikeARouteFileIsNotOne)
+// Where a route file is looked for and what counts as one: the caption and
+// its colour when the map is picked.
+struct RouteCase
 {
-    MapsTestWorld world;
-    world.mkdir("tarvex/routes/x.rtz");
-    MapInfoView view(world.settings, world.game, world.flavour);
-    world.select("x");
-    EXPECT_EQ(view.routesCaption(), "No Route File Found");
+    const char *label;
+    const char *made;       // below the game directory
+    bool directory = false; // made as a folder, not a file
+    const char *map;
+    const char *modDirectory = "tarvex";
+    bool found;
+};
+
+void PrintTo(const RouteCase &c, std::ostream *out)
+{
+    *out << c.label;
 }
+
+class RouteFileCase : public ::testing::TestWithParam<RouteCase>
+{
+};
+
+TEST_P(RouteFileCase, TheCaptionSaysWhetherTheMapHasOne)
+{
+    const RouteCase &c = GetParam();
+    MapsTestWorld world;
+    if (c.directory)
+        world.mkdir(QString::fromLatin1(c.made));
+    else
+        world.touch(QString::fromLatin1(c.made));
+    world.settings.setText(FieldId::cmbGameDir, QString::fromLatin1(c.modDirectory));
+    MapInfoView view(world.settings, world.game, world.flavour);
+    world.select(c.map);
+    EXPECT_EQ(view.routesCaption(), c.found ? "Route File Found" : "No Route File Found");
+    EXPECT_EQ(view.routesColour(), c.found ? 0x008000u : 0xFF0000u);
+}
+
+const RouteCase kRouteCases[] = {
+    {.label = "AnRt3File", .made = "tarvex/routes/x.rt3", .map = "x", .found = true},
+    {.label = "AnRtzFile", .made = "tarvex/routes/x.rtz", .map = "x", .found = true},
+    {.label = "ADirectoryNamedLikeOne",
+     .made = "tarvex/routes/x.rtz",
+     .directory = true,
+     .map = "x",
+     .found = false},
+    {.label = "ARouteFileOfAnyLetterCase", .made = "Tarvex/Routes/Q2DM1.RTZ", .map = "q2dm1", .found = true},
+    {.label = "AnotherModsRouteFile", .made = "ctf/routes/q2ctf1.rtz", .map = "q2ctf1", .found = false},
+    {.label = "TheCurrentModsRouteFile",
+     .made = "ctf/routes/q2ctf1.rtz",
+     .map = "q2ctf1",
+     .modDirectory = "ctf",
+     .found = true},
+};
+
+INSTANTIATE_TEST_SUITE_P(EveryPlace, RouteFileCase, ::testing::ValuesIn(kRouteCases),
+                         [](const ::testing::TestParamInfo<RouteCase> &info) {
+                             return std::string(info.param.label);
+                         });
 
 TEST(MapRoutes, OnlyTheCurrentModDirectoryCountsAndAChangeRetests)
 {
@@ -170,15 +219,6 @@ TEST(MapRoutes, OnlyTheCurrentModDirectoryCountsAndAChangeRetests)
     EXPECT_EQ(spy.count(), 1);
     world.settings.setText(FieldId::cmbGameDir, "tarvex");
     EXPECT_EQ(view.routesCaption(), "No Route File Found");
-}
-
-TEST(MapRoutes, RouteFilesAreFoundWhateverTheirLetterCase)
-{
-    MapsTestWorld world;
-    world.touch("Tarvex/Routes/Q2DM1.RTZ");
-    MapInfoView view(world.settings, world.game, world.flavour);
-    world.select("q2dm1");
-    EXPECT_EQ(view.routesCaption(), "Route File Found");
 }
 
 TEST(MapRoutes, ARouteFileOfAnotherCaseAddedLaterIsFoundAtTheNextPick)

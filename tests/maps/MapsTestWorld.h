@@ -84,15 +84,20 @@ public:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
     }
 
-    // Start-up's catalogue build, with the dialog state created on its first use.
+    // Start-up's catalogue build, with the dialog state it reads from.
     void buildCatalogue()
     {
-        catalogue.DirMaps([this]() -> MapListState & { return mapList(); });
+        state = std::make_unique<MapListState>(catalogue, location, user);
+        kzm::buildCatalogue(catalogue, *state);
     }
+    // The dialog state; created again after a discard, it offers its user
+    // maps once more.
     MapListState &mapList()
     {
-        if (!state)
+        if (!state) {
             state = std::make_unique<MapListState>(catalogue, location, user);
+            state->offerStoredUserMaps();
+        }
         return *state;
     }
     // The dialog closed through its frame; the next use creates it again.

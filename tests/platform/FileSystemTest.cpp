@@ -5,6 +5,7 @@
 #include "support/EntryKinds.h"
 #include "support/GameTreeBuilder.h"
 #include "support/QtPrinters.h"
+#include "support/RowPrinter.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,6 +57,11 @@ struct ReadRow
     const char *asked;
     const char *found;
 };
+
+void PrintTo(const ReadRow &c, std::ostream *os)
+{
+    *os << c.asked << " -> " << (c.found ? c.found : "(none)");
+}
 
 class ResolveForRead : public ::testing::TestWithParam<ReadRow>
 {
@@ -294,6 +300,11 @@ struct WildcardRow
     bool matches;
 };
 
+void PrintTo(const WildcardRow &c, std::ostream *os)
+{
+    *os << c.wildcard << (c.matches ? " matches " : " does not match ") << c.name;
+}
+
 class Wildcards : public ::testing::TestWithParam<WildcardRow>
 {
 };
@@ -445,6 +456,8 @@ struct BackupRow
     QByteArray written;
     std::optional<QByteArray> backupAfter; // nothing: no backup
 };
+
+using kzm::test::PrintTo;
 
 class ReplaceKeepingBackup : public ::testing::TestWithParam<BackupRow>
 {

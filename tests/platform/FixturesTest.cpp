@@ -45,6 +45,11 @@ struct PcxRow
     int height;
 };
 
+void PrintTo(const PcxRow &c, std::ostream *os)
+{
+    *os << c.width << "x" << c.height;
+}
+
 class PcxFixture : public ::testing::TestWithParam<PcxRow>
 {
 };

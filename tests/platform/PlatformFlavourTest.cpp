@@ -1,4 +1,6 @@
 #include "platform/PlatformFlavour.h"
+#include "platform/ProcessLauncher.h"
+#include "support/RowPrinter.h"
 
 #include <gtest/gtest.h>
 
@@ -6,50 +8,21 @@ using namespace kzm;
 
 namespace {
 
+// Each flavour with the separator its paths are joined by; what the other
+// values do is tested where they act (the game finder, the game location and
+// its dialog, the mod check, the launch).
 struct FlavourRow
 {
     const char *label;
     const PlatformFlavour *flavour;
     QChar separator;
-    bool ignoresCase;
-    QString gameDirectory;
-    QString executable;
-    QString launchBatch;
-    QString userBatch;
-    QStringList modLibraries;
-    QString executableFilter;
-    QString executablePatterns;
-    QString allFilesPattern;
-    QString browseFallback;
-    QString gameLocationExample;
-    QStringList steamFolders;
-    QStringList gameFolders;
 };
+
+using kzm::test::PrintTo;
 
 class FlavourData : public ::testing::TestWithParam<FlavourRow>
 {
 };
-
-TEST_P(FlavourData, HoldsItsPlatformsRow)
-{
-    const FlavourRow &row = GetParam();
-    const PlatformFlavour &f = *row.flavour;
-    EXPECT_EQ(f.separator, row.separator);
-    EXPECT_EQ(f.caseInsensitiveFileSystem, row.ignoresCase);
-    EXPECT_EQ(f.defaultGameDirectory, row.gameDirectory);
-    EXPECT_EQ(f.defaultExecutable, row.executable);
-    EXPECT_EQ(f.launchBatchName, row.launchBatch);
-    EXPECT_EQ(f.userBatchName, row.userBatch);
-    EXPECT_EQ(f.modLibraryNames, row.modLibraries);
-    EXPECT_EQ(f.executableFilterName, row.executableFilter);
-    EXPECT_EQ(f.executableFilterPatterns, row.executablePatterns);
-    EXPECT_EQ(f.allFilesFilterName, QStringLiteral("All Files"));
-    EXPECT_EQ(f.allFilesFilterPattern, row.allFilesPattern);
-    EXPECT_EQ(f.browseFallbackDirectory, row.browseFallback);
-    EXPECT_EQ(f.gameLocationExample, row.gameLocationExample);
-    EXPECT_EQ(f.steamFolders, row.steamFolders);
-    EXPECT_EQ(f.gameFolders, row.gameFolders);
-}
 
 TEST_P(FlavourData, JoinsPartsWithItsSeparator)
 {
@@ -65,54 +38,17 @@ TEST_P(FlavourData, JoinsPartsWithItsSeparator)
 
 INSTANTIATE_TEST_SUITE_P(
     BothPlatforms, FlavourData,
-    ::testing::Values(FlavourRow{"Windows",
-                                 &PlatformFlavour::windows(),
-                                 QLatin1Char('\\'),
-                                 true,
-                                 QStringLiteral("c:\\quake2"),
-                                 QStringLiteral("quake2.exe"),
-                                 QStringLiteral("kzm.bat"),
-                                 QStringLiteral("kzm3dfx.bat"),
-                                 {QStringLiteral("gamex86.dll")},
-                                 QStringLiteral("Quake II Executable (quake2.exe)"),
-                                 QStringLiteral("*.exe"),
-                                 QStringLiteral("*.*"),
-                                 QStringLiteral("C:\\quake2"),
-                                 QStringLiteral("( c:\\quake2\\quake2.exe )"),
-                                 {},
-                                 {QStringLiteral("C:\\quake2"), QStringLiteral("C:\\Games\\Quake2"),
-                                  QStringLiteral("%ProgramFiles(x86)%\\Steam\\steamapps\\common\\Quake 2")}},
-                      FlavourRow{"Posix",
-                                 &PlatformFlavour::posix(),
-                                 QLatin1Char('/'),
-                                 false,
-                                 QStringLiteral("/usr/share/games/quake2"),
-                                 QStringLiteral("quake2"),
-                                 QStringLiteral("kzm.sh"),
-                                 QStringLiteral("kzm3dfx.sh"),
-                                 {QStringLiteral("gamex86.dll"), QStringLiteral("game.so"),
-                                  QStringLiteral("gamei386.so"), QStringLiteral("gamex86_64.so"),
-                                  QStringLiteral("gameaarch64.so")},
-                                 QStringLiteral("Quake II Executable (quake2)"),
-                                 QStringLiteral("quake2* q2pro* *.exe"),
-                                 QStringLiteral("*"),
-                                 QStringLiteral("/usr/share/games/quake2"),
-                                 QStringLiteral("( ~/quake2/quake2 )"),
-                                 {QStringLiteral("~/.steam/steam"), QStringLiteral("~/.local/share/Steam"),
-                                  QStringLiteral("~/.var/app/com.valvesoftware.Steam/.local/share/Steam"),
-                                  QStringLiteral("~/snap/steam/common/.local/share/Steam")},
-                                 {QStringLiteral("~/GOG Games/Quake II"), QStringLiteral("/usr/share/games/quake2"),
-                                  QStringLiteral("/usr/local/share/games/quake2"),
-                                  QStringLiteral("/usr/lib/yamagi-quake2"), QStringLiteral("/usr/games"),
-                                  QStringLiteral("~/.wine/drive_c/quake2"), QStringLiteral("~/.wine/drive_c/Games/Quake2"),
-                                  QStringLiteral("~/.wine/drive_c/Program Files (x86)/Steam/steamapps/common/Quake 2")}}),
+    ::testing::Values(FlavourRow{"Windows", &PlatformFlavour::windows(), QLatin1Char('\\')},
+                      FlavourRow{"Posix", &PlatformFlavour::posix(), QLatin1Char('/')}),
     [](const ::testing::TestParamInfo<FlavourRow> &info) { return std::string(info.param.label); });
 
 TEST(LaunchBatchText, WindowsCallsTheUserBatchThenRunsTheCommandWithCrLf)
 {
     EXPECT_EQ(
         PlatformFlavour::windows().launchBatchText(QStringLiteral("C:\\Quake2\\tarvex\\kzm3dfx.bat"),
-                                                   QStringLiteral("\"C:\\Quake2\\quake2.exe\" +map q2dm1")),
+                                                   LaunchCommand{QStringLiteral("C:\\Quake2\\quake2.exe"),
+                                                                 {"+map", "q2dm1"},
+                                                                 QStringLiteral("C:\\Quake2")}),
         QStringLiteral(
             "CALL \"C:\\Quake2\\tarvex\\kzm3dfx.bat\"\r\n\"C:\\Quake2\\quake2.exe\" +map q2dm1\r\n"));
 }
@@ -143,9 +79,11 @@ class CmdBatch : public ::testing::TestWithParam<CmdRow>
 TEST_P(CmdBatch, WritesEveryPathAndWordSoCmdReadsThemBackWhole)
 {
     const CmdRow &row = GetParam();
-    const QString command = QLatin1Char('"') + row.folder + QStringLiteral("\\quake2.exe\"") + row.command;
+    const std::optional<LaunchCommand> command =
+        splitLaunchCommand(QLatin1Char('"') + row.folder + QStringLiteral("\\quake2.exe\"") + row.command);
+    ASSERT_TRUE(command);
     EXPECT_EQ(PlatformFlavour::windows().launchBatchText(row.folder + QStringLiteral("\\tarvex\\kzm3dfx.bat"),
-                                                         command),
+                                                         *command),
               QStringLiteral("CALL ") + row.callLine + QStringLiteral("\r\n") + row.commandLine +
                   QStringLiteral("\r\n"));
 }
@@ -178,7 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
         CmdRow{.label = "ALineBreakInTheEditedCommand", .folder = QStringLiteral("C:\\Quake2"),
                .command = QStringLiteral(" +map q2dm1\r\n+exec x.cfg"),
                .callLine = QStringLiteral("\"C:\\Quake2\\tarvex\\kzm3dfx.bat\""),
-               .commandLine = QStringLiteral("\"C:\\Quake2\\quake2.exe\" +map q2dm1  +exec x.cfg")}),
+               // The line break parts words, as any blank does.
+               .commandLine = QStringLiteral("\"C:\\Quake2\\quake2.exe\" +map q2dm1 +exec x.cfg")}),
     [](const ::testing::TestParamInfo<CmdRow> &info) { return std::string(info.param.label); });
 
 TEST(LaunchBatchText, IsWrittenInWhatItsInterpreterReads)
@@ -192,13 +131,16 @@ TEST(LaunchBatchText, PosixSourcesTheUserScriptThenRunsTheCommandWordByWordInSin
     // A CR would become part of the last word of each shell line.
     EXPECT_EQ(PlatformFlavour::posix().launchBatchText(
                   QStringLiteral("/games/Quake 2/tarvex/kzm3dfx.sh"),
-                  QStringLiteral("\"/games/Quake 2/quake2\" +set hostname \"My Server\" +map q2dm1")),
+                  LaunchCommand{QStringLiteral("/games/Quake 2/quake2"),
+                                {"+set", "hostname", "My Server", "+map", "q2dm1"},
+                                QStringLiteral("/games/Quake 2")}),
               QStringLiteral(". '/games/Quake 2/tarvex/kzm3dfx.sh'\n"
                              "'/games/Quake 2/quake2' '+set' 'hostname' 'My Server' '+map' 'q2dm1'\n"));
     // An .exe goes through wine when it is on the PATH, as a direct start does.
-    EXPECT_EQ(PlatformFlavour::posix().launchBatchText(QStringLiteral("/q2/tarvex/kzm3dfx.sh"),
-                                                       QStringLiteral("\"/q2/quake2.exe\" +map q2dm1"),
-                                                       QStringLiteral("/usr/bin/wine")),
+    EXPECT_EQ(PlatformFlavour::posix().launchBatchText(
+                  QStringLiteral("/q2/tarvex/kzm3dfx.sh"),
+                  LaunchCommand{QStringLiteral("/q2/quake2.exe"), {"+map", "q2dm1"}, QStringLiteral("/q2")},
+                  QStringLiteral("/usr/bin/wine")),
               QStringLiteral(". '/q2/tarvex/kzm3dfx.sh'\n'/usr/bin/wine' '/q2/quake2.exe' '+map' 'q2dm1'\n"));
 }
 

@@ -4,7 +4,9 @@
 
 #include "support/FakeGameLog.h"
 #include "support/GameTreeBuilder.h"
+#include "support/QtPrinters.h"
 #include "support/RecordingProcessLauncher.h"
+#include "support/RowPrinter.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -20,17 +22,28 @@ void PrintTo(const ProcessInvocation &invocation, std::ostream *os)
     *os << invocation.program.toStdString() << " ["
         << invocation.arguments.join(QStringLiteral("|")).toStdString() << "]";
 }
+void PrintTo(const LaunchCommand &command, std::ostream *os)
+{
+    *os << command.program.toStdString() << " [" << command.arguments.join(QStringLiteral("|")).toStdString()
+        << "] in " << command.workingDirectory.toStdString();
+}
 } // namespace kzm
 
 namespace {
+
+LaunchCommand commandOf(const QString &program, const QStringList &arguments)
+{
+    return LaunchCommand{program, arguments, QString()};
+}
 
 struct SplitRow
 {
     const char *label;
     QString commandLine;
-    QString wine;
-    std::optional<ProcessInvocation> expected;
+    std::optional<LaunchCommand> expected;
 };
+
+using kzm::test::PrintTo;
 
 class SplitLaunchCommandRows : public ::testing::TestWithParam<SplitRow>
 {
@@ -38,34 +51,55 @@ class SplitLaunchCommandRows : public ::testing::TestWithParam<SplitRow>
 
 TEST_P(SplitLaunchCommandRows, GivesProgramAndArguments)
 {
-    EXPECT_EQ(SplitLaunchCommand(GetParam().commandLine, GetParam().wine), GetParam().expected);
+    EXPECT_EQ(splitLaunchCommand(GetParam().commandLine), GetParam().expected);
 }
-
-const QString kWine = QStringLiteral("/usr/bin/wine");
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, SplitLaunchCommandRows,
     ::testing::Values(
-        SplitRow{"QuotedProgramWithBlank",
-                 QStringLiteral("\"/games/Quake II/quake2\" +set game tarvex +map q2dm1"), QString(),
-                 ProcessInvocation{QStringLiteral("/games/Quake II/quake2"),
-                                   {"+set", "game", "tarvex", "+map", "q2dm1"}}},
         SplitRow{
-            "QuotedArgumentStaysOneWord", QStringLiteral("quake2 +set name \"Big Bot\" +exec kzm.cfg"), kWine,
-            ProcessInvocation{QStringLiteral("quake2"), {"+set", "name", "Big Bot", "+exec", "kzm.cfg"}}},
-        SplitRow{"ExeThroughWine", QStringLiteral("\"/games/q2/quake2.exe\" +map q2dm1"), kWine,
-                 ProcessInvocation{kWine, {"/games/q2/quake2.exe", "+map", "q2dm1"}}},
-        SplitRow{"ExeIgnoringCase", QStringLiteral("/games/q2/QUAKE2.EXE"), kWine,
-                 ProcessInvocation{kWine, {"/games/q2/QUAKE2.EXE"}}},
-        SplitRow{"ExeWithoutWineStartsDirectly", QStringLiteral("/games/q2/quake2.exe +map base1"), QString(),
-                 ProcessInvocation{QStringLiteral("/games/q2/quake2.exe"), {"+map", "base1"}}},
-        SplitRow{"ExeOnlyInAnArgument", QStringLiteral("quake2 +exec x.exe"), kWine,
-                 ProcessInvocation{QStringLiteral("quake2"), {"+exec", "x.exe"}}},
-        SplitRow{"Empty", QString(), kWine, std::nullopt},
-        SplitRow{"Blank", QStringLiteral("   "), kWine, std::nullopt},
-        SplitRow{"EmptyQuotedProgram", QStringLiteral("\"\" +map q2dm1"), kWine, std::nullopt},
-        SplitRow{"OnlyAnEmptyQuotedProgram", QStringLiteral(" \"\""), kWine, std::nullopt}),
+            "QuotedProgramWithBlank",
+            QStringLiteral("\"/games/Quake II/quake2\" +set game tarvex +map q2dm1"),
+            commandOf(QStringLiteral("/games/Quake II/quake2"), {"+set", "game", "tarvex", "+map", "q2dm1"})},
+        SplitRow{"QuotedArgumentStaysOneWord", QStringLiteral("quake2 +set name \"Big Bot\" +exec kzm.cfg"),
+                 commandOf(QStringLiteral("quake2"), {"+set", "name", "Big Bot", "+exec", "kzm.cfg"})},
+        SplitRow{"Empty", QString(), std::nullopt}, SplitRow{"Blank", QStringLiteral("   "), std::nullopt},
+        SplitRow{"EmptyQuotedProgram", QStringLiteral("\"\" +map q2dm1"), std::nullopt},
+        SplitRow{"OnlyAnEmptyQuotedProgram", QStringLiteral(" \"\""), std::nullopt}),
     [](const ::testing::TestParamInfo<SplitRow> &info) { return std::string(info.param.label); });
+
+const QString kWine = QStringLiteral("/usr/bin/wine");
+
+struct WineRow
+{
+    const char *label;
+    QString program;
+    QString wine;
+    ProcessInvocation expected;
+};
+
+class PosixInvocationRows : public ::testing::TestWithParam<WineRow>
+{
+};
+
+TEST_P(PosixInvocationRows, StartsAnExeThroughWineWhenThereIsOne)
+{
+    EXPECT_EQ(posixInvocation(commandOf(GetParam().program, {"+map", "q2dm1"}), GetParam().wine),
+              GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, PosixInvocationRows,
+    ::testing::Values(WineRow{"ExeThroughWine", QStringLiteral("/games/q2/quake2.exe"), kWine,
+                              ProcessInvocation{kWine, {"/games/q2/quake2.exe", "+map", "q2dm1"}}},
+                      WineRow{"ExeIgnoringCase", QStringLiteral("/games/q2/QUAKE2.EXE"), kWine,
+                              ProcessInvocation{kWine, {"/games/q2/QUAKE2.EXE", "+map", "q2dm1"}}},
+                      WineRow{"ExeWithoutWineStartsDirectly", QStringLiteral("/games/q2/quake2.exe"),
+                              QString(),
+                              ProcessInvocation{QStringLiteral("/games/q2/quake2.exe"), {"+map", "q2dm1"}}},
+                      WineRow{"NoExeStartsDirectly", QStringLiteral("quake2"), kWine,
+                              ProcessInvocation{QStringLiteral("quake2"), {"+map", "q2dm1"}}}),
+    [](const ::testing::TestParamInfo<WineRow> &info) { return std::string(info.param.label); });
 
 TEST(BatchInvocation, RunsTheScriptWithBinSh)
 {
@@ -73,28 +107,21 @@ TEST(BatchInvocation, RunsTheScriptWithBinSh)
               (ProcessInvocation{QStringLiteral("/bin/sh"), {"/q 2/tarvex/kzm.sh"}}));
 }
 
-// Words as folder names hold them; each must come back whole from the split.
+// Words as folder names hold them; each must come back whole from the line
+// a command is written as, as the program and as an argument.
 class CommandWord : public ::testing::TestWithParam<QString>
 {
 };
 
-TEST_P(CommandWord, ComesBackWholeFromTheSplitAsProgramAndArgument)
+TEST_P(CommandWord, ComesBackWholeFromTheCommandLineAsProgramAndArgument)
 {
     const QString word = GetParam();
-    EXPECT_EQ(QProcess::splitCommand(quoteCommandWord(word) + QStringLiteral(" +map q2dm1")),
-              (QStringList{word, "+map", "q2dm1"}));
-    EXPECT_EQ(QProcess::splitCommand(QStringLiteral("quake2 ") + quoteCommandWord(word)),
-              (QStringList{"quake2", word}));
-    // Whatever the program was written as, the replaced one comes back and the
-    // rest of the line stays as it stood.
-    for (const QString &line : {QStringLiteral("\"/games/Quake II/quake2\" +set name \"Big Bot\""),
-                                QStringLiteral("  /q2/QUAKE2 +set name \"Big Bot\""),
-                                QStringLiteral("\"/a\"\"\"b/quake2\" +set name \"Big Bot\"")}) {
-        const QString replaced = replaceCommandProgram(line, word);
-        EXPECT_EQ(QProcess::splitCommand(replaced), (QStringList{word, "+set", "name", "Big Bot"}))
-            << replaced.toStdString();
-        EXPECT_TRUE(replaced.endsWith(QStringLiteral(" +set name \"Big Bot\"")));
-    }
+    const LaunchCommand asProgram = commandOf(word, {"+set", "name", "Big Bot"});
+    EXPECT_EQ(splitLaunchCommand(commandLineOf(asProgram)), asProgram)
+        << commandLineOf(asProgram).toStdString();
+    const LaunchCommand asArgument = commandOf(QStringLiteral("quake2"), {word});
+    EXPECT_EQ(splitLaunchCommand(commandLineOf(asArgument)), asArgument)
+        << commandLineOf(asArgument).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, CommandWord,
@@ -103,18 +130,19 @@ INSTANTIATE_TEST_SUITE_P(Names, CommandWord,
                                            QStringLiteral("/q\"\"2/x\""), QStringLiteral("\""),
                                            QStringLiteral("/q 2/it's/$HOME/`x`;\\/quake2")));
 
-TEST(ReplaceCommandProgram, KeepsAPlainNamePlain)
+TEST(CommandLineOf, QuotesTheProgramAsTheComposerDoesAndPlainArgumentsNot)
 {
     EXPECT_EQ(
-        replaceCommandProgram(QStringLiteral("\"/q2/QUAKE2\" +exec kzm.cfg"), QStringLiteral("/q2/quake2")),
-        QStringLiteral("/q2/quake2 +exec kzm.cfg"));
+        commandLineOf(commandOf(QStringLiteral("C:\\Quake2\\quake2.exe"), {"+set", "hostname", "My Server"})),
+        QStringLiteral("\"C:\\Quake2\\quake2.exe\" +set hostname \"My Server\""));
 }
 
 TEST(RecordingProcessLauncher, RecordsEveryStartAndAnswersAsTold)
 {
     RecordingProcessLauncher launcher;
-    EXPECT_TRUE(launcher.startCommandLine(QStringLiteral("quake2 +map q2dm1"), QStringLiteral("/q2"),
-                                          ProcessLauncher::WindowState::Maximized));
+    EXPECT_TRUE(
+        launcher.start(LaunchCommand{QStringLiteral("quake2"), {"+map", "q2dm1"}, QStringLiteral("/q2")},
+                       ProcessLauncher::WindowState::Maximized));
     launcher.setSucceeds(false);
     EXPECT_FALSE(launcher.startBatch(QStringLiteral("/q2/tarvex/kzm.sh"), QStringLiteral("/q2")));
     ASSERT_EQ(launcher.calls().size(), 2);
@@ -122,7 +150,8 @@ TEST(RecordingProcessLauncher, RecordsEveryStartAndAnswersAsTold)
     EXPECT_EQ(launcher.calls()[0].state, ProcessLauncher::WindowState::Maximized);
     EXPECT_EQ(launcher.calls()[1].kind, RecordingProcessLauncher::Kind::Batch);
     EXPECT_EQ(launcher.calls()[1].workingDirectory, QStringLiteral("/q2"));
-    EXPECT_EQ(launcher.commandLines(), QStringList{"quake2 +map q2dm1"});
+    EXPECT_EQ(launcher.calls()[0].command.workingDirectory, QStringLiteral("/q2"));
+    EXPECT_EQ(launcher.commandLines(), QStringList{"\"quake2\" +map q2dm1"});
     EXPECT_EQ(launcher.batches(), QStringList{"/q2/tarvex/kzm.sh"});
 }
 
@@ -165,11 +194,11 @@ TEST(SystemProcessLauncher, StartsTheGameDetachedInItsDirectoryWithSplitArgument
     LogEnvironment env(log);
 
     SystemProcessLauncher launcher;
-    const QString command =
-        QLatin1Char('"') + tree.path(QStringLiteral("quake2")) +
-        QStringLiteral("\" +set game tarvex +set name \"Big Bot\" +exec kzm.cfg +map q2dm1");
-    ASSERT_TRUE(
-        launcher.startCommandLine(command, tree.gameDirectory(), ProcessLauncher::WindowState::Maximized));
+    const LaunchCommand command{
+        tree.path(QStringLiteral("quake2")),
+        {"+set", "game", "tarvex", "+set", "name", "Big Bot", "+exec", "kzm.cfg", "+map", "q2dm1"},
+        tree.gameDirectory()};
+    ASSERT_TRUE(launcher.start(command, ProcessLauncher::WindowState::Maximized));
 
     const QList<FakeGameRun> runs = FakeGameLog::waitForRuns(log);
     ASSERT_EQ(runs.size(), 1);
@@ -186,13 +215,13 @@ TEST(SystemProcessLauncher, ReportsAStartThatCannotHappen)
     tree.addGameExecutable();
     SystemProcessLauncher launcher;
     const auto maximized = ProcessLauncher::WindowState::Maximized;
-    EXPECT_FALSE(launcher.startCommandLine(QLatin1Char('"') + tree.path(QStringLiteral("nothere")) +
-                                               QStringLiteral("\" +map q2dm1"),
-                                           tree.gameDirectory(), maximized));
-    EXPECT_FALSE(launcher.startCommandLine(QString(), tree.gameDirectory(), maximized));
+    EXPECT_FALSE(launcher.start(
+        LaunchCommand{tree.path(QStringLiteral("nothere")), {"+map", "q2dm1"}, tree.gameDirectory()},
+        maximized));
     // A game started outside its directory would not find its files.
-    EXPECT_FALSE(launcher.startCommandLine(tree.path(QStringLiteral("quake2")),
-                                           tree.path(QStringLiteral("gone")), maximized));
+    EXPECT_FALSE(launcher.start(
+        LaunchCommand{tree.path(QStringLiteral("quake2")), {}, tree.path(QStringLiteral("gone"))},
+        maximized));
     EXPECT_FALSE(launcher.startBatch(tree.path(QStringLiteral("tarvex/kzm.sh")), tree.gameDirectory()));
 }
 
@@ -206,8 +235,9 @@ TEST(SystemProcessLauncher, RunsTheLaunchScriptWhichSourcesTheUserScriptAndStart
                  "KZM_FROM_USER_SCRIPT=1\nprintf sourced > sourced.txt\n");
     LogEnvironment env{QString()}; // the game logs into its working directory
     const PlatformFlavour &posix = PlatformFlavour::posix();
-    const QString command = QLatin1Char('"') + tree.path(QStringLiteral("quake2")) +
-                            QStringLiteral("\" +set game ctf +set hostname \"My Server\" +exec kzm.cfg");
+    const LaunchCommand command{tree.path(QStringLiteral("quake2")),
+                                {"+set", "game", "ctf", "+set", "hostname", "My Server", "+exec", "kzm.cfg"},
+                                tree.gameDirectory()};
     const QString script = tree.path(QStringLiteral("tarvex/kzm.sh"));
     ASSERT_TRUE(writeFileAtomically(
         script, posix.launchBatchText(tree.path(QStringLiteral("tarvex/kzm3dfx.sh")), command).toUtf8()));

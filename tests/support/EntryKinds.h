@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "support/RowPrinter.h"
+
 #include <gtest/gtest.h>
 
 #include <string>

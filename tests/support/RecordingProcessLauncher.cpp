@@ -2,16 +2,15 @@
 
 namespace kzm::test {
 
-bool RecordingProcessLauncher::startCommandLine(const QString &commandLine, const QString &workingDirectory,
-                                                WindowState state)
+bool RecordingProcessLauncher::start(const LaunchCommand &command, WindowState state)
 {
-    m_calls.append({Kind::CommandLine, commandLine, workingDirectory, state});
+    m_calls.append({Kind::CommandLine, commandLineOf(command), command.workingDirectory, state, command});
     return m_succeeds;
 }
 
 bool RecordingProcessLauncher::startBatch(const QString &batchPath, const QString &workingDirectory)
 {
-    m_calls.append({Kind::Batch, batchPath, workingDirectory, WindowState::Hidden});
+    m_calls.append({Kind::Batch, batchPath, workingDirectory, WindowState::Hidden, {}});
     return m_succeeds;
 }
 

@@ -17,13 +17,13 @@ public:
     struct Call
     {
         Kind kind;
-        QString text; // the command line, or the batch path
+        QString text; // the command as one line (commandLineOf), or the batch path
         QString workingDirectory;
-        WindowState state; // Hidden for batches
+        WindowState state;     // Hidden for batches
+        LaunchCommand command; // the command started; empty for batches
     };
 
-    bool startCommandLine(const QString &commandLine, const QString &workingDirectory,
-                          WindowState state) override;
+    bool start(const LaunchCommand &command, WindowState state) override;
     bool startBatch(const QString &batchPath, const QString &workingDirectory) override;
 
     void setSucceeds(bool succeeds) { m_succeeds = succeeds; }

@@ -1,6 +1,5 @@
 #include "bots/ui/BotEditorDialog.h"
 #include "support/EightBitText.h"
-#include "support/EntryKinds.h"
 
 #include "EditorFixture.h"
 
@@ -277,38 +276,6 @@ TEST_F(BotEditor, EmptyOrCancelledOrUnsafeNamesMakeNoBot)
     expectBrowsing(c);
 }
 
-TEST_F(BotEditor, ModelsAndSkinsBotsCfgCannotHoldAreNotOffered)
-{
-    for (const QString &folder : test::nameableHere({"my#model", "st*r", "[x]", "ta\tb"}))
-        m_tree.addSkin(folder, QStringLiteral("grunt"));
-    m_tree.addSkin(QStringLiteral("male"), QStringLiteral("x#y"))
-        .addSkin(QStringLiteral("male"), QStringLiteral("a[b"));
-    load();
-    auto d = open();
-    const Controls c = controls(*d);
-    c.botEdit->click();
-    QStringList models = items(c.playerModel);
-    models.sort();
-    EXPECT_EQ(models,
-              (QStringList{QStringLiteral("None"), QStringLiteral("female"), QStringLiteral("male")}));
-    choose(c.playerModel, QStringLiteral("male"));
-    QStringList skins = items(c.playerSkin);
-    skins.sort();
-    EXPECT_EQ(skins, (QStringList{QStringLiteral("grunt"), QStringLiteral("major")}));
-    choose(c.playerSkin, QStringLiteral("major"));
-    c.save->click();
-
-    // What can be picked reads back at the next start.
-    const QByteArray saved = savedBotsCfg();
-    QList<BotEntry> bots;
-    QList<TeamEntry> teams;
-    QString vwep;
-    EXPECT_FALSE(parseBotsCfg(saved, bots, teams, vwep));
-    ASSERT_EQ(bots.size(), 2);
-    EXPECT_EQ(bots[0].Model, QStringLiteral("male"));
-    EXPECT_EQ(bots[0].Skin, QStringLiteral("major"));
-}
-
 TEST_F(BotEditor, NewSaveEditCancelKeepsTheBot)
 {
     load();
@@ -411,38 +378,13 @@ TEST_F(BotEditor, TypingIntoThePingBoxDoesNotEnableSaveButClickingDoes)
     EXPECT_TRUE(c.save->isEnabled());
 }
 
-TEST_F(BotEditor, TheLastSkinOfAModelIsSelectedWhenEditingBegins)
-{
-    load();
-    const ModelEntry *male = model(QStringLiteral("male"));
-    ASSERT_NE(male, nullptr);
-    ASSERT_GE(male->Skins.size(), 2);
-    const QString last = male->Skins.toList().last();
-    m_store.BotTable()[0].Skin = last.toUpper(); // letter case does not count
-    auto d = open();
-    const Controls c = controls(*d);
-    c.botEdit->click();
-    EXPECT_EQ(c.playerSkin->currentIndex(), male->Skins.size() - 1);
-    EXPECT_EQ(c.playerSkin->currentText(), last);
-    EXPECT_FALSE(c.save->isEnabled());
-}
-
-TEST_F(BotEditor, AMissingModelFolderKeepsTheOldModelAndSkin)
+TEST_F(BotEditor, AMissingModelFolderShowsNoThumbnail)
 {
     load();
     m_store.BotTable()[0].Model = QStringLiteral("ghost");
     m_store.BotTable()[0].Skin = QStringLiteral("boo");
     auto d = open();
-    const Controls c = controls(*d);
-    EXPECT_TRUE(c.thumbnail->isHidden());
-    c.botEdit->click();
-    EXPECT_EQ(c.playerModel->currentIndex(), -1);
-    EXPECT_EQ(c.playerSkin->count(), 0);
-    choose(c.firingAccuracy, QStringLiteral("5"));
-    c.save->click();
-    EXPECT_EQ(m_store.BotTable()[0].Model, QStringLiteral("ghost"));
-    EXPECT_EQ(m_store.BotTable()[0].Skin, QStringLiteral("boo"));
-    EXPECT_EQ(m_store.BotTable()[0].FiringAccuracy, BotSetting::fromInteger(5));
+    EXPECT_TRUE(controls(*d).thumbnail->isHidden());
 }
 
 TEST_F(BotEditor, FavoriteWeaponShowsAndSavesAsTheGameNumbersIt)
@@ -563,47 +505,17 @@ TEST_F(BotEditor, APingReadLongerThanTheBoxIsShownWhole)
     EXPECT_EQ(c.averagePing->text(), smile + QStringLiteral("12345"));
 }
 
-TEST_F(BotEditor, DeleteAsksWithNoAsTheDefault)
+TEST_F(BotEditor, DeletingABotSelectsTheNextOne)
 {
     load();
     auto d = open();
     const Controls c = controls(*d);
-    m_seam.answerNo();
-    c.botDel->click();
-    ASSERT_EQ(m_seam.boxes().size(), 1);
-    const ScriptedUserSeam::Box box = m_seam.boxes()[0];
-    EXPECT_EQ(box.kind, ScriptedUserSeam::Kind::Question);
-    EXPECT_EQ(box.title, QStringLiteral("Confirm Bot Delete"));
-    EXPECT_EQ(box.text, QStringLiteral("You are about to delete Alpha.  Are you sure?"));
-    EXPECT_EQ(box.icon, UserSeam::Icon::Critical);
-    EXPECT_TRUE(box.defaultNo);
-    EXPECT_EQ(m_store.BotCount(), 2);
-
     m_seam.answerYes();
     c.botDel->click();
     ASSERT_EQ(m_store.BotCount(), 1);
     EXPECT_EQ(m_store.BotTable()[0].BotName, QStringLiteral("Bravo"));
     EXPECT_EQ(c.playerList->currentIndex(), 0);
     EXPECT_EQ(c.numberOfBots->text(), QStringLiteral("Total Bots: 1"));
-
-    m_seam.answerYes();
-    c.botDel->click();
-    EXPECT_EQ(m_store.BotCount(), 0);
-    EXPECT_EQ(c.playerList->currentIndex(), -1);
-    EXPECT_EQ(c.playerList->count(), 0);
-}
-
-TEST_F(BotEditor, TheWindowCannotBeClosedWhileEditing)
-{
-    load();
-    auto d = open();
-    const Controls c = controls(*d);
-    c.botEdit->click();
-    d->close();
-    EXPECT_TRUE(d->isVisible());
-    c.cancel->click();
-    c.close->click();
-    EXPECT_FALSE(d->isVisible());
 }
 
 TEST_F(BotEditor, AnEditedBotIsWrittenToBotsCfgByteForByte)

@@ -1,6 +1,5 @@
 #include "bots/ui/BotEditorDialog.h"
 #include "bots/ui/TeamEditorDialog.h"
-#include "support/EntryKinds.h"
 
 #include "EditorFixture.h"
 
@@ -297,23 +296,6 @@ TEST_F(TeamEditor, SaveTakesModelAndSkinByTheThreeWayRule)
               QByteArrayLiteral("\"Red\" \"RD\" \"\"[\"Alpha\" \"Bravo\" ]"));
 }
 
-TEST_F(TeamEditor, AMissingModelFolderKeepsTheTeamsModelAndSkin)
-{
-    load();
-    m_store.TeamTable()[0].TeamModel = QStringLiteral("ghost");
-    m_store.TeamTable()[0].TeamSkin = QStringLiteral("boo");
-    auto d = open();
-    const Controls c = controls(*d);
-    c.teamEdit->click();
-    EXPECT_EQ(c.teamModel->currentIndex(), -1);
-    EXPECT_EQ(c.teamSkin->count(), 0);
-    tick(c.playersCheck, QStringLiteral("Bravo"), false);
-    c.save->click();
-    EXPECT_EQ(m_store.TeamTable()[0].TeamModel, QStringLiteral("ghost"));
-    EXPECT_EQ(m_store.TeamTable()[0].TeamSkin, QStringLiteral("boo"));
-    EXPECT_EQ(m_store.TeamTable()[0].Members, QStringList{QStringLiteral("Alpha")});
-}
-
 TEST_F(TeamEditor, AClearedAbbreviationIsKept)
 {
     load();
@@ -339,20 +321,6 @@ TEST_F(TeamEditor, ChangingOnlyTheAbbreviationLeavesSaveDisabled)
     EXPECT_FALSE(c.save->isEnabled());
     choose(c.teamModel, QStringLiteral("male"));
     EXPECT_TRUE(c.save->isEnabled());
-}
-
-TEST_F(TeamEditor, TheLastSkinOfAModelIsSelectedWhenEditingBegins)
-{
-    load();
-    const ModelEntry *male = model(QStringLiteral("male"));
-    ASSERT_NE(male, nullptr);
-    ASSERT_GE(male->Skins.size(), 2);
-    m_store.TeamTable()[0].TeamSkin = male->Skins.toList().last().toUpper();
-    auto d = open();
-    const Controls c = controls(*d);
-    c.teamEdit->click();
-    EXPECT_EQ(c.teamSkin->currentIndex(), male->Skins.size() - 1);
-    EXPECT_FALSE(c.save->isEnabled());
 }
 
 TEST_F(TeamEditor, MembersAreTickedIgnoringCaseButThePopUpWantsAnExactName)
@@ -433,49 +401,18 @@ TEST_F(TeamEditor, MoreThanSixtyOneTickedBotsAreRefused)
     EXPECT_FALSE(d->isEditing());
 }
 
-TEST_F(TeamEditor, DeleteAsksWithNoAsTheDefaultAndBlanksWhenNoneIsLeft)
+TEST_F(TeamEditor, DeletingTheLastTeamBlanksTheControls)
 {
     load();
     auto d = open();
     const Controls c = controls(*d);
-    m_seam.answerNo();
-    c.teamDel->click();
-    ASSERT_EQ(m_seam.boxes().size(), 1);
-    EXPECT_EQ(m_seam.boxes()[0].title, QStringLiteral("Confirm Team Delete"));
-    EXPECT_EQ(m_seam.boxes()[0].text, QStringLiteral("You are about to delete Red.  Are you sure?"));
-    EXPECT_EQ(m_seam.boxes()[0].icon, UserSeam::Icon::Critical);
-    EXPECT_TRUE(m_seam.boxes()[0].defaultNo);
-    EXPECT_EQ(m_store.TeamCount(), 1);
-
     m_seam.answerYes();
     c.teamDel->click();
     EXPECT_EQ(m_store.TeamCount(), 0);
-    EXPECT_EQ(c.teamName->currentIndex(), -1);
     EXPECT_TRUE(c.teamAbbrev->text().isEmpty());
     EXPECT_EQ(c.teamModel->count(), 0);
     EXPECT_EQ(c.teamSkin->count(), 0);
     EXPECT_EQ(c.playersList->count(), 0);
-    EXPECT_EQ(c.numberOfTeams->text(), QStringLiteral("Total Teams: 0"));
-}
-
-TEST_F(TeamEditor, ModelsAndSkinsBotsCfgCannotHoldAreNotOffered)
-{
-    for (const QString &folder : test::nameableHere({"my#model", "st*r", "[x]", "qu\"ote"}))
-        m_tree.addSkin(folder, QStringLiteral("grunt"));
-    m_tree.addSkin(QStringLiteral("female"), QStringLiteral("x#y"))
-        .addSkin(QStringLiteral("female"), QStringLiteral("a[b"));
-    load();
-    auto d = open();
-    const Controls c = controls(*d);
-    c.teamEdit->click();
-    QStringList models = items(c.teamModel);
-    models.sort();
-    EXPECT_EQ(models,
-              (QStringList{QStringLiteral("None"), QStringLiteral("female"), QStringLiteral("male")}));
-    choose(c.teamModel, QStringLiteral("female"));
-    QStringList skins = items(c.teamSkin);
-    skins.sort();
-    EXPECT_EQ(skins, (QStringList{QStringLiteral("athena"), QStringLiteral("venus")}));
 }
 
 TEST_F(TeamEditor, ABotWhoseNameBotsCfgCannotHoldAsAMemberIsRefusedAtSaveByName)

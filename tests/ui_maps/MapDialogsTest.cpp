@@ -2,8 +2,8 @@
 
 #include "maps/MapInfoView.h"
 #include "maps/RotationList.h"
+#include "maps/ui/AddRemoveMapsDialog.h"
 #include "maps/ui/MapInfoLabels.h"
-#include "maps/ui/MapListDialog.h"
 #include "maps/ui/MapListDialogs.h"
 #include "maps/ui/RotationListDialog.h"
 #include "platform/ui/ReadableColours.h"
@@ -57,7 +57,7 @@ struct MapsWindow
 
 } // namespace
 
-TEST(MapListDialog, TheCatalogueBuildReadsTheStoredMapsAndPacksThatTheDialogShows)
+TEST(AddRemoveMapsDialog, TheCatalogueBuildReadsTheStoredMapsAndPacksThatTheDialogShows)
 {
     MapsTestWorld world;
     world.ini("MapList", "Map2", "zeta");
@@ -70,7 +70,7 @@ TEST(MapListDialog, TheCatalogueBuildReadsTheStoredMapsAndPacksThatTheDialogShow
     EXPECT_EQ(window.dialogs.addMapDialog(), nullptr) << "its controls wait for its first opening";
 
     window.dialogs.showAddMap();
-    MapListDialog *dialog = window.dialogs.addMapDialog();
+    AddRemoveMapsDialog *dialog = window.dialogs.addMapDialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->objectName(), "frmAddMap");
@@ -102,14 +102,14 @@ TEST(MapListDialog, TheCatalogueBuildReadsTheStoredMapsAndPacksThatTheDialogShow
     EXPECT_EQ(child<QPushButton>(dialog, "cmdFinMap")->toolTip(), "Close down add/remove maps");
 }
 
-TEST(MapListDialog, AddingRemovingAndCopyingThroughTheControls)
+TEST(AddRemoveMapsDialog, AddingRemovingAndCopyingThroughTheControls)
 {
     MapsTestWorld world;
     world.ini("MapList", "Map1", "first");
     MapsWindow window(world);
     window.dialogs.DirMaps();
     window.dialogs.showAddMap();
-    MapListDialog *dialog = window.dialogs.addMapDialog();
+    AddRemoveMapsDialog *dialog = window.dialogs.addMapDialog();
     ASSERT_TRUE(dialog->isVisible());
     auto *name = child<QLineEdit>(dialog, "txtMapName");
     auto *list = child<QListWidget>(dialog, "lstUserMaps");
@@ -136,7 +136,7 @@ TEST(MapListDialog, AddingRemovingAndCopyingThroughTheControls)
     EXPECT_EQ(name->text(), "newmap");
 }
 
-TEST(MapListDialog, PackBoxesRunTheSwitchHandler)
+TEST(AddRemoveMapsDialog, PackBoxesRunTheSwitchHandler)
 {
     MapsTestWorld world;
     world.ini("Maps", "arena", "1");
@@ -154,7 +154,7 @@ TEST(MapListDialog, PackBoxesRunTheSwitchHandler)
     EXPECT_EQ(world.countOf("brenik02"), 2);
 }
 
-TEST(MapListDialog, DoneHidesItAndTheFrameDiscardsIt)
+TEST(AddRemoveMapsDialog, DoneHidesItAndTheFrameDiscardsIt)
 {
     MapsTestWorld world;
     world.ini("MapList", "Map1", "mine");
@@ -162,7 +162,7 @@ TEST(MapListDialog, DoneHidesItAndTheFrameDiscardsIt)
     MapsWindow window(world);
     window.dialogs.DirMaps();
     window.dialogs.showAddMap();
-    QPointer<MapListDialog> first = window.dialogs.addMapDialog();
+    QPointer<AddRemoveMapsDialog> first = window.dialogs.addMapDialog();
     child<QLineEdit>(first, "txtMapName")->setText("typed");
 
     QTest::mouseClick(child<QPushButton>(first, "cmdFinMap"), Qt::LeftButton);
@@ -177,7 +177,7 @@ TEST(MapListDialog, DoneHidesItAndTheFrameDiscardsIt)
     QTRY_VERIFY(first.isNull());
     EXPECT_EQ(window.dialogs.addMapDialog(), nullptr);
     window.dialogs.showAddMap();
-    MapListDialog *second = window.dialogs.addMapDialog();
+    AddRemoveMapsDialog *second = window.dialogs.addMapDialog();
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(world.countOf("mine"), 2) << "the user maps are read again";
     EXPECT_FALSE(child<QCheckBox>(second, "chkLMCTFMaps")->isChecked());
@@ -254,8 +254,10 @@ TEST(MapsListDialog, AFailedOkIsReportedWithTheFileAndTheDialogStays)
     ASSERT_EQ(world.user.boxes().size(), 1);
     const auto &box = world.user.boxes()[0];
     EXPECT_EQ(box.icon, UserSeam::Icon::Critical);
-    EXPECT_TRUE(box.text.contains(world.gamePath("missingmod/MAPS.TXT"))) << box.text.toStdString();
-    EXPECT_GT(box.text.size(), world.gamePath("missingmod/MAPS.TXT").size() + 40) << "and the reason";
+    const QString named =
+        "KZM could not write " + QDir::toNativeSeparators(world.gamePath("missingmod/MAPS.TXT")) + ": ";
+    EXPECT_TRUE(box.text.startsWith(named)) << box.text.toStdString();
+    EXPECT_GT(box.text.size(), named.size()) << "and the reason";
     QCoreApplication::processEvents();
     EXPECT_FALSE(dialog.isNull());
     EXPECT_TRUE(dialog->isVisible());
@@ -340,7 +342,7 @@ TEST(MapDialogs, ARowMadeCurrentWithoutAHighlightIsNotSelected)
     QTest::mouseClick(child<QPushButton>(rotation, "cmdCancel"), Qt::LeftButton);
 
     window.dialogs.showAddMap();
-    MapListDialog *maps = window.dialogs.addMapDialog();
+    AddRemoveMapsDialog *maps = window.dialogs.addMapDialog();
     ASSERT_NE(maps, nullptr);
     auto *userMaps = child<QListWidget>(maps, "lstUserMaps");
     userMaps->setCurrentRow(0, QItemSelectionModel::NoUpdate);

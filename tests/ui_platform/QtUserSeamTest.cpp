@@ -67,6 +67,11 @@ struct IconRow
     QMessageBox::Icon expected;
 };
 
+void PrintTo(const IconRow &c, std::ostream *os)
+{
+    *os << "icon " << int(c.icon) << " -> " << int(c.expected);
+}
+
 class MessageIcons : public ::testing::TestWithParam<IconRow>
 {
 };
@@ -106,6 +111,11 @@ struct QuestionRow
     QMessageBox::StandardButton clicked; // NoButton: the box is closed without an answer
     bool expectedAnswer;
 };
+
+void PrintTo(const QuestionRow &c, std::ostream *os)
+{
+    *os << (c.defaultNo ? "No" : "Yes") << " as default, clicked " << int(c.clicked);
+}
 
 class Questions : public ::testing::TestWithParam<QuestionRow>
 {

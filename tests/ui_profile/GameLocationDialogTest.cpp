@@ -1,8 +1,9 @@
+#include "profile/ui/GameLocationDialog.h"
 #include "platform/PlatformFlavour.h"
 #include "profile/GameLocation.h"
 #include "profile/ProfileFile.h"
 #include "profile/SettingsLocation.h"
-#include "profile/ui/GameLocationDialog.h"
+#include "support/RowPrinter.h"
 #include "support/ScriptedUserSeam.h"
 #include "support/WindowsFonts.h"
 
@@ -409,6 +410,8 @@ struct ExampleRow
     const PlatformFlavour *flavour;
     QString example;
 };
+
+using kzm::test::PrintTo;
 
 class FolderLabel : public ::testing::TestWithParam<ExampleRow>
 {

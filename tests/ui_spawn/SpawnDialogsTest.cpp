@@ -1,4 +1,6 @@
-#include "spawn/ui/SpawnDialogs.h"
+#include "spawn/ui/CtfSpawnDialog.h"
+#include "spawn/ui/DeathmatchSpawnDialog.h"
+#include "spawn/ui/SpawnDialogOwner.h"
 
 #include "bots/BotsStore.h"
 #include "launch/LaunchSettings.h"
@@ -114,7 +116,7 @@ protected:
     BotsStore store{seam, PlatformFlavour::posix()};
     LaunchSettings settings;
     SpawnSelection selection{store, settings, PlatformFlavour::posix()};
-    SpawnDialogs dialogs{store, selection, settings, seam, nullptr};
+    SpawnDialogOwner dialogs{store, selection, settings, seam, nullptr};
 };
 
 TEST_F(SpawnDialogsTest, DeathmatchDialogOpensInTeamsModeWithTheStoresNames)

@@ -15,8 +15,8 @@
 #include "launch/ui/CommandEditorDialog.h"
 #include "launch/ui/SavedSetsDialog.h"
 #include "maps/MapInfoView.h"
+#include "maps/ui/AddRemoveMapsDialog.h"
 #include "maps/ui/MapInfoLabels.h"
-#include "maps/ui/MapListDialog.h"
 #include "maps/ui/MapListDialogs.h"
 #include "maps/ui/RotationListDialog.h"
 #include "platform/FileSystem.h"
@@ -25,11 +25,12 @@
 #include "platform/ReadOnlyFile.h"
 #include "platform/UnreadableNames.h"
 #include "platform/UserSeam.h"
+#include "platform/WriteFailure.h"
 #include "profile/ProfileFile.h"
 #include "profile/ToldNames.h"
 #include "profile/ui/GameLocationDialog.h"
 #include "spawn/SpawnSelection.h"
-#include "spawn/ui/SpawnDialogs.h"
+#include "spawn/ui/SpawnDialogOwner.h"
 
 #include <QDialog>
 #include <QDir>
@@ -76,7 +77,7 @@ KzmApplication::KzmApplication(Services services, QObject *parent)
     m_maps = std::make_unique<MapListDialogs>(m_settings, m_where, m_location, flavour, user, m_window.get());
     // Maps outside the title table show the title their files give.
     m_mapInfo->setMapFiles(&m_maps->catalogue().files());
-    m_spawnDialogs = std::make_unique<SpawnDialogs>(*m_bots, *m_spawn, m_settings, user, m_window.get());
+    m_spawnDialogs = std::make_unique<SpawnDialogOwner>(*m_bots, *m_spawn, m_settings, user, m_window.get());
 
     LaunchRunner::Hooks hooks;
     hooks.saveBotsAndSpawn = [this] { saveBotsAndSpawn(); };
@@ -140,7 +141,7 @@ void KzmApplication::wireWindow()
     connect(w, &MainWindow::savesDialogRequested, this, &KzmApplication::showSavedSets);
     connect(w, &MainWindow::savesMenuAboutToShow, this, &KzmApplication::refreshSaves);
     connect(w, &MainWindow::savedSetChosen, this, &KzmApplication::loadSavedSetFromMenu);
-    connect(w, &MainWindow::spawnRequested, m_spawnDialogs.get(), qOverload<>(&SpawnDialogs::show));
+    connect(w, &MainWindow::spawnRequested, m_spawnDialogs.get(), qOverload<>(&SpawnDialogOwner::show));
 
     const auto discardSpawn = [this] { m_spawnDialogs->discard(); };
     connect(w, &MainWindow::botsRequested, this, [this, discardSpawn, &user] {
@@ -190,32 +191,27 @@ bool KzmApplication::load()
                 "and no settings can be saved there until it is a file KZM can read.")
                 .arg(QDir::toNativeSeparators(m_where.profileFilePath()), profile.reason),
             UserSeam::Icon::Warning);
-    // 1. First run: the game location before anything reads it.
+    // First run: the game location before anything reads it.
     if (!FileExists(m_where.profileFilePath()))
         showGameLocation(true);
     // The steps below read a hundred keys: the profile is read once for them.
     const ProfileReadScope profileReads;
-    // 2.
     m_where.pointAtProfile();
-    // 3. The map catalogue.
     m_maps->DirMaps();
-    // 4-5. The mods the user added, and the config files of the mod shown.
+    // The mods the user added, and the config files of the mod shown.
     m_mods->fillModList();
     m_mods->DirConfigs();
-    // 6. The last settings; each value sets off its reactions.
+    // Each value read sets off its reactions, as a change by the user does.
     ReadSettings(m_settings, m_where, m_services.user);
-    // 7. The batch files.
     m_runner->makeBatch();
-    // 8. The game type once more.
+    // The game type once more, now that every setting is back.
     m_controller->captureSet();
-    // 9. The Saves menu.
     refreshSaves();
     m_menuNames = m_saveNames;
     m_window->loadSaves(m_menuNames);
-    // 10. The bots file.
     if (!readBotsFile())
         return false;
-    // 11.
+    // The caption names the mod.
     m_window->setWindowTitle(ModDirectories::captionFor(m_settings.text(FieldId::cmbGameDir)));
     return true;
 }
@@ -329,8 +325,7 @@ void KzmApplication::saveBotsAndSpawn()
         QString reason;
         if (!m_spawn->WriteLauncherCfg(&reason))
             m_services.user.message(QStringLiteral("Error writing file"),
-                                    QStringLiteral("KZM could not write %1: %2")
-                                        .arg(QDir::toNativeSeparators(m_spawn->launcherCfgPath()), reason),
+                                    writeFailureText(m_spawn->launcherCfgPath(), reason),
                                     UserSeam::Icon::Critical);
         return;
     }
@@ -380,13 +375,7 @@ void KzmApplication::showGameLocation(bool firstRun)
 
 void KzmApplication::saveSettings()
 {
-    m_where.pointAtProfile();
-    QString reason;
-    if (!WriteSettings(m_settings, m_location, m_where, &reason))
-        m_services.user.message(QStringLiteral("Error saving settings"),
-                                QStringLiteral("KZM could not write %1: %2")
-                                    .arg(QDir::toNativeSeparators(m_where.profileFilePath()), reason),
-                                UserSeam::Icon::Critical);
+    SaveSettingsToProfile(m_settings, m_location, m_where, m_services.user);
 }
 
 void KzmApplication::refreshSaves()

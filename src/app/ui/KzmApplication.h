@@ -35,7 +35,7 @@ class NetWindows;
 class ModDirectories;
 class ProcessLauncher;
 class SavedSets;
-class SpawnDialogs;
+class SpawnDialogOwner;
 class SpawnSelection;
 class UserSeam;
 struct PlatformFlavour;
@@ -76,7 +76,7 @@ public:
     LaunchController &controller() { return *m_controller; }
     BotsStore &bots() { return *m_bots; }
     SpawnSelection &spawn() { return *m_spawn; }
-    SpawnDialogs &spawnDialogs() { return *m_spawnDialogs; }
+    SpawnDialogOwner &spawnDialogs() { return *m_spawnDialogs; }
     MapListDialogs &maps() { return *m_maps; }
     CommandEditorDialog *editor() const { return m_editor; }
 
@@ -148,7 +148,7 @@ private:
     std::unique_ptr<LaunchRunner> m_runner;
     std::unique_ptr<MainWindow> m_window;
     std::unique_ptr<MapListDialogs> m_maps;
-    std::unique_ptr<SpawnDialogs> m_spawnDialogs;
+    std::unique_ptr<SpawnDialogOwner> m_spawnDialogs;
     MapInfoLabels *m_mapLabels = nullptr;
     QPointer<QWidget> m_join;
     QPointer<QWidget> m_hostedWindow;

@@ -504,7 +504,8 @@ private:
         for (const FieldDef &f : launchFields())
             if (qstrcmp(f.name, p.name) == 0)
                 def = &f;
-        Q_ASSERT(def);
+        if (!def)
+            return {}; // a placement naming no field makes nothing
         switch (def->kind) {
         case FieldKind::FixedList:
             return {0, m_combo.minimumSizeHint().height()};
@@ -686,7 +687,9 @@ QList<QWidget *> MainWindow::buildPlacements(int tab)
             for (const FieldDef &f : launchFields())
                 if (qstrcmp(f.name, p.name) == 0)
                     def = &f;
-            Q_ASSERT(def);
+            // A placement naming no field makes nothing.
+            if (!def)
+                continue;
             w = createFieldControl(*def, parent, standInCompleter);
             m_controls[index(def->id)] = w;
             break;
@@ -750,16 +753,19 @@ void MainWindow::setUpControls(int tab)
         if (here(name))
             connect(named<QPushButton>(name), &QPushButton::clicked, this, signal);
 
-    if (here("cmbBotSkill"))
-        control(FieldId::cmbBotSkill)->installEventFilter(this);
+    if (QWidget *skill = control(FieldId::cmbBotSkill); skill && here("cmbBotSkill"))
+        skill->installEventFilter(this);
     if (here("lblSkillLevel")) {
         auto *skill = named<QLabel>("lblSkillLevel");
         skill->setText(m_view.skillLevel());
         connect(&m_view, &LaunchViewState::skillLevelChanged, skill, &QLabel::setText);
     }
 
+    // A field without a placement has no control: the window opens without
+    // it, and MainWindow.EveryFieldHasItsNamedControlShowingItsInitialValue
+    // names it.
     for (const FieldDef &field : launchFields())
-        if (here(field.name))
+        if (here(field.name) && control(field.id))
             bindField(field);
     for (const Buddy &buddy : kBuddies)
         if (here(buddy.label))

@@ -1,7 +1,7 @@
 #include "maps/ui/MapListDialogs.h"
 
 #include "maps/MapListState.h"
-#include "maps/ui/MapListDialog.h"
+#include "maps/ui/AddRemoveMapsDialog.h"
 #include "maps/ui/RotationListDialog.h"
 
 namespace kzm {
@@ -9,8 +9,8 @@ namespace kzm {
 MapListDialogs::MapListDialogs(LaunchSettings &settings, SettingsLocation &settingsLocation,
                                GameLocation &location, const PlatformFlavour &flavour, UserSeam &user,
                                QWidget *window)
-    : QObject(window), m_settings(settings), m_settingsLocation(settingsLocation), m_location(location),
-      m_flavour(flavour), m_user(user), m_window(window), m_catalogue(settings, location, flavour)
+    : m_settings(settings), m_settingsLocation(settingsLocation), m_location(location), m_flavour(flavour),
+      m_user(user), m_window(window), m_catalogue(settings, location, flavour)
 {
 }
 
@@ -22,24 +22,29 @@ MapListDialogs::~MapListDialogs()
 
 void MapListDialogs::DirMaps()
 {
-    // The dialog's controls wait until it is opened: start-up needs only its state.
-    m_catalogue.DirMaps([this]() -> MapListState & { return addMapState(); });
+    // The dialog's controls wait until it is opened: start-up needs only its
+    // state, whose user maps the build offers.
+    if (!m_addMap && !m_addMapState)
+        m_addMapState = new MapListState(m_catalogue, m_settingsLocation, m_user, this);
+    buildCatalogue(m_catalogue, addMapState());
 }
 
 MapListState &MapListDialogs::addMapState()
 {
     if (m_addMap)
         return m_addMap->state();
-    // The state reads the user maps as it is created.
-    if (!m_addMapState)
+    // Created again: it reads the user maps and offers them once more.
+    if (!m_addMapState) {
         m_addMapState = new MapListState(m_catalogue, m_settingsLocation, m_user, this);
+        m_addMapState->offerStoredUserMaps();
+    }
     return *m_addMapState;
 }
 
-MapListDialog &MapListDialogs::ensureAddMap()
+AddRemoveMapsDialog &MapListDialogs::ensureAddMap()
 {
     if (!m_addMap) {
-        auto *dialog = new MapListDialog(&addMapState(), m_window);
+        auto *dialog = new AddRemoveMapsDialog(&addMapState(), m_window);
         m_addMapState.clear();
         m_addMap = dialog;
         // Closed through its frame: discarded, and created again at the next opening.
@@ -54,7 +59,7 @@ MapListDialog &MapListDialogs::ensureAddMap()
 
 void MapListDialogs::showAddMap()
 {
-    MapListDialog &dialog = ensureAddMap();
+    AddRemoveMapsDialog &dialog = ensureAddMap();
     dialog.open();
     dialog.raise();
     dialog.activateWindow();

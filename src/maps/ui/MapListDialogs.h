@@ -11,7 +11,7 @@ namespace kzm {
 
 class GameLocation;
 class LaunchSettings;
-class MapListDialog;
+class AddRemoveMapsDialog;
 class MapListState;
 class RotationListDialog;
 class SettingsLocation;
@@ -26,6 +26,7 @@ struct PlatformFlavour;
 //    state again when it was discarded (which re-reads the user maps).
 //  - showMapsList(): cmdEditMapsList / mnuMapsList; a new frmMapsList each time.
 // Both dialogs open window-modal over the given window and return at once.
+// The window is the dialogs' parent, not this object's: whoever makes it owns it.
 class MapListDialogs final : public QObject
 {
     Q_OBJECT
@@ -42,13 +43,13 @@ public:
     void showMapsList();
 
     // The living dialogs, or nullptr.
-    MapListDialog *addMapDialog() const { return m_addMap; }
+    AddRemoveMapsDialog *addMapDialog() const { return m_addMap; }
     // frmAddMap's state, read now when neither it nor the dialog lives.
     MapListState &addMapState();
     RotationListDialog *mapsListDialog() const { return m_mapsList; }
 
 private:
-    MapListDialog &ensureAddMap();
+    AddRemoveMapsDialog &ensureAddMap();
 
     LaunchSettings &m_settings;
     SettingsLocation &m_settingsLocation;
@@ -57,7 +58,7 @@ private:
     UserSeam &m_user;
     QWidget *m_window;
     MapCatalogue m_catalogue;
-    QPointer<MapListDialog> m_addMap;
+    QPointer<AddRemoveMapsDialog> m_addMap;
     // The state read before the dialog was first opened; the dialog takes it over.
     QPointer<MapListState> m_addMapState;
     QPointer<RotationListDialog> m_mapsList;

@@ -2,6 +2,7 @@
 
 #include "maps/RotationList.h"
 #include "platform/UserSeam.h"
+#include "platform/WriteFailure.h"
 #include "platform/ui/DrawnIcons.h"
 #include "platform/ui/ListSelection.h"
 
@@ -149,9 +150,7 @@ void RotationListDialog::ok()
         accept();
         return;
     }
-    m_user.message(QStringLiteral("Maps List not saved"),
-                   QStringLiteral("KZM could not write the maps list ") + m_editor->path() +
-                       QStringLiteral(": ") + error,
+    m_user.message(QStringLiteral("Maps List not saved"), writeFailureText(m_editor->path(), error),
                    UserSeam::Icon::Critical);
 }
 

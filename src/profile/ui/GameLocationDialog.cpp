@@ -3,6 +3,7 @@
 #include "platform/FileSystem.h"
 #include "platform/PlatformFlavour.h"
 #include "platform/UserSeam.h"
+#include "platform/WriteFailure.h"
 #include "profile/GameLocation.h"
 
 #include <QDir>
@@ -316,10 +317,7 @@ void GameLocationDialog::save()
     QString reason;
     if (!m_location.store(&reason)) {
         m_user.message(QStringLiteral("Error writing file"),
-                       QStringLiteral("KZM could not write %1%2")
-                           .arg(QDir::toNativeSeparators(m_location.profileFilePath()),
-                                reason.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + reason),
-                       UserSeam::Icon::Critical);
+                       writeFailureText(m_location.profileFilePath(), reason), UserSeam::Icon::Critical);
     }
     emit saved();
     accept();

@@ -18,17 +18,18 @@ class MapListState;
 class SettingsLocation;
 class UserSeam;
 
-// frmAddMap: user maps and map packs. Creating it reads the user maps into the
-// catalogue (see MapListState). "Done Editing Map List" only hides it, and so
+// frmAddMap, "Add / Remove Maps": the user maps and the map packs. Its state
+// (MapListState) lists the stored user maps, which its owner offers in the
+// catalogue. "Done Editing Map List" only hides it, and so
 // does Escape; only closing it through its frame rejects it, and its owner then
 // discards it.
-class MapListDialog final : public QDialog
+class AddRemoveMapsDialog final : public QDialog
 {
     Q_OBJECT
 
 public:
     // Shows the given state, which it takes over.
-    explicit MapListDialog(MapListState *state, QWidget *parent = nullptr);
+    explicit AddRemoveMapsDialog(MapListState *state, QWidget *parent = nullptr);
 
     MapListState &state() { return *m_state; }
 

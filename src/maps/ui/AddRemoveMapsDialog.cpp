@@ -1,4 +1,4 @@
-#include "maps/ui/MapListDialog.h"
+#include "maps/ui/AddRemoveMapsDialog.h"
 
 #include "maps/MapListState.h"
 #include "platform/ui/ListSelection.h"
@@ -16,7 +16,8 @@
 
 namespace kzm {
 
-MapListDialog::MapListDialog(MapListState *state, QWidget *parent) : QDialog(parent), m_state(state)
+AddRemoveMapsDialog::AddRemoveMapsDialog(MapListState *state, QWidget *parent)
+    : QDialog(parent), m_state(state)
 {
     setObjectName(QStringLiteral("frmAddMap"));
     setWindowTitle(QStringLiteral("Edit Map List"));
@@ -99,7 +100,7 @@ MapListDialog::MapListDialog(MapListState *state, QWidget *parent) : QDialog(par
     onSelectedRowChanged(m_userMaps, m_state, [this](int row) { m_state->selectUserMap(row); });
     connect(m_userMaps, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem *item) { m_state->copyUserMap(m_userMaps->row(item)); });
-    connect(m_state, &MapListState::userMapsChanged, this, &MapListDialog::showUserMaps);
+    connect(m_state, &MapListState::userMapsChanged, this, &AddRemoveMapsDialog::showUserMaps);
     connect(m_state, &MapListState::packCheckedChanged, this, [this](MapPack pack, bool on) {
         const QSignalBlocker blocker(packBox(pack));
         packBox(pack)->setChecked(on);
@@ -110,19 +111,19 @@ MapListDialog::MapListDialog(MapListState *state, QWidget *parent) : QDialog(par
     showUserMaps();
 }
 
-void MapListDialog::reject()
+void AddRemoveMapsDialog::reject()
 {
     accept();
 }
 
-void MapListDialog::closeEvent(QCloseEvent *event)
+void AddRemoveMapsDialog::closeEvent(QCloseEvent *event)
 {
     // The frame's own way out, past reject().
     event->accept();
     QDialog::done(QDialog::Rejected);
 }
 
-void MapListDialog::showUserMaps()
+void AddRemoveMapsDialog::showUserMaps()
 {
     const QSignalBlocker blocker(m_userMaps);
     m_userMaps->clear();
