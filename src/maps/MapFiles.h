@@ -35,6 +35,8 @@ public:
     // Titles read before are forgotten.
     void listPackages();
     const MapPackageIndex &packages() const { return *m_index; }
+    // The same, for work off this thread: the listing is never changed, only replaced.
+    std::shared_ptr<const MapPackageIndex> sharedPackages() const { return m_index; }
 
     struct Lookup
     {

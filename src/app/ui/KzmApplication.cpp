@@ -17,6 +17,7 @@
 #include "maps/ui/MapInfoLabels.h"
 #include "maps/ui/MapListDialog.h"
 #include "maps/ui/MapListDialogs.h"
+#include "maps/ui/MapPicturesAndInstall.h"
 #include "maps/ui/RotationListDialog.h"
 #include "platform/FileSystem.h"
 #include "platform/PlatformFlavour.h"
@@ -27,9 +28,12 @@
 #include "spawn/SpawnSelection.h"
 #include "spawn/ui/SpawnDialogs.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
+#include <QListWidget>
+#include <QMenu>
 
 namespace kzm {
 
@@ -110,6 +114,18 @@ void KzmApplication::wireWindow()
 
     m_mapLabels = new MapInfoLabels(*m_mapInfo, w->mapNamesLabel(), w->mapNames2Label(), w->ctfLabel(),
                                     w->routesLabel(), w);
+
+    // Map pictures in the tips of the map box, the title labels and Maps...'s
+    // list; map files dropped on the window or on Maps..., or picked through File.
+    m_mapPictures = std::make_unique<MapPicturesAndInstall>(m_maps->catalogue(), m_location, user,
+                                                            m_services.flavour);
+    m_mapPictures->attachMainWindow(w, qobject_cast<QComboBox *>(w->control(FieldId::cmbMap)),
+                                    {w->mapNamesLabel(), w->mapNames2Label()});
+    if (QMenu *file = w->findChild<QMenu *>(QStringLiteral("mnuFile")))
+        m_mapPictures->addInstallItem(file, w->findChild<QAction *>(QStringLiteral("mnuSeperator")));
+    connect(m_maps.get(), &MapListDialogs::addMapDialogCreated, this, [this](MapListDialog *dialog) {
+        m_mapPictures->attachMapList(dialog, dialog->findChild<QListWidget *>(QStringLiteral("lstUserMaps")));
+    });
 
     // During the load step every restored field recomposes; the shown line is
     // laid out once at its end instead of once per field.

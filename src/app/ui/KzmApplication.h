@@ -26,6 +26,7 @@ class MainWindow;
 class MapInfoLabels;
 class MapInfoView;
 class MapListDialogs;
+class MapPicturesAndInstall;
 class ModDirectories;
 class ProcessLauncher;
 class SavedSets;
@@ -69,6 +70,7 @@ public:
     SpawnSelection &spawn() { return *m_spawn; }
     SpawnDialogs &spawnDialogs() { return *m_spawnDialogs; }
     MapListDialogs &maps() { return *m_maps; }
+    MapPicturesAndInstall &mapPictures() { return *m_mapPictures; }
     CommandEditorDialog *editor() const { return m_editor; }
 
     // How this object's modal dialogs run: exec() unless replaced (tests act
@@ -131,6 +133,7 @@ private:
     std::unique_ptr<MainWindow> m_window;
     std::unique_ptr<MapListDialogs> m_maps;
     std::unique_ptr<SpawnDialogs> m_spawnDialogs;
+    std::unique_ptr<MapPicturesAndInstall> m_mapPictures;
     MapInfoLabels *m_mapLabels = nullptr;
     QPointer<CommandEditorDialog> m_editor;
     bool m_loading = false;

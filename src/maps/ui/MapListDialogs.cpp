@@ -48,6 +48,7 @@ MapListDialog &MapListDialogs::ensureAddMap()
                 m_addMap.clear();
             dialog->deleteLater();
         });
+        emit addMapDialogCreated(dialog);
     }
     return *m_addMap;
 }

@@ -47,6 +47,10 @@ public:
     MapListState &addMapState();
     RotationListDialog *mapsListDialog() const { return m_mapsList; }
 
+signals:
+    // frmAddMap has been created (again).
+    void addMapDialogCreated(kzm::MapListDialog *dialog);
+
 private:
     MapListDialog &ensureAddMap();
 

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+
+class QMimeData;
+class QWidget;
+
+namespace kzm {
+
+class GameLocation;
+class MapCatalogue;
+class UserSeam;
+struct PlatformFlavour;
+
+// Installs the maps a player drops on a window, or picks with the file
+// dialog: says what goes where and what is refused before anything is
+// written, asks replace or skip for each file already there, then writes, and
+// offers the new maps at once with the first of them chosen.
+class MapInstaller final : public QObject
+{
+    Q_OBJECT
+
+public:
+    MapInstaller(MapCatalogue &catalogue, GameLocation &location, UserSeam &user, const PlatformFlavour &flavour,
+                 QObject *parent = nullptr);
+
+    // The widget takes drops of files and installs them.
+    void acceptDrops(QWidget *widget);
+    // The files of a drop, when any of them is one to install.
+    static QStringList droppedFiles(const QMimeData *data);
+
+    // The whole dialogue for these files.
+    void install(const QStringList &files);
+    // The file dialog first (the File menu's item).
+    void chooseAndInstall();
+
+signals:
+    // The catalogue has taken in the maps written (in the order installed).
+    void installed(const QStringList &mapNames);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    MapCatalogue &m_catalogue;
+    GameLocation &m_location;
+    UserSeam &m_user;
+    const PlatformFlavour &m_flavour;
+};
+
+} // namespace kzm
