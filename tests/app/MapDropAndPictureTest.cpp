@@ -167,7 +167,7 @@ TEST(MapDropAndPicture, TheFileMenuItemInstallsThroughTheFileDialog)
     program.user.answerYes();
     item->trigger();
     EXPECT_EQ(program.user.boxes().first().kind, ScriptedUserSeam::Kind::FileOpen);
-    EXPECT_EQ(program.map(), QStringLiteral("menu1"));
+    QTRY_COMPARE(program.map(), QStringLiteral("menu1"));
 }
 
 TEST(MapDropAndPicture, DroppedOnMapsTheMapsAreOfferedThereToo)
@@ -180,4 +180,42 @@ TEST(MapDropAndPicture, DroppedOnMapsTheMapsAreOfferedThereToo)
     program.drop(dialog, {program.zipOfMaps()});
     QTRY_COMPARE(program.map(), QStringLiteral("zdm1"));
     dialog->hide();
+}
+
+TEST(MapDropAndPicture, AMapThereAlreadyIsReplacedOnlyWhenThePlayerSaysSo)
+{
+    Program program;
+    const QString downloads = program.tree.siblingDirectory(QStringLiteral("downloads"));
+    const QString bsp = downloads + QStringLiteral("/SEEN.bsp");
+    {
+        QFile file(bsp);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(mapBytes("Seen Again"));
+    }
+    program.user.answerYes(); // install
+    program.user.answerYes(); // replace
+    program.drop(&program.app->window(), {bsp});
+    QTRY_COMPARE(program.user.boxes().size(), 2);
+    EXPECT_EQ(program.user.boxes()[1].title, QStringLiteral("Replace File"));
+    EXPECT_TRUE(program.user.boxes()[1].defaultNo);
+    QTRY_VERIFY(QFile::exists(program.tree.path(QStringLiteral("baseq2/maps/seen.bsp.bak"))));
+    // The name as the box offers it already.
+    QTRY_COMPARE(program.map(), QStringLiteral("seen"));
+    QTRY_COMPARE(program.app->window().mapNamesLabel()->text(), QStringLiteral("Seen Again"));
+}
+
+TEST(MapDropAndPicture, ARefusedDropIsToldWithItsReason)
+{
+    Program program;
+    const QString bsp = program.tree.siblingDirectory(QStringLiteral("downloads")) + QStringLiteral("/a+b.bsp");
+    {
+        QFile file(bsp);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(mapBytes("Plus"));
+    }
+    program.drop(&program.app->window(), {bsp});
+    QTRY_COMPARE(program.user.boxes().size(), 1);
+    EXPECT_EQ(program.user.boxes()[0].title, QStringLiteral("Maps not installed"));
+    EXPECT_TRUE(program.user.boxes()[0].text.contains(QStringLiteral("a+b.bsp: ")));
+    EXPECT_FALSE(program.offers(QStringLiteral("a+b")));
 }

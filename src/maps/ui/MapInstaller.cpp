@@ -12,6 +12,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QMetaObject>
 #include <QMimeData>
 #include <QStandardPaths>
 #include <QTimer>
@@ -43,6 +44,12 @@ MapInstaller::MapInstaller(MapCatalogue &catalogue, GameLocation &location, User
                            const PlatformFlavour &flavour, QObject *parent)
     : QObject(parent), m_catalogue(catalogue), m_location(location), m_user(user), m_flavour(flavour)
 {
+    m_pool.setMaxThreadCount(1);
+}
+
+MapInstaller::~MapInstaller()
+{
+    m_pool.waitForDone();
 }
 
 void MapInstaller::acceptDrops(QWidget *widget)
@@ -110,12 +117,34 @@ void MapInstaller::chooseAndInstall()
 
 void MapInstaller::install(const QStringList &files)
 {
+    if (m_busy) {
+        m_waiting.append(files);
+        return;
+    }
+    m_busy = true;
+    m_pool.start([this, files, game = m_location.directory(), &flavour = m_flavour] {
+        mapinstall::Plan plan = mapinstall::plan(files, game, flavour);
+        QMetaObject::invokeMethod(this, [this, plan = std::move(plan)]() mutable { planned(std::move(plan)); },
+                                  Qt::QueuedConnection);
+    });
+}
+
+void MapInstaller::next()
+{
+    m_busy = false;
+    emit finished();
+    if (!m_waiting.isEmpty())
+        install(m_waiting.takeFirst());
+}
+
+void MapInstaller::planned(mapinstall::Plan plan)
+{
     const QString game = m_location.directory();
-    mapinstall::Plan plan = mapinstall::plan(files, game, m_flavour);
     if (plan.steps.empty()) {
         m_user.message(QStringLiteral("Maps not installed"),
                        QStringLiteral("Nothing was installed:") + lineBreak + plan.refused.join(lineBreak),
                        UserSeam::Icon::Warning);
+        next();
         return;
     }
 
@@ -129,8 +158,10 @@ void MapInstaller::install(const QStringList &files)
     if (!plan.leftInArchives.isEmpty())
         lines << QString() << QStringLiteral("Left in the archive, as the game reads no such files:")
               << plan.leftInArchives;
-    if (!m_user.askYesNo(QStringLiteral("Install Maps"), lines.join(lineBreak), UserSeam::Icon::Question, false))
+    if (!m_user.askYesNo(QStringLiteral("Install Maps"), lines.join(lineBreak), UserSeam::Icon::Question, false)) {
+        next();
         return;
+    }
 
     for (mapinstall::Step &step : plan.steps) {
         if (step.existing.isEmpty())
@@ -143,8 +174,15 @@ void MapInstaller::install(const QStringList &files)
             UserSeam::Icon::Question, true);
     }
 
-    const mapinstall::Result result = mapinstall::run(plan, m_flavour);
+    m_pool.start([this, plan = std::move(plan), &flavour = m_flavour] {
+        mapinstall::Result result = mapinstall::run(plan, flavour);
+        QMetaObject::invokeMethod(
+            this, [this, plan, result = std::move(result)] { done(plan, result); }, Qt::QueuedConnection);
+    });
+}
 
+void MapInstaller::done(const mapinstall::Plan &plan, const mapinstall::Result &result)
+{
     // The new maps offered at once: the loose ones by name, those in new
     // packages by listing the packages again (which reads the titles anew).
     QStringList chosenOrder;
@@ -185,6 +223,7 @@ void MapInstaller::install(const QStringList &files)
                        QStringLiteral("These files could not be written, and were left as they were:") + lineBreak +
                            result.failed.join(lineBreak),
                        UserSeam::Icon::Critical);
+    next();
 }
 
 } // namespace kzm
