@@ -192,6 +192,8 @@ TEST(MapDropAndPicture, AMapThereAlreadyIsReplacedOnlyWhenThePlayerSaysSo)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(mapBytes("Seen Again"));
     }
+    program.app->settings().setText(FieldId::cmbMap, QStringLiteral("seen"));
+    QTRY_COMPARE(program.app->window().mapNamesLabel()->text(), QStringLiteral("Seen Map"));
     program.user.answerYes(); // install
     program.user.answerYes(); // replace
     program.drop(&program.app->window(), {bsp});

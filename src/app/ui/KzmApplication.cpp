@@ -16,6 +16,7 @@
 #include "maps/MapInfoView.h"
 #include "maps/ui/MapInfoLabels.h"
 #include "maps/ui/MapListDialog.h"
+#include "maps/ui/MapInstaller.h"
 #include "maps/ui/MapListDialogs.h"
 #include "maps/ui/MapPicturesAndInstall.h"
 #include "maps/ui/RotationListDialog.h"
@@ -123,6 +124,8 @@ void KzmApplication::wireWindow()
                                     {w->mapNamesLabel(), w->mapNames2Label()});
     if (QMenu *file = w->findChild<QMenu *>(QStringLiteral("mnuFile")))
         m_mapPictures->addInstallItem(file, w->findChild<QAction *>(QStringLiteral("mnuSeperator")));
+    // A replaced map that stays chosen shows its new file's title.
+    connect(&m_mapPictures->installer(), &MapInstaller::installed, m_mapInfo.get(), &MapInfoView::ShowMapNames);
     connect(m_maps.get(), &MapListDialogs::addMapDialogCreated, this, [this](MapListDialog *dialog) {
         m_mapPictures->attachMapList(dialog, dialog->findChild<QListWidget *>(QStringLiteral("lstUserMaps")));
     });
