@@ -94,6 +94,22 @@ struct PictureWorld
     }
 };
 
+// An 8 by 8 blue JPEG.
+const QByteArray blueJpeg = QByteArray::fromHex(
+    "ffd8ffe000104a46494600010101006000600000ffdb0043001b12141714111b1716171e1c1b2028422b28252528513a3d30"
+    "42605565645f555d5b6a7899816a7190735b5d85b586909ea3abadab6780bcc9baa6c799a8aba4ffdb0043011c1e1e282328"
+    "4e2b2b4ea46e5d6ea4a4a4a4a4a4a4a4a4a4a4a4a4a4a4a4a4a4a4a4a4a4a4a4a4a4a4a4a4a4a4a4a4a4a4a4a4a4a4a4a4a4"
+    "a4a4a4a4a4a4a4a4ffc00011080008000803012200021101031101ffc4001f00000105010101010101000000000000000001"
+    "02030405060708090a0bffc400b5100002010303020403050504040000017d01020300041105122131410613516107227114"
+    "328191a1082342b1c11552d1f02433627282090a161718191a25262728292a3435363738393a434445464748494a53545556"
+    "5758595a636465666768696a737475767778797a838485868788898a92939495969798999aa2a3a4a5a6a7a8a9aab2b3b4b5"
+    "b6b7b8b9bac2c3c4c5c6c7c8c9cad2d3d4d5d6d7d8d9dae1e2e3e4e5e6e7e8e9eaf1f2f3f4f5f6f7f8f9faffc4001f010003"
+    "0101010101010101010000000000000102030405060708090a0bffc400b51100020102040403040705040400010277000102"
+    "031104052131061241510761711322328108144291a1b1c109233352f0156272d10a162434e125f11718191a262728292a35"
+    "363738393a434445464748494a535455565758595a636465666768696a737475767778797a82838485868788898a92939495"
+    "969798999aa2a3a4a5a6a7a8a9aab2b3b4b5b6b7b8b9bac2c3c4c5c6c7c8c9cad2d3d4d5d6d7d8d9dae2e3e4e5e6e7e8e9ea"
+    "f2f3f4f5f6f7f8f9faffda000c03010002110311003f00c2a28a2be90c4fffd9");
+
 } // namespace
 
 TEST(MapPicture, ThePlanShowsTheRoomsShadedByHeightAndTheStartsInTheirColours)
@@ -149,6 +165,21 @@ TEST(MapPicture, ALevelshotThisBuildCannotDecodeGivesWayToTheNextAndThenToThePla
     const MapPictures::Picture picture = world.make(QStringLiteral("pcx"));
     EXPECT_FALSE(picture.drawn);
     EXPECT_EQ(imageOf(picture).pixelColor(100, 100), QColor(Qt::red));
+}
+
+TEST(MapPicture, AJpegIsShownWhereThisBuildReadsJpegAndThePlanWhereItDoesNot)
+{
+    PictureWorld world;
+    world.game.addFile(QStringLiteral("baseq2/maps/jpeg.bsp"), pictureMap());
+    world.game.addFile(QStringLiteral("baseq2/levelshots/jpeg.jpg"), blueJpeg);
+    const MapPictures::Picture picture = world.make(QStringLiteral("jpeg"));
+    // The Windows build's Qt has no JPEG reader.
+    if (QImageReader::supportedImageFormats().contains("jpeg")) {
+        EXPECT_FALSE(picture.drawn);
+        EXPECT_TRUE(near(imageOf(picture).pixelColor(128, 128), QColor(0, 0, 255)));
+    } else {
+        EXPECT_TRUE(picture.drawn);
+    }
 }
 
 TEST(MapPicture, IsKeptInTheCacheUntilTheMapFileChanges)
