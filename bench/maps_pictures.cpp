@@ -82,7 +82,8 @@ struct Tree
         for (int i = 0; i < kDroppedMaps; ++i) {
             BspMapBuilder map("Dropped " + QByteArray::number(i));
             for (int r = 0; r < 200; ++r)
-                map.addRoom(float(r * 300), float(i * 10), float(r * 300 + 256), float(i * 10 + 256), float(r), 200);
+                map.addRoom(float(r * 300), float(i * 10), float(r * 300 + 256), float(i * 10 + 256),
+                            float(r), 200);
             map.addStart("info_player_deathmatch", 64, 64, 24);
             kzm::bench::writeFile(downloads + QStringLiteral("/drop%1.bsp").arg(i), map.bytes());
         }
@@ -268,7 +269,8 @@ int main(int argc, char **argv)
     kzm::bench::FigureReporter reporter;
     if (!kzm::bench::runBenchmarks(argc, argv, reporter))
         return 1;
-    reporter.timeAgainstFloor("maps_pictures.draw_100k_faces", "BM_DrawLargeMap", "BM_DrawLargeMapFloor", 2.0);
+    reporter.timeAgainstFloor("maps_pictures.draw_100k_faces", "BM_DrawLargeMap", "BM_DrawLargeMapFloor",
+                              2.0);
     reporter.counterAgainstFloor("maps_pictures.event_loop_while_drawing",
                                  "BM_EventLoopWhilePicturesAreMade/iterations:3/manual_time", "stretch_ms",
                                  "idle_ms", "ms", 0, 8.0);

@@ -34,13 +34,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArrayView file(reinterpret_cast<const char *>(data), qsizetype(size));
     qint64 asked = 0;
-    const auto plan = bsp::readMapPlan(file.size(), [&](qint64 offset, qint64 length) -> std::optional<QByteArray> {
-        // The header is read whatever the size; every lump lies inside the file.
-        if (offset < 0 || length < 0 || offset > file.size() || (offset > 0 && length > file.size() - offset))
-            fail("a read outside the file");
-        asked += length;
-        return file.sliced(qsizetype(offset), qsizetype(std::min<qint64>(length, file.size() - offset))).toByteArray();
-    });
+    const auto plan =
+        bsp::readMapPlan(file.size(), [&](qint64 offset, qint64 length) -> std::optional<QByteArray> {
+            // The header is read whatever the size; every lump lies inside the file.
+            if (offset < 0 || length < 0 || offset > file.size() ||
+                (offset > 0 && length > file.size() - offset))
+                fail("a read outside the file");
+            asked += length;
+            return file.sliced(qsizetype(offset), qsizetype(std::min<qint64>(length, file.size() - offset)))
+                .toByteArray();
+        });
     if (asked > bsp::MaxPlanRead + bsp::HeaderSize)
         fail("more read than the limit");
     if (!plan)

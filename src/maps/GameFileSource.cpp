@@ -207,10 +207,9 @@ std::optional<GameFileSource> mapFileSource(const QString &gameDirectory, const 
                                             const MapPackageIndex &index, const PlatformFlavour &flavour)
 {
     const QString &sep = flavour.separator;
-    const QString loose = resolveForRead(
-        gameDirectory + sep + QStringLiteral("baseq2") + sep + QStringLiteral("maps") + sep + mapName +
-            QStringLiteral(".bsp"),
-        flavour);
+    const QString loose = resolveForRead(gameDirectory + sep + QStringLiteral("baseq2") + sep +
+                                             QStringLiteral("maps") + sep + mapName + QStringLiteral(".bsp"),
+                                         flavour);
     GameFileSource source;
     if (FileExists(loose)) {
         source.path = loose;

@@ -62,7 +62,7 @@ public:
 private:
     struct Place
     {
-        QString directory;                        // loose files, when not a package
+        QString directory;                         // loose files, when not a package
         QHash<QByteArray, GameFileSource> entries; // a package's kept entries, by folded name
         bool package = false;
     };

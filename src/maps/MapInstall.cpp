@@ -69,7 +69,8 @@ std::optional<QString> fileNameRefusal(const QString &stem)
         return QStringLiteral("its name is empty");
     for (QChar c : stem)
         if (c.unicode() < 0x20 || QStringView(u"<>:\"/\\|?*").contains(c))
-            return QStringLiteral("its name holds \"%1\", which no file name may hold").arg(c.unicode() < 0x20 ? QStringLiteral("a control character") : QString(c));
+            return QStringLiteral("its name holds \"%1\", which no file name may hold")
+                .arg(c.unicode() < 0x20 ? QStringLiteral("a control character") : QString(c));
     if (stem.endsWith(u'.') || stem.endsWith(u' '))
         return QStringLiteral("its name ends in a dot or a blank, which Windows drops");
     return std::nullopt;
@@ -146,7 +147,8 @@ std::optional<QString> stemRefusal(Type type, const QString &stem)
 
 // The steps of a dropped .zip, or the reason it is refused.
 std::optional<QString> planArchive(const QString &path, const QString &archiveName, const Folders &folders,
-                                   const PlatformFlavour &flavour, std::vector<Step> &steps, QStringList &left)
+                                   const PlatformFlavour &flavour, std::vector<Step> &steps,
+                                   QStringList &left)
 {
     const std::unique_ptr<ZipPackage> archive = openZipPackage(path);
     if (!archive)
@@ -165,7 +167,8 @@ std::optional<QString> planArchive(const QString &path, const QString &archiveNa
         const QStringList parts = shownName.split(QRegularExpression(QStringLiteral("[/\\\\]")));
         const QString file = parts.last();
         Type type = typeOf(file);
-        if (type == Type::Map && (parts.size() < 2 || parts[parts.size() - 2].compare(QLatin1String("maps"), Qt::CaseInsensitive) != 0))
+        if (type == Type::Map && (parts.size() < 2 || parts[parts.size() - 2].compare(
+                                                          QLatin1String("maps"), Qt::CaseInsensitive) != 0))
             type = Type::Other;
         if (type == Type::Zip)
             type = Type::Other;
@@ -178,7 +181,8 @@ std::optional<QString> planArchive(const QString &path, const QString &archiveNa
         if (info.encrypted)
             return QStringLiteral("%1 is encrypted").arg(shownName);
         if (info.size < 0 || info.size > MaxFileBytes)
-            return QStringLiteral("%1 is larger than any map or package (%2)").arg(shownName, megabytes(info.size));
+            return QStringLiteral("%1 is larger than any map or package (%2)")
+                .arg(shownName, megabytes(info.size));
         const QString stem = file.chopped(4);
         if (const auto why = stemRefusal(type, stem))
             return QStringLiteral("%1: %2").arg(shownName, *why);
@@ -259,7 +263,8 @@ Plan plan(const QStringList &files, const QString &gameDirectory, const Platform
             continue;
         }
         if (type == Type::Zip) {
-            if (const auto why = planArchive(path, name, folders, flavour, result.steps, result.leftInArchives))
+            if (const auto why =
+                    planArchive(path, name, folders, flavour, result.steps, result.leftInArchives))
                 refuse(*why);
             continue;
         }
@@ -284,8 +289,9 @@ Plan plan(const QStringList &files, const QString &gameDirectory, const Platform
     for (Step &step : result.steps) {
         const QString folded = step.target.toCaseFolded();
         if (targets.contains(folded)) {
-            result.refused << step.shownSource +
-                                  QStringLiteral(": another of the files dropped goes to %1 too").arg(step.shownTarget);
+            result.refused
+                << step.shownSource +
+                       QStringLiteral(": another of the files dropped goes to %1 too").arg(step.shownTarget);
             continue;
         }
         targets.insert(folded);
@@ -338,9 +344,9 @@ Result run(const Plan &plan, const PlatformFlavour &flavour)
         }
         QString why;
         const std::optional<QByteArray> bytes = bytesOf(step, why);
-        const Type type = step.kind == Step::Kind::Map ? Type::Map
+        const Type type = step.kind == Step::Kind::Map                                       ? Type::Map
                           : step.target.endsWith(QLatin1String(".pak"), Qt::CaseInsensitive) ? Type::Pak
-                                                                                              : Type::Pk3;
+                                                                                             : Type::Pk3;
         if (bytes && contentRefusal(type, *bytes, bytes->size()))
             why = QStringLiteral("%1 has changed since it was checked").arg(step.shownSource);
         if (!why.isEmpty()) {
@@ -351,8 +357,9 @@ Result run(const Plan &plan, const PlatformFlavour &flavour)
             result.failed << step.shownTarget + QStringLiteral(": its folder could not be made");
             continue;
         }
-        const bool ok = step.existing.isEmpty() ? writeFileAtomically(step.target, *bytes, &why)
-                                                : replaceFileKeepingBackup(step.target, *bytes, flavour, &why);
+        const bool ok = step.existing.isEmpty()
+                            ? writeFileAtomically(step.target, *bytes, &why)
+                            : replaceFileKeepingBackup(step.target, *bytes, flavour, &why);
         if (!ok) {
             result.failed << step.shownTarget + QStringLiteral(": ") + why;
             continue;

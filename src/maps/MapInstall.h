@@ -27,12 +27,12 @@ struct Step
 {
     enum class Kind { Map, Package };
     Kind kind = Kind::Map;
-    QString source;       // the dropped file
-    QByteArray entry;     // the entry of a dropped .zip; empty for the whole file
-    QString shownSource;  // "dm9.bsp", or "maps.zip: maps/dm9.bsp"
-    QString target;       // the file written
-    QString shownTarget;  // "baseq2/maps/dm9.bsp"
-    QString mapName;      // a map's name as the game takes it
+    QString source;      // the dropped file
+    QByteArray entry;    // the entry of a dropped .zip; empty for the whole file
+    QString shownSource; // "dm9.bsp", or "maps.zip: maps/dm9.bsp"
+    QString target;      // the file written
+    QString shownTarget; // "baseq2/maps/dm9.bsp"
+    QString mapName;     // a map's name as the game takes it
     // A file of the same name, in any letter case, that stands there now: the
     // one replaced when replace is set, else the step is skipped.
     QString existing;

@@ -32,13 +32,19 @@ quint32 u32(const char *at)
     const auto *b = reinterpret_cast<const unsigned char *>(at);
     return quint32(b[0]) | quint32(b[1]) << 8 | quint32(b[2]) << 16 | quint32(b[3]) << 24;
 }
-qint32 s32(const char *at) { return qint32(u32(at)); }
+qint32 s32(const char *at)
+{
+    return qint32(u32(at));
+}
 quint16 u16(const char *at)
 {
     const auto *b = reinterpret_cast<const unsigned char *>(at);
     return quint16(b[0] | b[1] << 8);
 }
-qint16 s16(const char *at) { return qint16(u16(at)); }
+qint16 s16(const char *at)
+{
+    return qint16(u16(at));
+}
 float f32(const char *at)
 {
     const quint32 u = u32(at);
@@ -62,7 +68,8 @@ std::optional<std::array<Lump, LumpCount>> lumpsOf(QByteArrayView header, qint64
     for (int i = 0; i < LumpCount; ++i) {
         const char *at = header.data() + 8 + 8 * i;
         const Lump lump{s32(at), s32(at + 4)};
-        if (lump.offset < 0 || lump.length < 0 || lump.offset > fileSize || lump.length > fileSize - lump.offset)
+        if (lump.offset < 0 || lump.length < 0 || lump.offset > fileSize ||
+            lump.length > fileSize - lump.offset)
             return std::nullopt;
         lumps[size_t(i)] = lump;
     }
@@ -76,7 +83,10 @@ std::optional<MapPlan> fail(QString *error, const char *reason)
     return std::nullopt;
 }
 
-bool finite(float f) { return std::isfinite(f) && std::fabs(f) < 1e9f; }
+bool finite(float f)
+{
+    return std::isfinite(f) && std::fabs(f) < 1e9f;
+}
 
 std::optional<PlanPoint> originOf(QByteArrayView value)
 {
@@ -154,8 +164,8 @@ void readFloors(const std::array<QByteArray, LumpCount> &data, MapPlan &plan)
         const qint64 firstEdge = s32(face + 4);
         const qint64 edgesOfFace = s16(face + 8);
         const qint64 info = s16(face + 10);
-        if (planeNumber >= planeCount || info < 0 || info >= texinfoCount || firstEdge < 0 || edgesOfFace < 3 ||
-            edgesOfFace > MaxFaceEdges || firstEdge > surfedgeCount - edgesOfFace)
+        if (planeNumber >= planeCount || info < 0 || info >= texinfoCount || firstEdge < 0 ||
+            edgesOfFace < 3 || edgesOfFace > MaxFaceEdges || firstEdge > surfedgeCount - edgesOfFace)
             continue;
         if (u32(texinfo.constData() + info * TexInfoSize + 32) & NeverDrawn)
             continue;
@@ -196,7 +206,8 @@ void readFloors(const std::array<QByteArray, LumpCount> &data, MapPlan &plan)
             plan.points.resize(first);
             continue;
         }
-        plan.floors.push_back(PlanFloor{float(heights / double(edgesOfFace)), quint32(first), quint32(edgesOfFace)});
+        plan.floors.push_back(
+            PlanFloor{float(heights / double(edgesOfFace)), quint32(first), quint32(edgesOfFace)});
     }
 }
 
@@ -219,9 +230,9 @@ void measure(MapPlan &plan)
     for (const PlayerStart &s : plan.starts)
         take(s.at);
     if (!plan.floors.empty()) {
-        const auto [low, high] = std::minmax_element(
-            plan.floors.cbegin(), plan.floors.cend(),
-            [](const PlanFloor &a, const PlanFloor &b) { return a.height < b.height; });
+        const auto [low, high] =
+            std::minmax_element(plan.floors.cbegin(), plan.floors.cend(),
+                                [](const PlanFloor &a, const PlanFloor &b) { return a.height < b.height; });
         plan.lowest = low->height;
         plan.highest = high->height;
     }
@@ -290,7 +301,8 @@ std::optional<MapPlan> parseMapPlan(QByteArrayView file, QString *error)
         [file](qint64 offset, qint64 length) -> std::optional<QByteArray> {
             if (offset < 0 || offset > file.size())
                 return std::nullopt;
-            return file.sliced(qsizetype(offset), qsizetype(std::min(length, file.size() - offset))).toByteArray();
+            return file.sliced(qsizetype(offset), qsizetype(std::min(length, file.size() - offset)))
+                .toByteArray();
         },
         error);
 }

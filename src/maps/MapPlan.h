@@ -42,7 +42,7 @@ struct PlanPoint
 
 struct PlanFloor
 {
-    float height = 0; // the mean height of its corners
+    float height = 0;  // the mean height of its corners
     quint32 first = 0; // into MapPlan::points
     quint32 count = 0;
 };

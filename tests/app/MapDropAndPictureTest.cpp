@@ -1,8 +1,8 @@
 #include "app/ui/KzmApplication.h"
 #include "app/ui/MainWindow.h"
 #include "launch/LaunchSettings.h"
-#include "maps/ui/MapListDialogs.h"
 #include "maps/ui/MapListDialog.h"
+#include "maps/ui/MapListDialogs.h"
 #include "maps/ui/RotationListDialog.h"
 #include "platform/PlatformFlavour.h"
 #include "platform/SystemProcessLauncher.h"
@@ -60,8 +60,8 @@ struct Program
         const QString profile = QDir(programDirectory.path()).filePath(QStringLiteral("kzm.ini"));
         WriteProfileValue(profile, QStringLiteral("Path"), QStringLiteral("pth"),
                           QDir::toNativeSeparators(tree.gameDirectory()));
-        app = std::make_unique<KzmApplication>(KzmApplication::Services{
-            user, processes, PlatformFlavour::host(), programDirectory.path(), {}});
+        app = std::make_unique<KzmApplication>(
+            KzmApplication::Services{user, processes, PlatformFlavour::host(), programDirectory.path(), {}});
         app->setDialogRunner([](QDialog &d) { d.reject(); });
         EXPECT_TRUE(app->start());
         app->window().show();
@@ -157,7 +157,8 @@ TEST(MapDropAndPicture, TheFileMenuItemInstallsThroughTheFileDialog)
     auto *item = program.app->window().findChild<QAction *>(QStringLiteral("mnuInstallMaps"));
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->text(), QStringLiteral("&Install Maps..."));
-    const QString bsp = program.tree.siblingDirectory(QStringLiteral("downloads")) + QStringLiteral("/menu1.bsp");
+    const QString bsp =
+        program.tree.siblingDirectory(QStringLiteral("downloads")) + QStringLiteral("/menu1.bsp");
     {
         QFile file(bsp);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -209,7 +210,8 @@ TEST(MapDropAndPicture, AMapThereAlreadyIsReplacedOnlyWhenThePlayerSaysSo)
 TEST(MapDropAndPicture, ARefusedDropIsToldWithItsReason)
 {
     Program program;
-    const QString bsp = program.tree.siblingDirectory(QStringLiteral("downloads")) + QStringLiteral("/a+b.bsp");
+    const QString bsp =
+        program.tree.siblingDirectory(QStringLiteral("downloads")) + QStringLiteral("/a+b.bsp");
     {
         QFile file(bsp);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));

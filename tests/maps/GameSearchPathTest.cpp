@@ -14,7 +14,10 @@ using kzm::test::GameTreeBuilder;
 
 namespace {
 
-const PlatformFlavour &flavour() { return PlatformFlavour::host(); }
+const PlatformFlavour &flavour()
+{
+    return PlatformFlavour::host();
+}
 
 QStringList levelshots(const QString &map)
 {
@@ -69,8 +72,8 @@ TEST(GameSearchPath, ReadsAPackagedFileAsTheSameBytes)
 {
     GameTreeBuilder game;
     game.addFile(QStringLiteral("baseq2/pak0.pak"), test::PakBytes({{"levelshots/a.png", "in the pak"}}));
-    ASSERT_TRUE(test::WritePk3(game.path(QStringLiteral("baseq2/z.pk3")), {{"levelshots/b.png", "in the pk3"}},
-                               test::ZipCompression::Deflated));
+    ASSERT_TRUE(test::WritePk3(game.path(QStringLiteral("baseq2/z.pk3")),
+                               {{"levelshots/b.png", "in the pk3"}}, test::ZipCompression::Deflated));
     const GameSearchPath search(QDir::toNativeSeparators(game.gameDirectory()), QString(), flavour(),
                                 {QStringLiteral("levelshots")});
     const auto a = search.findAll({QStringLiteral("levelshots/a.png")});

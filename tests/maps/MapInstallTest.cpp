@@ -20,7 +20,10 @@ using kzm::test::GameTreeBuilder;
 
 namespace {
 
-const PlatformFlavour &flavour() { return PlatformFlavour::host(); }
+const PlatformFlavour &flavour()
+{
+    return PlatformFlavour::host();
+}
 
 QByteArray mapBytes(const QByteArray &message)
 {
@@ -36,7 +39,10 @@ QByteArray readAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-QString native(const QString &relative) { return QDir::toNativeSeparators(relative); }
+QString native(const QString &relative)
+{
+    return QDir::toNativeSeparators(relative);
+}
 
 // The game, and a downloads folder beside it where the dropped files lie.
 struct Drop
@@ -71,7 +77,10 @@ struct RefusalCase
     const char *reason;                  // a part of the reason told
 };
 
-void PrintTo(const RefusalCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const RefusalCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class RefusedDrop : public ::testing::TestWithParam<RefusalCase>
 {
@@ -83,7 +92,8 @@ TEST(MapInstall, PlansEachKindOfFileWhereTheGameReadsIt)
 {
     Drop drop;
     const QString bsp = drop.file(QStringLiteral("dm9.bsp"), mapBytes("Nine"));
-    const QString pak = drop.file(QStringLiteral("Extra.PAK"), test::PakBytes({{"maps/pakmap.bsp", mapBytes("P")}}));
+    const QString pak =
+        drop.file(QStringLiteral("Extra.PAK"), test::PakBytes({{"maps/pakmap.bsp", mapBytes("P")}}));
     const QString pk3 = drop.file(QStringLiteral("more.pk3"), QByteArray());
     ASSERT_TRUE(test::WritePk3(pk3, {{"maps/pk3map.bsp", mapBytes("K")}}, test::ZipCompression::Deflated));
     const QString zip = drop.zip(QStringLiteral("pack.zip"),
@@ -98,16 +108,17 @@ TEST(MapInstall, PlansEachKindOfFileWhereTheGameReadsIt)
     QStringList shown;
     for (const mapinstall::Step &step : plan.steps)
         shown << step.shownSource + QStringLiteral(" > ") + step.shownTarget;
-    EXPECT_EQ(shown, (QStringList{QStringLiteral("dm9.bsp > ") + native(QStringLiteral("baseq2/maps/dm9.bsp")),
-                                  // The package's extension as the game lists it.
-                                  QStringLiteral("Extra.PAK > ") + native(QStringLiteral("baseq2/Extra.pak")),
-                                  QStringLiteral("more.pk3 > ") + native(QStringLiteral("baseq2/more.pk3")),
-                                  QStringLiteral("pack.zip: maps/zipmap.bsp > ") +
-                                      native(QStringLiteral("baseq2/maps/zipmap.bsp")),
-                                  QStringLiteral("pack.zip: baseq2/pak7.pak > ") +
-                                      native(QStringLiteral("baseq2/pak7.pak"))}));
-    EXPECT_EQ(plan.leftInArchives,
-              (QStringList{QStringLiteral("pack.zip: readme.txt"), QStringLiteral("pack.zip: textures/wall.wal")}));
+    EXPECT_EQ(
+        shown,
+        (QStringList{
+            QStringLiteral("dm9.bsp > ") + native(QStringLiteral("baseq2/maps/dm9.bsp")),
+            // The package's extension as the game lists it.
+            QStringLiteral("Extra.PAK > ") + native(QStringLiteral("baseq2/Extra.pak")),
+            QStringLiteral("more.pk3 > ") + native(QStringLiteral("baseq2/more.pk3")),
+            QStringLiteral("pack.zip: maps/zipmap.bsp > ") + native(QStringLiteral("baseq2/maps/zipmap.bsp")),
+            QStringLiteral("pack.zip: baseq2/pak7.pak > ") + native(QStringLiteral("baseq2/pak7.pak"))}));
+    EXPECT_EQ(plan.leftInArchives, (QStringList{QStringLiteral("pack.zip: readme.txt"),
+                                                QStringLiteral("pack.zip: textures/wall.wal")}));
     // Nothing is written by the plan.
     EXPECT_FALSE(QFileInfo::exists(drop.game.path(QStringLiteral("baseq2/maps/dm9.bsp"))));
 
@@ -183,7 +194,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, RefusedDrop,
     ::testing::Values(
         RefusalCase{"a text file named as a map",
-                    [](Drop &d) { return d.file(QStringLiteral("fake.bsp"), "just text"); }, "not a Quake II map"},
+                    [](Drop &d) { return d.file(QStringLiteral("fake.bsp"), "just text"); },
+                    "not a Quake II map"},
         RefusalCase{"a map of another version",
                     [](Drop &d) {
                         QByteArray bytes = mapBytes("v");
@@ -191,27 +203,32 @@ INSTANTIATE_TEST_SUITE_P(
                         return d.file(QStringLiteral("old.bsp"), bytes);
                     },
                     "not a Quake II map"},
-        RefusalCase{"a map named past the game's path limit",
-                    [](Drop &d) { return d.file(QString(55, u'm') + QStringLiteral(".bsp"), mapBytes("long")); },
-                    "longer than the 54"},
+        RefusalCase{
+            "a map named past the game's path limit",
+            [](Drop &d) { return d.file(QString(55, u'm') + QStringLiteral(".bsp"), mapBytes("long")); },
+            "longer than the 54"},
         RefusalCase{"a map name of two commands",
                     [](Drop &d) { return d.file(QStringLiteral("a+b.bsp"), mapBytes("plus")); }, "\"+\""},
         RefusalCase{"a map name naming a spawn point",
                     [](Drop &d) { return d.file(QStringLiteral("dm$1.bsp"), mapBytes("dollar")); }, "\"$\""},
         RefusalCase{"a text file named as a package",
-                    [](Drop &d) { return d.file(QStringLiteral("fake.pak"), "PAC nothing"); }, "not a Quake II package"},
+                    [](Drop &d) { return d.file(QStringLiteral("fake.pak"), "PAC nothing"); },
+                    "not a Quake II package"},
         RefusalCase{"a text file named as a zip",
-                    [](Drop &d) { return d.file(QStringLiteral("fake.zip"), "nothing zipped"); }, "not a zip"},
+                    [](Drop &d) { return d.file(QStringLiteral("fake.zip"), "nothing zipped"); },
+                    "not a zip"},
         RefusalCase{"another kind of file",
                     [](Drop &d) { return d.file(QStringLiteral("notes.txt"), "text"); }, "only maps"},
-        RefusalCase{"a folder", [](Drop &d) {
+        RefusalCase{"a folder",
+                    [](Drop &d) {
                         QDir(d.downloads).mkpath(QStringLiteral("folder.bsp"));
                         return d.downloads + QStringLiteral("/folder.bsp");
-                    }, "not a file"},
+                    },
+                    "not a file"},
         RefusalCase{"an entry leading out of the folder",
                     [](Drop &d) {
-                        return d.zip(QStringLiteral("up.zip"), {{"maps/ok.bsp", mapBytes("ok")},
-                                                                {"../../evil.cfg", "exec"}});
+                        return d.zip(QStringLiteral("up.zip"),
+                                     {{"maps/ok.bsp", mapBytes("ok")}, {"../../evil.cfg", "exec"}});
                     },
                     "leads out of the folder"},
         RefusalCase{"an entry leading out through backslashes",
@@ -220,10 +237,14 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "leads out of the folder"},
         RefusalCase{"an absolute entry",
-                    [](Drop &d) { return d.zip(QStringLiteral("abs.zip"), {{"/etc/maps/x.bsp", mapBytes("x")}}); },
+                    [](Drop &d) {
+                        return d.zip(QStringLiteral("abs.zip"), {{"/etc/maps/x.bsp", mapBytes("x")}});
+                    },
                     "absolute"},
         RefusalCase{"an entry on a drive",
-                    [](Drop &d) { return d.zip(QStringLiteral("drive.zip"), {{"C:maps/x.bsp", mapBytes("x")}}); },
+                    [](Drop &d) {
+                        return d.zip(QStringLiteral("drive.zip"), {{"C:maps/x.bsp", mapBytes("x")}});
+                    },
                     "drive"},
         RefusalCase{"a link entry",
                     [](Drop &d) {
@@ -248,10 +269,14 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "larger than any map"},
         RefusalCase{"a zip entry named as a map that is none",
-                    [](Drop &d) { return d.zip(QStringLiteral("liar.zip"), {{"maps/liar.bsp", "text"}}); },
+                    [](Drop &d) {
+                        return d.zip(QStringLiteral("liar.zip"), {{"maps/liar.bsp", "text"}});
+                    },
                     "not a Quake II map"},
         RefusalCase{"a zip of no maps",
-                    [](Drop &d) { return d.zip(QStringLiteral("none.zip"), {{"readme.txt", "hi"}, {"x.bsp", "y"}}); },
+                    [](Drop &d) {
+                        return d.zip(QStringLiteral("none.zip"), {{"readme.txt", "hi"}, {"x.bsp", "y"}});
+                    },
                     "holds no maps"}));
 
 TEST(MapInstall, MapNamesTheGameCannotLoad)
@@ -262,18 +287,12 @@ TEST(MapInstall, MapNamesTheGameCannotLoad)
         bool loads;
     };
     const Row rows[] = {
-        {QStringLiteral("q2dm1"), true},
-        {QStringLiteral("My Map"), true},
-        {QString(54, u'x'), true},
-        {QString(55, u'x'), false},
-        {QStringLiteral("a+b"), false},
-        {QStringLiteral("dm$1"), false},
-        {QStringLiteral("*unit"), false},
-        {QStringLiteral("star*"), false},
-        {QStringLiteral("colon:"), false},
-        {QStringLiteral("quote\""), false},
-        {QStringLiteral("dot."), false},
-        {QString(), false},
+        {QStringLiteral("q2dm1"), true},   {QStringLiteral("My Map"), true},
+        {QString(54, u'x'), true},         {QString(55, u'x'), false},
+        {QStringLiteral("a+b"), false},    {QStringLiteral("dm$1"), false},
+        {QStringLiteral("*unit"), false},  {QStringLiteral("star*"), false},
+        {QStringLiteral("colon:"), false}, {QStringLiteral("quote\""), false},
+        {QStringLiteral("dot."), false},   {QString(), false},
     };
     for (const Row &row : rows)
         EXPECT_EQ(!mapinstall::mapNameRefusal(row.name).has_value(), row.loads) << qPrintable(row.name);

@@ -48,7 +48,10 @@ template <typename T> void poke(QByteArray &bytes, qint64 at, T value)
 constexpr int Vertices = 2, Faces = 6, Edges = 11, SurfEdges = 12;
 // The first room's floor is face 0; its first surface edge is 0, and its
 // first corner vertex 0.
-qint64 face0(const QByteArray &b) { return lumpOffset(b, Faces); }
+qint64 face0(const QByteArray &b)
+{
+    return lumpOffset(b, Faces);
+}
 
 struct HostileCase
 {
@@ -57,7 +60,10 @@ struct HostileCase
     int floorsLeft; // -1: no plan at all
 };
 
-void PrintTo(const HostileCase &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const HostileCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class HostileMap : public ::testing::TestWithParam<HostileCase>
 {
@@ -146,27 +152,35 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         HostileCase{"a header cut short", [](QByteArray &b) { b.truncate(100); }, -1},
         HostileCase{"another version", [](QByteArray &b) { poke(b, 4, qint32(37)); }, -1},
-        HostileCase{"a lump past the end", [](QByteArray &b) { poke(b, 8 + 8 * Faces + 4, qint32(b.size())); }, -1},
-        HostileCase{"a lump at a negative offset", [](QByteArray &b) { poke(b, 8 + 8 * Edges, qint32(-4)); }, -1},
-        HostileCase{"a plane beyond the planes", [](QByteArray &b) { poke(b, face0(b), quint16(0xffff)); }, 1},
-        HostileCase{"texture info beyond the lump", [](QByteArray &b) { poke(b, face0(b) + 10, qint16(999)); }, 1},
+        HostileCase{"a lump past the end",
+                    [](QByteArray &b) { poke(b, 8 + 8 * Faces + 4, qint32(b.size())); }, -1},
+        HostileCase{"a lump at a negative offset", [](QByteArray &b) { poke(b, 8 + 8 * Edges, qint32(-4)); },
+                    -1},
+        HostileCase{"a plane beyond the planes", [](QByteArray &b) { poke(b, face0(b), quint16(0xffff)); },
+                    1},
+        HostileCase{"texture info beyond the lump",
+                    [](QByteArray &b) { poke(b, face0(b) + 10, qint16(999)); }, 1},
         HostileCase{"negative texture info", [](QByteArray &b) { poke(b, face0(b) + 10, qint16(-1)); }, 1},
-        HostileCase{"edges beyond the surface edges", [](QByteArray &b) { poke(b, face0(b) + 4, qint32(1 << 30)); }, 1},
+        HostileCase{"edges beyond the surface edges",
+                    [](QByteArray &b) { poke(b, face0(b) + 4, qint32(1 << 30)); }, 1},
         HostileCase{"a negative first edge", [](QByteArray &b) { poke(b, face0(b) + 4, qint32(-2)); }, 1},
-        HostileCase{"more edges than a face has", [](QByteArray &b) { poke(b, face0(b) + 8, qint16(bsp::MaxFaceEdges + 1)); }, 1},
+        HostileCase{"more edges than a face has",
+                    [](QByteArray &b) { poke(b, face0(b) + 8, qint16(bsp::MaxFaceEdges + 1)); }, 1},
         HostileCase{"two edges", [](QByteArray &b) { poke(b, face0(b) + 8, qint16(2)); }, 1},
         HostileCase{"a surface edge beyond the edges",
                     [](QByteArray &b) { poke(b, lumpOffset(b, SurfEdges), qint32(100000)); }, 1},
-        HostileCase{"the smallest surface edge",
-                    [](QByteArray &b) { poke(b, lumpOffset(b, SurfEdges), std::numeric_limits<qint32>::min()); }, 1},
+        HostileCase{
+            "the smallest surface edge",
+            [](QByteArray &b) { poke(b, lumpOffset(b, SurfEdges), std::numeric_limits<qint32>::min()); }, 1},
         HostileCase{"an edge to a vertex beyond the vertices",
                     [](QByteArray &b) { poke(b, lumpOffset(b, Edges) + 4, quint16(0xffff)); }, 1},
-        HostileCase{"a corner that is not a number",
-                    [](QByteArray &b) {
-                        poke(b, lumpOffset(b, Vertices), std::numeric_limits<float>::quiet_NaN());
-                    },
-                    1},
+        HostileCase{
+            "a corner that is not a number",
+            [](QByteArray &b) { poke(b, lumpOffset(b, Vertices), std::numeric_limits<float>::quiet_NaN()); },
+            1},
         HostileCase{"an infinite corner",
-                    [](QByteArray &b) { poke(b, lumpOffset(b, Vertices) + 8, std::numeric_limits<float>::infinity()); },
+                    [](QByteArray &b) {
+                        poke(b, lumpOffset(b, Vertices) + 8, std::numeric_limits<float>::infinity());
+                    },
                     1},
         HostileCase{"no faces at all", [](QByteArray &b) { poke(b, 8 + 8 * Faces + 4, qint32(0)); }, 0}));

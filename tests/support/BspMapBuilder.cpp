@@ -78,8 +78,7 @@ void BspMapBuilder::addFace(const QList<Vec3> &corners, Surface surface)
     }
     const double length = std::sqrt(nx * nx + ny * ny + nz * nz);
     const Vec3 normal{float(nx / length), float(ny / length), float(nz / length)};
-    const float distance =
-        normal.x * corners[0].x + normal.y * corners[0].y + normal.z * corners[0].z;
+    const float distance = normal.x * corners[0].x + normal.y * corners[0].y + normal.z * corners[0].z;
 
     const int first = m_surfedgeCount;
     for (qsizetype i = 0; i < corners.size(); ++i) {
@@ -96,7 +95,8 @@ void BspMapBuilder::addFace(const QList<Vec3> &corners, Surface surface)
             m_edgeIndex.insert(key, edge);
         }
         // The stored edge runs from its first vertex: walked the other way, it is negative.
-        const bool forward = m_edges.at(edge * 4 - 4) == char(a & 0xff) && m_edges.at(edge * 4 - 3) == char(a >> 8);
+        const bool forward =
+            m_edges.at(edge * 4 - 4) == char(a & 0xff) && m_edges.at(edge * 4 - 3) == char(a >> 8);
         put32(m_surfedges, quint32(forward ? edge : -edge));
         ++m_surfedgeCount;
     }

@@ -1,9 +1,9 @@
+#include "maps/GameFileSource.h"
 #include "maps/MapPackages.h"
 #include "maps/MapPlan.h"
 #include "maps/ui/MapPicturePainter.h"
 #include "maps/ui/MapPictureTips.h"
 #include "maps/ui/MapPictures.h"
-#include "maps/GameFileSource.h"
 #include "platform/PlatformFlavour.h"
 #include "support/BspMapBuilder.h"
 #include "support/GameTreeBuilder.h"
@@ -30,7 +30,10 @@ namespace {
 
 using Surface = BspMapBuilder::Surface;
 
-const PlatformFlavour &flavour() { return PlatformFlavour::host(); }
+const PlatformFlavour &flavour()
+{
+    return PlatformFlavour::host();
+}
 
 // Room A low, room B higher; between them a sky face, above A a trigger
 // face; a team start in each room, a deathmatch start in the open.
@@ -161,7 +164,8 @@ TEST(MapPicture, ALevelshotThisBuildCannotDecodeGivesWayToTheNextAndThenToThePla
     palette[0] = char(255);
     world.game.addFile(QStringLiteral("baseq2/maps/pcx.bsp"), pictureMap());
     world.game.addFile(QStringLiteral("baseq2/levelshots/pcx.jpg"), "broken");
-    world.game.addFile(QStringLiteral("baseq2/levelshots/pcx.pcx"), test::PcxBytes(8, 8, QByteArray(64, '\0'), palette));
+    world.game.addFile(QStringLiteral("baseq2/levelshots/pcx.pcx"),
+                       test::PcxBytes(8, 8, QByteArray(64, '\0'), palette));
     const MapPictures::Picture picture = world.make(QStringLiteral("pcx"));
     EXPECT_FALSE(picture.drawn);
     EXPECT_EQ(imageOf(picture).pixelColor(100, 100), QColor(Qt::red));

@@ -109,7 +109,8 @@ void MapInstaller::chooseAndInstall()
 {
     const std::optional<QString> file = m_user.openFileName(
         QStringLiteral("Install Maps"), QStandardPaths::writableLocation(QStandardPaths::DownloadLocation),
-        {{QStringLiteral("Maps and Packages (*.bsp *.pak *.pk3 *.zip)"), QStringLiteral("*.bsp *.pak *.pk3 *.zip")},
+        {{QStringLiteral("Maps and Packages (*.bsp *.pak *.pk3 *.zip)"),
+          QStringLiteral("*.bsp *.pak *.pk3 *.zip")},
          {m_flavour.allFilesFilterName, m_flavour.allFilesFilterPattern}});
     if (file)
         install({*file});
@@ -124,8 +125,9 @@ void MapInstaller::install(const QStringList &files)
     m_busy = true;
     m_pool.start([this, files, game = m_location.directory(), &flavour = m_flavour] {
         mapinstall::Plan plan = mapinstall::plan(files, game, flavour);
-        QMetaObject::invokeMethod(this, [this, plan = std::move(plan)]() mutable { planned(std::move(plan)); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, plan = std::move(plan)]() mutable { planned(std::move(plan)); },
+            Qt::QueuedConnection);
     });
 }
 
@@ -152,13 +154,15 @@ void MapInstaller::planned(mapinstall::Plan plan)
     for (const mapinstall::Step &step : plan.steps)
         lines << QStringLiteral("    %1 to %2%3")
                      .arg(step.shownSource, step.shownTarget,
-                          step.existing.isEmpty() ? QString() : QStringLiteral(" (a file of that name is there)"));
+                          step.existing.isEmpty() ? QString()
+                                                  : QStringLiteral(" (a file of that name is there)"));
     if (!plan.refused.isEmpty())
         lines << QString() << QStringLiteral("Refused, and nothing of them written:") << plan.refused;
     if (!plan.leftInArchives.isEmpty())
         lines << QString() << QStringLiteral("Left in the archive, as the game reads no such files:")
               << plan.leftInArchives;
-    if (!m_user.askYesNo(QStringLiteral("Install Maps"), lines.join(lineBreak), UserSeam::Icon::Question, false)) {
+    if (!m_user.askYesNo(QStringLiteral("Install Maps"), lines.join(lineBreak), UserSeam::Icon::Question,
+                         false)) {
         next();
         return;
     }
@@ -168,8 +172,9 @@ void MapInstaller::planned(mapinstall::Plan plan)
             continue;
         step.replace = m_user.askYesNo(
             QStringLiteral("Replace File"),
-            QStringLiteral("%1 is there already. Replace it? The file there now is kept as %2.bak. No leaves it "
-                           "and skips the new one.")
+            QStringLiteral(
+                "%1 is there already. Replace it? The file there now is kept as %2.bak. No leaves it "
+                "and skips the new one.")
                 .arg(step.shownTarget, fileNameOf(step.target)),
             UserSeam::Icon::Question, true);
     }
@@ -220,8 +225,8 @@ void MapInstaller::done(const mapinstall::Plan &plan, const mapinstall::Result &
 
     if (!result.failed.isEmpty())
         m_user.message(QStringLiteral("Maps not installed"),
-                       QStringLiteral("These files could not be written, and were left as they were:") + lineBreak +
-                           result.failed.join(lineBreak),
+                       QStringLiteral("These files could not be written, and were left as they were:") +
+                           lineBreak + result.failed.join(lineBreak),
                        UserSeam::Icon::Critical);
     next();
 }

@@ -25,8 +25,8 @@ class MapInstaller final : public QObject
     Q_OBJECT
 
 public:
-    MapInstaller(MapCatalogue &catalogue, GameLocation &location, UserSeam &user, const PlatformFlavour &flavour,
-                 QObject *parent = nullptr);
+    MapInstaller(MapCatalogue &catalogue, GameLocation &location, UserSeam &user,
+                 const PlatformFlavour &flavour, QObject *parent = nullptr);
     // Waits for the reads or writes under way.
     ~MapInstaller() override;
 

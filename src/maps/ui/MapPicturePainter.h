@@ -22,9 +22,18 @@ constexpr int Margin = 8;
 constexpr int MaxLevelshotSide = 4096;
 constexpr qint64 MaxLevelshotBytes = qint64(32) << 20;
 
-inline QColor background() { return QColor(16, 18, 24); }
-inline QColor lowFloor() { return QColor(46, 64, 96); }
-inline QColor highFloor() { return QColor(232, 226, 200); }
+inline QColor background()
+{
+    return QColor(16, 18, 24);
+}
+inline QColor lowFloor()
+{
+    return QColor(46, 64, 96);
+}
+inline QColor highFloor()
+{
+    return QColor(232, 226, 200);
+}
 inline QColor startColour(bsp::StartKind kind)
 {
     switch (kind) {

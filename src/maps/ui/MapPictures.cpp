@@ -68,14 +68,16 @@ const MapPictures::Picture *MapPictures::picture(const QString &mapName)
     if (m_making.contains(key))
         return nullptr;
     m_making.insert(key);
-    m_pool.start([this, generation = m_generation, key, mapName, where, search = m_search, &flavour = m_flavour] {
+    m_pool.start([this, generation = m_generation, key, mapName, where, search = m_search,
+                  &flavour = m_flavour] {
         std::shared_ptr<const GameSearchPath> path;
         {
             const QString searchKey = where.gameDirectory + QChar(u'\0') + where.modDirectory;
             QMutexLocker lock(&search->mutex);
             if (search->generation != generation || search->key != searchKey || !search->search) {
-                search->search = std::make_shared<GameSearchPath>(where.gameDirectory, where.modDirectory, flavour,
-                                                                  QStringList{QStringLiteral("levelshots")});
+                search->search =
+                    std::make_shared<GameSearchPath>(where.gameDirectory, where.modDirectory, flavour,
+                                                     QStringList{QStringLiteral("levelshots")});
                 search->generation = generation;
                 search->key = searchKey;
             }
@@ -96,7 +98,8 @@ void MapPictures::forget()
     m_making.clear();
 }
 
-void MapPictures::arrived(quint64 generation, const QString &key, const QString &mapName, const Picture &picture)
+void MapPictures::arrived(quint64 generation, const QString &key, const QString &mapName,
+                          const Picture &picture)
 {
     if (generation != m_generation)
         return; // made for maps since changed
@@ -105,8 +108,8 @@ void MapPictures::arrived(quint64 generation, const QString &key, const QString 
     emit pictureReady(mapName);
 }
 
-MapPictures::Picture MapPictures::make(const QString &mapName, const Where &where, const GameSearchPath &search,
-                                       const PlatformFlavour &flavour)
+MapPictures::Picture MapPictures::make(const QString &mapName, const Where &where,
+                                       const GameSearchPath &search, const PlatformFlavour &flavour)
 {
     QStringList names;
     for (const char *extension : LevelshotExtensions)

@@ -38,7 +38,8 @@ MapPicturesAndInstall::MapPicturesAndInstall(MapCatalogue &catalogue, GameLocati
 
 MapPicturesAndInstall::~MapPicturesAndInstall() = default;
 
-void MapPicturesAndInstall::attachMainWindow(QWidget *window, QComboBox *mapBox, const QList<QWidget *> &titleLabels)
+void MapPicturesAndInstall::attachMainWindow(QWidget *window, QComboBox *mapBox,
+                                             const QList<QWidget *> &titleLabels)
 {
     m_installer->acceptDrops(window);
     const auto chosen = [this](QPoint) { return m_catalogue.settings().text(FieldId::cmbMap).trimmed(); };
