@@ -9,6 +9,8 @@
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QImageReader>
+#include <QImageWriter>
 #include <QMetaObject>
 #include <QMutexLocker>
 #include <QStandardPaths>
@@ -68,6 +70,15 @@ const MapPictures::Picture *MapPictures::picture(const QString &mapName)
     if (m_making.contains(key))
         return nullptr;
     m_making.insert(key);
+    // The image format plugins are looked up here, on the GUI thread, once:
+    // a Windows library first loaded by a pool thread that has since ended
+    // keeps the process from exiting under Wine.
+    static const bool formatsKnown = [] {
+        QImageReader::supportedImageFormats();
+        QImageWriter::supportedImageFormats();
+        return true;
+    }();
+    Q_UNUSED(formatsKnown);
     m_pool.start([this, generation = m_generation, key, mapName, where, search = m_search,
                   &flavour = m_flavour] {
         std::shared_ptr<const GameSearchPath> path;
