@@ -223,3 +223,25 @@ TEST(MapDropAndPicture, ARefusedDropIsToldWithItsReason)
     EXPECT_TRUE(program.user.boxes()[0].text.contains(QStringLiteral("a+b.bsp: ")));
     EXPECT_FALSE(program.offers(QStringLiteral("a+b")));
 }
+
+TEST(MapDropAndPicture, EachUserMapInMapsShowsItsPictureInItsTip)
+{
+    Program program;
+    program.app->maps().showAddMap();
+    MapListDialog *dialog = program.app->maps().addMapDialog();
+    ASSERT_NE(dialog, nullptr);
+    auto *list = dialog->findChild<QListWidget *>(QStringLiteral("lstUserMaps"));
+    ASSERT_NE(list, nullptr);
+    list->addItem(QStringLiteral("seen"));
+    QTRY_VERIFY(list->isVisible());
+    const QPoint at = list->visualItemRect(list->item(0)).center();
+    QWidget *viewport = list->viewport();
+    const auto hovered = [viewport, at] {
+        QHelpEvent event(QEvent::ToolTip, at, viewport->mapToGlobal(at));
+        QCoreApplication::sendEvent(viewport, &event);
+        return QToolTip::text().contains(QLatin1String("data:image/png;base64,"));
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(hovered(), 10000);
+    QToolTip::hideText();
+    dialog->hide();
+}

@@ -18,6 +18,8 @@
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
+#include <QPainter>
+#include <QTextDocument>
 #include <QToolTip>
 
 #include <gtest/gtest.h>
@@ -265,4 +267,18 @@ TEST(MapPictureTips, ShowThePictureAboveTheWidgetsOwnTip)
     EXPECT_TRUE(QToolTip::text().contains(QLatin1String("Name of the map in the map drop down box.")));
     EXPECT_EQ(label.geometry(), before);
     QToolTip::hideText();
+
+    // The tip's text carries the picture itself: laid out as a tip lays it
+    // out, it shows the picture's pixels.
+    const MapPictures::Picture *picture = pictures.picture(QStringLiteral("tipped"));
+    QTextDocument tip;
+    tip.setDocumentMargin(0);
+    tip.setHtml(MapPictureTips::tipText(picture->png, picture->size, QString()));
+    QImage shown(picture->size, QImage::Format_RGB32);
+    shown.fill(Qt::white);
+    {
+        QPainter painter(&shown);
+        tip.drawContents(&painter);
+    }
+    EXPECT_EQ(shown.pixelColor(1, 1), mappicture::background());
 }
