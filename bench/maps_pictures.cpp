@@ -4,6 +4,8 @@
 //    polygons with QPainter;
 //  - the longest stretch of the event loop while pictures of such maps are
 //    made, against the idle loop's, with a frame's half (8 ms) as ceiling;
+//  - showing a picture's tip on the GUI thread, against the same tip without
+//    the picture, with a frame's half (8 ms) as ceiling;
 //  - installing 100 dropped maps (checked, written atomically), against
 //    copying the same files with QFile::copy.
 
@@ -14,6 +16,7 @@
 #include "maps/MapPackages.h"
 #include "maps/MapPlan.h"
 #include "maps/ui/MapPicturePainter.h"
+#include "maps/ui/MapPictureTips.h"
 #include "maps/ui/MapPictures.h"
 #include "platform/PlatformFlavour.h"
 #include "support/BspMapBuilder.h"
@@ -27,11 +30,13 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QPolygonF>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolTip>
 
 #include <benchmark/benchmark.h>
 
@@ -209,6 +214,41 @@ void BM_EventLoopWhilePicturesAreMade(benchmark::State &state)
 }
 BENCHMARK(BM_EventLoopWhilePicturesAreMade)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Showing a picture's tip, on the GUI thread: the rich text laid out with
+// the picture decoded from it. The floor is the same tip without the picture.
+void showTip(benchmark::State &state, bool withPicture)
+{
+    const kzm::PlatformFlavour &flavour = kzm::PlatformFlavour::host();
+    Tree &t = tree();
+    kzm::MapPictures pictures(flavour, [&t] { return t.where(); });
+    QEventLoop loop;
+    QObject::connect(&pictures, &kzm::MapPictures::pictureReady, &loop, &QEventLoop::quit);
+    if (!pictures.picture(QStringLiteral("large1")))
+        loop.exec();
+    const kzm::MapPictures::Picture *picture = pictures.picture(QStringLiteral("large1"));
+    const QString own = QStringLiteral("Name of the map in the map drop down box.");
+    QLabel label(QStringLiteral("Large"));
+    label.show();
+    int i = 0;
+    for (auto _ : state) {
+        // A tip of new text each time, as for another map.
+        const QString text = withPicture ? kzm::MapPictureTips::tipText(picture->png, picture->size, own)
+                                         : own.toHtmlEscaped();
+        QToolTip::showText(QPoint(100 + (i++ % 2), 100), text + QStringLiteral("<!-- %1 -->").arg(i), &label);
+        QToolTip::hideText();
+    }
+}
+void BM_ShowPictureTip(benchmark::State &state)
+{
+    showTip(state, true);
+}
+void BM_ShowPictureTipFloor(benchmark::State &state)
+{
+    showTip(state, false);
+}
+BENCHMARK(BM_ShowPictureTip)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowPictureTipFloor)->Unit(benchmark::kMillisecond);
+
 QStringList dropped()
 {
     QStringList files;
@@ -274,6 +314,8 @@ int main(int argc, char **argv)
     reporter.counterAgainstFloor("maps_pictures.event_loop_while_drawing",
                                  "BM_EventLoopWhilePicturesAreMade/iterations:3/manual_time", "stretch_ms",
                                  "idle_ms", "ms", 0, 8.0);
+    reporter.timeAgainstFloor("maps_pictures.show_picture_tip", "BM_ShowPictureTip", "BM_ShowPictureTipFloor",
+                              0, 8.0);
     reporter.timeAgainstFloor("maps_pictures.install_100_maps", "BM_InstallHundredDroppedMaps",
                               "BM_InstallHundredDroppedMapsFloor", 3.0);
     return 0;

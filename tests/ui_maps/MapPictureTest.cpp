@@ -15,10 +15,10 @@
 #include <QImage>
 #include <QImageReader>
 #include <QLabel>
+#include <QPainter>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
-#include <QPainter>
 #include <QTextDocument>
 #include <QToolTip>
 
