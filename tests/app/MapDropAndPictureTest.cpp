@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -139,6 +140,19 @@ TEST(MapDropAndPicture, AZipDroppedOnTheWindowIsInstalledAndItsFirstMapChosen)
     EXPECT_TRUE(QFile::exists(program.tree.path(QStringLiteral("baseq2/maps/zdm2.bsp"))));
     // The title comes from the new file at once.
     QTRY_COMPARE(program.app->window().mapNamesLabel()->text(), QStringLiteral("Zipped One"));
+}
+
+TEST(MapDropAndPicture, AZipDroppedOnATextBoxOfTheWindowIsInstalledNotTyped)
+{
+    Program program;
+    auto *fragLimit = qobject_cast<QComboBox *>(program.app->window().control(FieldId::cmbFragL));
+    ASSERT_NE(fragLimit, nullptr);
+    ASSERT_NE(fragLimit->lineEdit(), nullptr);
+    const QString typed = fragLimit->currentText();
+    program.user.answerYes();
+    program.drop(fragLimit->lineEdit(), {program.zipOfMaps()});
+    QTRY_COMPARE(program.map(), QStringLiteral("zdm1"));
+    EXPECT_EQ(fragLimit->currentText(), typed);
 }
 
 TEST(MapDropAndPicture, NoAnswerWritesNothing)

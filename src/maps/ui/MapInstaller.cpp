@@ -8,6 +8,7 @@
 #include "platform/UserSeam.h"
 #include "profile/GameLocation.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -52,12 +53,14 @@ MapInstaller::~MapInstaller()
     m_pool.waitForDone();
 }
 
-void MapInstaller::acceptDrops(QWidget *widget)
+void MapInstaller::acceptDrops(QWidget *window)
 {
-    if (!widget)
+    if (!window)
         return;
-    widget->setAcceptDrops(true);
-    widget->installEventFilter(this);
+    window->setAcceptDrops(true);
+    if (m_windows.isEmpty())
+        QCoreApplication::instance()->installEventFilter(this);
+    m_windows.append(window);
 }
 
 QStringList MapInstaller::droppedFiles(const QMimeData *data)
@@ -78,7 +81,13 @@ QStringList MapInstaller::droppedFiles(const QMimeData *data)
 
 bool MapInstaller::eventFilter(QObject *watched, QEvent *event)
 {
-    switch (event->type()) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
+        return false;
+    const auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget || !m_windows.contains(widget->window()))
+        return false;
+    switch (type) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto *drag = static_cast<QDragMoveEvent *>(event);

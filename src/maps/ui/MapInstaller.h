@@ -3,6 +3,7 @@
 #include "maps/MapInstall.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 #include <QThreadPool>
 
@@ -30,8 +31,10 @@ public:
     // Waits for the reads or writes under way.
     ~MapInstaller() override;
 
-    // The widget takes drops of files and installs them.
-    void acceptDrops(QWidget *widget);
+    // The window takes drops of files and installs them, wherever on it
+    // they fall: also on a text box, which would otherwise take the path
+    // as text.
+    void acceptDrops(QWidget *window);
     // The files of a drop, when any of them is one to install.
     static QStringList droppedFiles(const QMimeData *data);
 
@@ -64,6 +67,7 @@ private:
     QThreadPool m_pool;
     bool m_busy = false;
     QList<QStringList> m_waiting;
+    QList<QPointer<QWidget>> m_windows;
 };
 
 } // namespace kzm
