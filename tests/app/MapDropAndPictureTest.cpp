@@ -155,6 +155,23 @@ TEST(MapDropAndPicture, AZipDroppedOnATextBoxOfTheWindowIsInstalledNotTyped)
     EXPECT_EQ(fragLimit->currentText(), typed);
 }
 
+TEST(MapDropAndPicture, ADroppedPackagesMapsAreOfferedAndTheFirstChosen)
+{
+    Program program;
+    const QString pak = program.tree.siblingDirectory(QStringLiteral("downloads")) + QStringLiteral("/extra.pak");
+    {
+        QFile file(pak);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(test::PakBytes({{"maps/pak1st.bsp", mapBytes("First In Pak")},
+                                   {"maps/pak2nd.bsp", mapBytes("Second In Pak")}}));
+    }
+    program.user.answerYes();
+    program.drop(&program.app->window(), {pak});
+    QTRY_COMPARE(program.map(), QStringLiteral("pak1st"));
+    EXPECT_TRUE(program.offers(QStringLiteral("pak2nd")));
+    QTRY_COMPARE(program.app->window().mapNamesLabel()->text(), QStringLiteral("First In Pak"));
+}
+
 TEST(MapDropAndPicture, NoAnswerWritesNothing)
 {
     Program program;
