@@ -180,8 +180,8 @@ GameSearchPath::GameSearchPath(const QString &gameDirectory, const QString &modD
 std::vector<GameFileSource> GameSearchPath::findAll(const QStringList &names) const
 {
     std::vector<GameFileSource> found;
-    for (const Place &place : m_places) {
-        for (const QString &name : names) {
+    for (const QString &name : names) {
+        for (const Place &place : m_places) {
             if (place.package) {
                 const auto it = place.entries.constFind(folded(name.toUtf8()));
                 if (it != place.entries.cend())

@@ -54,8 +54,9 @@ public:
     GameSearchPath(const QString &gameDirectory, const QString &modDirectory, const PlatformFlavour &flavour,
                    const QStringList &folders);
 
-    // For each place in order, each of the names in order: every copy found,
-    // the one the game reads first at the front. Names are relative paths
+    // For each of the names in order, each place in order: every copy found,
+    // the one the game reads first at the front. An engine asks for a
+    // picture's names one by one, each through the whole search path. Names are relative paths
     // with "/" ("levelshots/q2dm1.png").
     std::vector<GameFileSource> findAll(const QStringList &names) const;
 

@@ -10,6 +10,7 @@
 #include "support/BspMapBuilder.h"
 #include "support/GameTreeBuilder.h"
 #include "support/MapFileBuilder.h"
+#include "support/QtPrinters.h"
 #include "support/ScriptedUserSeam.h"
 
 #include <QAction>
@@ -158,12 +159,13 @@ TEST(MapDropAndPicture, AZipDroppedOnATextBoxOfTheWindowIsInstalledNotTyped)
 TEST(MapDropAndPicture, ADroppedPackagesMapsAreOfferedAndTheFirstChosen)
 {
     Program program;
-    const QString pak = program.tree.siblingDirectory(QStringLiteral("downloads")) + QStringLiteral("/extra.pak");
+    const QString pak =
+        program.tree.siblingDirectory(QStringLiteral("downloads")) + QStringLiteral("/extra.pak");
     {
         QFile file(pak);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(test::PakBytes({{"maps/pak1st.bsp", mapBytes("First In Pak")},
-                                   {"maps/pak2nd.bsp", mapBytes("Second In Pak")}}));
+        file.write(test::PakBytes(
+            {{"maps/pak1st.bsp", mapBytes("First In Pak")}, {"maps/pak2nd.bsp", mapBytes("Second In Pak")}}));
     }
     program.user.answerYes();
     program.drop(&program.app->window(), {pak});

@@ -4,6 +4,7 @@
 #include "platform/PlatformFlavour.h"
 #include "support/GameTreeBuilder.h"
 #include "support/MapFileBuilder.h"
+#include "support/QtPrinters.h"
 
 #include <QDir>
 
@@ -54,17 +55,18 @@ TEST(GameSearchPath, FindsLevelshotsWhereTheGameLooksFirst)
     ASSERT_TRUE(test::WritePk3(game.path(QStringLiteral("othermod/mod.pk3")), {{"levelshots/dm1.png", "pk3"}},
                                test::ZipCompression::Stored));
 
-    // The mod directory before baseq2; in each, the packages (the later name
-    // first) before the loose files; in each place, png, jpg, tga, pcx.
+    // png, jpg, tga, pcx, each through the whole search path: the mod
+    // directory before baseq2; in each, the packages (the later name first)
+    // before the loose files.
     EXPECT_EQ(found(game, QStringLiteral("othermod"), QStringLiteral("dm1")),
               (QStringList{QStringLiteral("othermod/mod.pk3:levelshots/dm1.png"),
-                           QStringLiteral("othermod/levelshots/dm1.tga"),
-                           QStringLiteral("baseq2/pak1.pak:LEVELSHOTS/DM1.JPG"),
                            QStringLiteral("baseq2/pak0.pak:levelshots/dm1.png"),
+                           QStringLiteral("baseq2/pak1.pak:LEVELSHOTS/DM1.JPG"),
+                           QStringLiteral("othermod/levelshots/dm1.tga"),
                            QStringLiteral("baseq2/levelshots/dm1.pcx")}));
     // The bot mod's own folder is no other mod's.
     EXPECT_EQ(found(game, QStringLiteral("tarvex"), QStringLiteral("dm1")).first(),
-              QStringLiteral("baseq2/pak1.pak:LEVELSHOTS/DM1.JPG"));
+              QStringLiteral("baseq2/pak0.pak:levelshots/dm1.png"));
     EXPECT_TRUE(found(game, QStringLiteral("tarvex"), QStringLiteral("dm2")).isEmpty());
 }
 

@@ -4,6 +4,7 @@
 #include "support/BspMapBuilder.h"
 #include "support/GameTreeBuilder.h"
 #include "support/MapFileBuilder.h"
+#include "support/QtPrinters.h"
 
 #include <QDir>
 #include <QFile>

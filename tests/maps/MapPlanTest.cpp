@@ -1,6 +1,7 @@
 #include "maps/MapPlan.h"
 
 #include "support/BspMapBuilder.h"
+#include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
 

@@ -7,6 +7,7 @@
 #include "platform/PlatformFlavour.h"
 #include "support/BspMapBuilder.h"
 #include "support/GameTreeBuilder.h"
+#include "support/QtPrinters.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -20,8 +20,8 @@ class MapPackageIndex;
 struct PlatformFlavour;
 
 // The picture of every map: its levelshot where the game has one
-// (levelshots/<map>.png, .jpg, .tga or .pcx, loose or packaged, where the
-// game looks first), else a plan drawn from the map file. Made on a thread
+// (levelshots/<map>.png, .jpg, .tga or .pcx in that order, each looked for
+// through the game's search path, loose or packaged), else a plan drawn from the map file. Made on a thread
 // of low priority, never the caller's, and only when first asked for: the
 // start pays nothing. Kept for the run, and in the user's cache folder keyed
 // by the files' paths, sizes and times, so a changed map is drawn again.
