@@ -293,7 +293,7 @@ void BM_PickUntitledPackagedMap(benchmark::State &state)
     bool titled = true;
     for (auto _ : state) {
         // A read title is kept: the cache is emptied so each pick reads.
-        catalogue.files().listPackages();
+        catalogue.files().listPackages(QStringLiteral("tarvex"));
         const QString name = QStringLiteral("big%1").arg(i++ % kBigMaps);
         const QString expected = QStringLiteral("Big map %1").arg((i - 1) % kBigMaps);
         const long idleSwitches = involuntarySwitches();

@@ -95,8 +95,11 @@ struct Tree
     }
     kzm::MapPictures::Where where() const
     {
-        return {QDir::toNativeSeparators(game), QStringLiteral("tarvex"),
-                std::make_shared<kzm::MapPackageIndex>()};
+        const QString root = QDir::toNativeSeparators(game);
+        const kzm::PlatformFlavour &flavour = kzm::PlatformFlavour::host();
+        return {root, QStringLiteral("tarvex"), std::make_shared<kzm::MapPackageIndex>(),
+                kzm::MapPlaces{{flavour.join({root, QStringLiteral("tarvex")}),
+                                flavour.join({root, QStringLiteral("baseq2")})}}};
     }
 };
 

@@ -56,7 +56,9 @@ if(WIN32)
   set(CPACK_NSIS_EXECUTABLES_DIRECTORY ${KZM_INSTALL_BINDIR})
   set(CPACK_NSIS_PACKAGE_NAME "Tarvex Bot Launcher")
   set(CPACK_NSIS_DISPLAY_NAME "Tarvex Bot Launcher")
-  set(CPACK_NSIS_INSTALLED_ICON_NAME ${KZM_INSTALL_BINDIR}/kzm.exe)
+  # Windows' list of programs reads the icon's path with native separators.
+  string(REPLACE "/" "\\\\" kzm_installed_icon "${KZM_INSTALL_BINDIR}/kzm.exe")
+  set(CPACK_NSIS_INSTALLED_ICON_NAME "${kzm_installed_icon}")
   set(CPACK_NSIS_MUI_ICON ${PROJECT_BINARY_DIR}/data/windows/icon/kzm.ico)
   set(CPACK_NSIS_MUI_UNIICON ${PROJECT_BINARY_DIR}/data/windows/icon/kzm.ico)
   set(CPACK_NSIS_URL_INFO_ABOUT ${KZM_HOMEPAGE_URL})
@@ -116,6 +118,13 @@ if(WIN32)
   ClearErrors]])
   kzm_nsis_replace([[!include Sections.nsh]] [[!include Sections.nsh
 !include FileFunc.nsh]])
+  # The key of the installer's folder goes, and with it the maker's key it
+  # stands in once that holds nothing else. The user's settings, in the
+  # user's own folder, stay.
+  kzm_nsis_replace([[  DeleteRegKey /ifempty SHCTX "Software\@CPACK_PACKAGE_VENDOR@\@CPACK_PACKAGE_INSTALL_REGISTRY_KEY@"
+]] [[  DeleteRegKey /ifempty SHCTX "Software\@CPACK_PACKAGE_VENDOR@\@CPACK_PACKAGE_INSTALL_REGISTRY_KEY@"
+  DeleteRegKey /ifempty SHCTX "Software\@CPACK_PACKAGE_VENDOR@"
+]])
   # A 64-bit installer for the 64-bit program: it sees the 64-bit Program
   # Files and registry, and runs where a 32-bit one may not (Wine without
   # its 32-bit part).

@@ -74,4 +74,15 @@ function(kzm_test area)
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+  # The suites that show windows, boxes and focus run once more on Windows'
+  # own platform plugin, where a window manager decides what is in front:
+  # under Wine on a display of their own (scripts/test-windows gives it).
+  if(ARG_GUI AND WIN32 AND CMAKE_CROSSCOMPILING)
+    gtest_discover_tests(test_${area}
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 60
+      TEST_SUFFIX "@windows"
+      TEST_LIST test_${area}_on_windows_platform
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=windows" LABELS windows_platform TIMEOUT 300)
+  endif()
 endfunction()

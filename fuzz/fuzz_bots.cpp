@@ -3,6 +3,7 @@
 // table limits, and bots that were read must come back the same after a write.
 // Files are as often not UTF-8 as they are (made on Windows): a file read and
 // written back unchanged keeps its names byte for byte.
+#include "platform/TextCodec.h"
 #include "bots/BotsCfgNames.h"
 #include "bots/BotsCfgFormat.h"
 
@@ -69,7 +70,9 @@ kzm::TeamEntry asReadBack(kzm::TeamEntry team)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+namespace {
+
+int checkOne(const uint8_t *data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     QList<kzm::BotEntry> bots;
@@ -132,5 +135,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (std::all_of(teams.begin(), teams.end(), fitsTheRules) &&
         kzm::serialiseBotsCfg(botsAgain, teamsAgain, vwepAgain, encoding) != written)
         std::abort();
+    return 0;
+}
+
+} // namespace
+
+// Each input under both platforms' rules for which encoding a file is in:
+// the ANSI code page of the Windows rule is one byte a character away from
+// Windows, and the system's own on it.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    for (const kzm::TextRule rule : {kzm::TextRule::Posix, kzm::TextRule::Windows}) {
+        kzm::setTextRule(rule);
+        checkOne(data, size);
+    }
+    kzm::setTextRule(kzm::hostTextRule());
     return 0;
 }

@@ -33,7 +33,9 @@ QList<QByteArray> lines(const QByteArray &bytes)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+namespace {
+
+int checkOne(const uint8_t *data, size_t size)
 {
     const QByteArray file(reinterpret_cast<const char *>(data), qsizetype(size));
     const mapslist::ReadList read = mapslist::parse(file);
@@ -45,5 +47,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const mapslist::ReadList again = mapslist::parse(written);
     if (again.entries != read.entries || mapslist::serialise(again.entries, again.encoding) != written)
         fail("a written list does not read back to itself");
+    return 0;
+}
+
+} // namespace
+
+// Each input under both platforms' rules for which encoding a file is in:
+// the ANSI code page of the Windows rule is one byte a character away from
+// Windows, and the system's own on it.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    for (const kzm::TextRule rule : {kzm::TextRule::Posix, kzm::TextRule::Windows}) {
+        kzm::setTextRule(rule);
+        checkOne(data, size);
+    }
+    kzm::setTextRule(kzm::hostTextRule());
     return 0;
 }

@@ -1,10 +1,13 @@
 // Feeds arbitrary bytes to the .pak directory reader, as a whole package
 // file. Whatever the bytes, every entry read lies inside the file, has a name
-// of 1 to 56 bytes without a NUL, and there are no more entries than the
-// directory has room for; a map's name taken from an entry is a part of it.
+// of 1 to 55 bytes without a NUL (one filling all 56 has no end, and is no
+// entry), and there are no more entries than the directory has room for; a
+// map's name taken from an entry is a part of it, and one the game is said to
+// load is short enough and holds none of the map command's syntax.
 #include "maps/MapPackages.h"
 #include "maps/PakDirectory.h"
 #include "platform/FileSystem.h"
+#include "platform/PlatformFlavour.h"
 
 #include <QByteArray>
 
@@ -43,8 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (qsizetype(entries.size()) > listed.size() / pak::EntrySize)
         fail("more entries than the directory holds");
     for (const pak::Entry &entry : entries) {
-        if (entry.name.isEmpty() || entry.name.size() > pak::NameSize || entry.name.contains('\0'))
-            fail("an entry's name is not 1 to 56 bytes without a NUL");
+        if (entry.name.isEmpty() || entry.name.size() >= pak::NameSize || entry.name.contains('\0'))
+            fail("an entry's name is not 1 to 55 bytes without a NUL");
         if (entry.data.offset < 0 || entry.data.length < 0 ||
             entry.data.offset + entry.data.length > fileSize)
             fail("an entry's data lie outside the file");
@@ -53,8 +56,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             if (map.data() != entry.name.constData() + 5 || map.size() != entry.name.size() - 9 ||
                 map.contains('/'))
                 fail("a map name is not the entry's name less maps/ and .bsp");
-            if (const auto name = decodeStoredName(map); name && name->isEmpty())
+            const auto name = decodeStoredName(map);
+            if (name && name->isEmpty())
                 fail("a map name decoded to nothing");
+            if (name && !whyTheGameCannotLoad(*name, PlatformFlavour::host()) &&
+                (map.size() > LongestMapName || name->contains(u'+') || name->contains(u'$') ||
+                 name->startsWith(u'*')))
+                fail("a map name the game cannot load is taken as one it loads");
         }
     }
     return 0;

@@ -56,7 +56,9 @@ bool sameName(const QString &a, const QString &b)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+namespace {
+
+int checkOne(const uint8_t *data, size_t size)
 {
     if (size < 3)
         return 0;
@@ -97,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             fail("a refused write changed the file");
         return 0;
     }
-    if (encoding == TextEncoding::Utf8 && encodingOf(written) != TextEncoding::Utf8)
+    if (encoding == TextEncoding::Utf8 && !isValidUtf8(written))
         fail("a write into a UTF-8 file left it no longer UTF-8");
     const std::optional<QString> after = profile::lookup(written, section, key);
     if (after != std::optional<QString>(readsAs(value)))
@@ -110,5 +112,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // Read, then written back unchanged: the same bytes.
     if (readsAs(value) == value && profile::withValue(written, section, key, *after) != written)
         fail("a value read and written back unchanged changed the file");
+    return 0;
+}
+
+} // namespace
+
+// Each input under both platforms' rules for which encoding a file is in:
+// the ANSI code page of the Windows rule is one byte a character away from
+// Windows, and the system's own on it.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    for (const kzm::TextRule rule : {kzm::TextRule::Posix, kzm::TextRule::Windows}) {
+        kzm::setTextRule(rule);
+        checkOne(data, size);
+    }
+    kzm::setTextRule(kzm::hostTextRule());
     return 0;
 }

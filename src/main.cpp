@@ -6,6 +6,7 @@
 #include "app/ui/ScreenshotTour.h"
 #include "bots/BotsStore.h"
 #include "game/GameInstallations.h"
+#include "launch/SavedSets.h"
 #include "platform/PlatformFlavour.h"
 #include "platform/ProgramDirectory.h"
 #include "platform/SystemProcessLauncher.h"
@@ -18,6 +19,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -31,7 +33,40 @@ void print(std::FILE *stream, const QString &text)
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    // The command line is answered before anything needs a display: with
+    // none, Qt is given its offscreen platform, which needs none, for the
+    // answer alone. The program is named as it is typed, in Qt's help too.
+    std::vector<char *> arguments(argv, argv + argc);
+    QStringList given;
+    for (int i = 0; i < argc; ++i)
+        given << QString::fromLocal8Bit(argv[i]);
+    const bool display = kzm::displayAvailable(
+        given, [](const char *name) { return qEnvironmentVariable(name); },
+        !kzm::PlatformFlavour::host().isWindows());
+    static char programName[] = "kzm";
+    static char platformOption[] = "-platform";
+    static char offscreen[] = "offscreen";
+    if (!arguments.empty())
+        arguments[0] = programName;
+    if (!display) {
+        arguments.push_back(platformOption);
+        arguments.push_back(offscreen);
+    }
+    int count = int(arguments.size());
+    arguments.push_back(nullptr);
+    QApplication app(count, arguments.data());
+    QApplication::setApplicationName(QStringLiteral("kzm"));
+    // What goes wrong is told on standard error, and where a person sees the
+    // display (a desktop shortcut has no terminal), in a box as well.
+    const bool seen = display && kzm::platformIsSeen(QGuiApplication::platformName());
+    kzm::QtUserSeam user;
+    const auto refuse = [&](const QString &text, int code) {
+        print(stderr, text);
+        if (seen)
+            user.message(QStringLiteral("KZM"), kzm::refusalForBox(text), kzm::UserSeam::Icon::Critical);
+        return code;
+    };
+
     // Qt has taken its own options off by now.
     const kzm::CommandLineRequest request = kzm::parseCommandLine(QCoreApplication::arguments());
     switch (request.action) {
@@ -39,45 +74,56 @@ int main(int argc, char **argv)
     case kzm::CommandLineRequest::Action::ShowVersion:
         print(stdout, request.text);
         return 0;
+    case kzm::CommandLineRequest::Action::ShowHelpAll:
+        kzm::printHelpAll();
     case kzm::CommandLineRequest::Action::Refuse:
-        print(stderr, request.text);
-        return kzm::CommandLineRequest::usageExitCode;
+        return refuse(request.text, kzm::CommandLineRequest::usageExitCode);
     case kzm::CommandLineRequest::Action::Run:
         break;
     }
 
+    const kzm::PlatformFlavour &flavour = kzm::PlatformFlavour::host();
+    const QString programDirectory = kzm::programDirectory();
+    // A set named on the command line must exist before anything is shown.
+    std::optional<QString> set;
+    if (!request.setName.isEmpty()) {
+        const QStringList sets = kzm::SavedSets::findSavesIn(programDirectory, flavour);
+        for (const QString &name : sets)
+            if (name.compare(request.setName, Qt::CaseInsensitive) == 0)
+                set = name;
+        if (!set)
+            return refuse(kzm::unknownSetMessage(request.setName, sets, programDirectory),
+                          kzm::CommandLineRequest::usageExitCode);
+    }
+    if (!display) {
+        print(stderr,
+              QStringLiteral("kzm: The window needs a display, and there is none: neither DISPLAY nor "
+                             "WAYLAND_DISPLAY names one.\n"));
+        return kzm::CommandLineRequest::noDisplayExitCode;
+    }
+
     // Before any widget, so every window uses it.
     QApplication::setStyle(new kzm::DeferredIconStyle);
-    QApplication::setApplicationName(QStringLiteral("kzm"));
     // No display name: Qt would append it to every native title bar, which
     // must show each window's caption alone. The desktop entry names the
     // program instead.
     QApplication::setDesktopFileName(QStringLiteral("kzm"));
 
-    const kzm::PlatformFlavour &flavour = kzm::PlatformFlavour::host();
-    const kzm::GameSearch search{QDir::homePath(),
-                                 [](const QString &name) { return qEnvironmentVariable(name.toLocal8Bit().constData()); },
-                                 &kzm::SystemRegistry::host(), QString()};
-    kzm::QtUserSeam user;
+    const kzm::GameSearch search{
+        QDir::homePath(),
+        [](const QString &name) { return qEnvironmentVariable(name.toLocal8Bit().constData()); },
+        &kzm::SystemRegistry::host(), QString()};
     kzm::SystemProcessLauncher processes;
     // Never deleted: the program saves nothing when it ends, and the system
     // takes its memory back at once, where taking two hundred controls apart
     // one by one only holds up the exit. The application object still closes
     // the windows.
-    auto &kzm = *new kzm::KzmApplication({user, processes, flavour, kzm::programDirectory(),
-                                          [&flavour, &search] { return kzm::findGameInstallations(flavour, search); }});
+    auto &kzm = *new kzm::KzmApplication(
+        {user, processes, flavour, programDirectory,
+         [&flavour, &search](const kzm::GameFinder::Found &found, const std::function<bool()> &stopped) {
+             kzm::findGameInstallations(flavour, search, found, stopped);
+         }});
     user.setParent(&kzm.window());
-
-    // A set named on the command line must exist before anything is shown.
-    std::optional<QString> set;
-    if (!request.setName.isEmpty()) {
-        set = kzm.savedSetNamed(request.setName);
-        if (!set) {
-            kzm.bots().endPrefetch();
-            print(stderr, kzm::unknownSetMessage(request.setName, kzm.savedSetNames(), kzm.settingsLocation().programDirectory()));
-            return kzm::CommandLineRequest::usageExitCode;
-        }
-    }
 
     // A launch with "Close on Launch" may ask to end before the event loop
     // runs, where QApplication::exit() would do nothing.

@@ -3,8 +3,11 @@
 #include "app/BuildInfo.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QDir>
 #include <QRegularExpression>
+
+#include <cstdlib>
 
 namespace kzm {
 
@@ -20,11 +23,16 @@ CommandLineRequest refused(const QString &why)
     return request;
 }
 
-} // namespace
-
-CommandLineRequest parseCommandLine(const QStringList &arguments)
+struct Options
 {
-    QCommandLineParser parser;
+    QCommandLineOption help;
+    QCommandLineOption version;
+    QCommandLineOption set;
+    QCommandLineOption launch;
+};
+
+Options addOptions(QCommandLineParser &parser)
+{
     parser.setApplicationDescription(
         QStringLiteral("Tarvex Bot Launcher: starts Quake II with the Tarvex bot mod.\n"
                        "For a desktop shortcut that starts a favourite game in one click:\n"
@@ -40,7 +48,15 @@ CommandLineRequest parseCommandLine(const QStringList &arguments)
                                                    "does."));
     parser.addOption(set);
     parser.addOption(launch);
+    return Options{help, version, set, launch};
+}
 
+} // namespace
+
+CommandLineRequest parseCommandLine(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    const auto [help, version, set, launch] = addOptions(parser);
     if (!parser.parse(arguments))
         return refused(parser.errorText());
     CommandLineRequest request;
@@ -50,6 +66,10 @@ CommandLineRequest parseCommandLine(const QStringList &arguments)
         request.text = parser.helpText();
         request.text.replace(QRegularExpression(QStringLiteral("^Usage: [^\n]* \\[options\\]")),
                              QStringLiteral("Usage: kzm [options]"));
+        return request;
+    }
+    if (parser.isSet(QStringLiteral("help-all"))) {
+        request.action = CommandLineRequest::Action::ShowHelpAll;
         return request;
     }
     if (parser.isSet(version)) {
@@ -69,6 +89,52 @@ CommandLineRequest parseCommandLine(const QStringList &arguments)
     request.setName = sets.isEmpty() ? QString() : sets.first();
     request.launch = parser.isSet(launch);
     return request;
+}
+
+void printHelpAll()
+{
+    QCommandLineParser parser;
+    addOptions(parser);
+    // Prints and ends the program, as only Qt's parser knows Qt's options.
+    parser.process(QCoreApplication::arguments());
+    std::exit(0);
+}
+
+bool displayAvailable(const QStringList &arguments, const std::function<QString(const char *)> &environment,
+                      bool posix)
+{
+    if (!posix)
+        return true;
+    QString platforms = environment("QT_QPA_PLATFORM");
+    // Qt reads "-platform NAME" and "--platform NAME" from its arguments.
+    for (qsizetype i = 1; i + 1 < arguments.size(); ++i)
+        if (arguments[i] == QLatin1String("-platform") || arguments[i] == QLatin1String("--platform"))
+            platforms = arguments[++i];
+    const bool x11 = !environment("DISPLAY").isEmpty();
+    const bool wayland = !environment("WAYLAND_DISPLAY").isEmpty();
+    if (platforms.isEmpty())
+        return x11 || wayland;
+    for (const QString &entry : platforms.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        // A platform's options follow its name: "xcb:nograb".
+        const QString name = entry.section(QLatin1Char(':'), 0, 0);
+        if (name == QLatin1String("xcb") ? x11 : name.startsWith(QLatin1String("wayland")) ? wayland : true)
+            return true;
+    }
+    return false;
+}
+
+bool platformIsSeen(const QString &platformName)
+{
+    return platformName != QLatin1String("offscreen") && platformName != QLatin1String("minimal");
+}
+
+QString refusalForBox(const QString &text)
+{
+    QString shown = text;
+    if (shown.startsWith(QLatin1String("kzm: ")))
+        shown.remove(0, 5);
+    shown.remove(kTry);
+    return shown.trimmed();
 }
 
 QString unknownSetMessage(const QString &name, const QStringList &sets, const QString &programDirectory)

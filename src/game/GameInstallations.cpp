@@ -3,6 +3,7 @@
 #include "game/SteamLibraryFolders.h"
 #include "platform/FileSystem.h"
 #include "platform/PlatformFlavour.h"
+#include "platform/ReadOnlyFile.h"
 #include "platform/SystemRegistry.h"
 
 #include <QDir>
@@ -18,6 +19,18 @@ const QString kSteamGame = QStringLiteral("steamapps/common/Quake 2");
 const QString kLibraryList = QStringLiteral("steamapps/libraryfolders.vdf");
 // Steam's list is a few kilobytes; more is not a list Steam wrote.
 constexpr qint64 kLongestLibraryList = qint64(1) << 20;
+// Steam users have a handful of libraries. A list of thousands is none Steam
+// wrote, and each library looked at costs a few look-ups of folders that may
+// be large or slow: the work stays bounded per list and in all.
+constexpr int kMostLibrariesPerList = 64;
+constexpr int kMostPlaces = 256;
+
+// The engines the POSIX file filter names, after the game's own executable.
+const QString kEngines[] = {QStringLiteral("quake2"), QStringLiteral("q2pro")};
+// Installers and uninstallers beside a game (DXSETUP.exe, Uninstall.exe,
+// GOGUninstaller.exe, unins000.exe) are never the game.
+const QString kNotTheGame[] = {QStringLiteral("setup"), QStringLiteral("install"), QStringLiteral("unins"),
+                               QStringLiteral("redist")};
 
 const QString kSteamKey = QStringLiteral("HKEY_CURRENT_USER\\Software\\Valve\\Steam");
 // GOG's installers write their entries in the 32-bit view of the registry;
@@ -29,9 +42,13 @@ const QString kGogGameName = QStringLiteral("Quake II");
 class Finder final
 {
 public:
-    Finder(const PlatformFlavour &flavour, const GameSearch &search) : m_flavour(flavour), m_search(search) {}
+    Finder(const PlatformFlavour &flavour, const GameSearch &search, const FoundGame &found,
+           const std::function<bool()> &stopped)
+        : m_flavour(flavour), m_search(search), m_foundGame(found), m_stopped(stopped)
+    {
+    }
 
-    QStringList run()
+    void run()
     {
         for (const QString &place : m_flavour.steamFolders)
             steam(expand(place));
@@ -47,7 +64,6 @@ public:
         }
         for (const QString &place : m_flavour.gameFolders)
             consider(expand(place));
-        return m_found;
     }
 
 private:
@@ -102,23 +118,33 @@ private:
         if (folder.isEmpty() || !QFileInfo(folder).isDir())
             return;
         library(folder);
-        QFile list(resolved(folder + QLatin1Char('/') + kLibraryList));
-        if (!list.open(QIODevice::ReadOnly))
+        // Only a regular file: a pipe or a device there would never end.
+        ReadOnlyFile list(resolved(folder + QLatin1Char('/') + kLibraryList));
+        if (!list.isOpen())
             return;
-        const QByteArray bytes = list.read(kLongestLibraryList);
+        const QByteArray bytes = list.readAt(0, kLongestLibraryList);
+        int libraries = 0;
         for (const QString &listed : steamLibraryFolders(bytes)) {
+            if (libraries++ == kMostLibrariesPerList)
+                break;
+            // A relative path is relative to the Steam folder, never to
+            // wherever the program runs.
             const QString other = normalised(listed);
-            // A relative path would be looked for wherever the program runs.
-            if (QDir::isAbsolutePath(other))
-                library(other);
+            library(QDir::isAbsolutePath(other) ? other : QDir::cleanPath(folder + QLatin1Char('/') + other));
         }
     }
 
-    void library(const QString &folder) { consider(folder + QLatin1Char('/') + kSteamGame); }
+    // The library itself as listed first: a folder that is not there costs one
+    // look-up, not a search ignoring case through its parent.
+    void library(const QString &folder)
+    {
+        if (QFileInfo(folder).isDir())
+            consider(folder + QLatin1Char('/') + kSteamGame);
+    }
 
     void consider(const QString &place)
     {
-        if (place.isEmpty())
+        if (place.isEmpty() || m_places++ >= kMostPlaces || (m_stopped && m_stopped()))
             return;
         const QString folder = resolved(place);
         const QFileInfo info(folder);
@@ -133,46 +159,78 @@ private:
         if (m_seen.contains(identity))
             return;
         m_seen.insert(identity);
-        m_found << shown(folder + QLatin1Char('/') + executable);
+        m_foundGame(shown(folder + QLatin1Char('/') + executable));
+    }
+
+    // How much a name looks like the game's own executable: 0 for quake2 or
+    // quake2.exe in any case, then the other engines by the order above, then
+    // any other; -1 for an installer or uninstaller.
+    static int rank(const QString &name)
+    {
+        for (const QString &word : kNotTheGame)
+            if (name.contains(word, Qt::CaseInsensitive))
+                return -1;
+        const QString stem =
+            name.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive) ? name.chopped(4) : name;
+        if (stem.compare(kEngines[0], Qt::CaseInsensitive) == 0)
+            return 0;
+        int r = 1;
+        for (const QString &engine : kEngines) {
+            if (stem.startsWith(engine, Qt::CaseInsensitive))
+                return r;
+            ++r;
+        }
+        return r;
     }
 
     // The program's own listing: the flavour's wildcards ignoring case, names
-    // it cannot pass on left out, and no QDir name filters.
+    // it cannot pass on left out, and no QDir name filters. The best by rank,
+    // the first by name among equals.
     QString executableIn(const QString &folder) const
     {
         QStringList names;
         for (const QString &pattern : m_flavour.executableFilterPatterns.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-            names += listEntriesAsSpelled(folder, pattern);
+            names += listEntriesAsSpelled(folder, pattern, EntryKind::File);
         names.sort();
         names.removeDuplicates();
-        QString first;
+        QString best;
+        int bestRank = -1;
         for (const QString &name : std::as_const(names)) {
-            const QFileInfo file(folder + QLatin1Char('/') + name);
-            if (!file.isFile())
+            const int r = rank(name);
+            if (r < 0 || (bestRank >= 0 && r >= bestRank))
                 continue;
+            const QFileInfo file(folder + QLatin1Char('/') + name);
             const bool startable = m_flavour.isWindows() || file.isExecutable() ||
                                    file.suffix().compare(QLatin1String("exe"), Qt::CaseInsensitive) == 0;
             if (!startable)
                 continue;
-            if (file.fileName().compare(m_flavour.defaultExecutable, Qt::CaseInsensitive) == 0)
-                return file.fileName();
-            if (first.isEmpty())
-                first = file.fileName();
+            best = name;
+            bestRank = r;
         }
-        return first;
+        return best;
     }
 
     const PlatformFlavour &m_flavour;
     const GameSearch &m_search;
-    QStringList m_found;
+    const FoundGame &m_foundGame;
+    const std::function<bool()> &m_stopped;
     QSet<QString> m_seen;
+    int m_places = 0;
 };
 
 } // namespace
 
+void findGameInstallations(const PlatformFlavour &flavour, const GameSearch &search, const FoundGame &found,
+                           const std::function<bool()> &stopped)
+{
+    Finder(flavour, search, found, stopped).run();
+}
+
 QStringList findGameInstallations(const PlatformFlavour &flavour, const GameSearch &search)
 {
-    return Finder(flavour, search).run();
+    QStringList all;
+    findGameInstallations(flavour, search, [&all](const QString &path) { all << path; });
+    return all;
 }
 
 } // namespace kzm

@@ -31,11 +31,21 @@ struct GameSearch
 // at steamapps/common/Quake 2; the folder GOG's registry entry for the game
 // names; and the flavour's game folders. A folder counts only when it holds
 // the game's baseq2 folder (any case) and an executable the flavour's
-// file-open filter offers (on POSIX one with its run bit, or an .exe): the
-// flavour's usual executable name when it is there, else the first by name.
-// One full path of an executable per installation (a folder reached twice,
-// through a link, counts once), in the flavour's separators, in the order the
-// places are looked at.
+// file-open filter offers (a regular file; on POSIX one with its run bit, or
+// an .exe): the game's own (quake2, or quake2.exe, in any case) when it is
+// there, else another engine the filter names (quake2*, q2pro*), else any
+// other by name, never an installer or uninstaller. One full path of an
+// executable per installation (a folder reached twice, through a link, counts
+// once), in the flavour's separators, in the order the places are looked at.
+// A relative library in Steam's list is relative to that Steam folder. Only
+// regular files are read, and the work is bounded: at most 64 libraries of
+// one list, 256 places in all.
 QStringList findGameInstallations(const PlatformFlavour &flavour, const GameSearch &search);
+
+// The same, telling each installation as it is found; it ends early once
+// stopped() says so. For a thread of its own: it waits on the disk.
+using FoundGame = std::function<void(const QString &executable)>;
+void findGameInstallations(const PlatformFlavour &flavour, const GameSearch &search, const FoundGame &found,
+                           const std::function<bool()> &stopped = {});
 
 } // namespace kzm

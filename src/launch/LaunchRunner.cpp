@@ -84,20 +84,30 @@ std::optional<QString> LaunchRunner::startableCommand(const QString &launchComma
     return found == program ? launchCommand : replaceCommandProgram(launchCommand, found);
 }
 
-bool LaunchRunner::writeText(const QString &path, const QString &text)
+bool LaunchRunner::writeText(const QString &path, const QString &text, TextEncoding encoding)
 {
-    // Made afresh at every launch: in the encoding of a new file, which on
-    // POSIX is the file names' own, so the game finds the maps and configs named.
-    const TextEncoding encoding = newFileEncoding();
+    if (refuseUnheld(path, text, encoding))
+        return false;
     QString reason;
-    if (const auto unheld = firstUnheldLine(text, encoding))
-        reason = unheldTextMessage(*unheld, QFileInfo(path).fileName(), encoding);
-    else if (writeFileAtomically(resolveForWrite(path, m_flavour), encodeText(text, encoding), &reason))
+    if (writeFileAtomically(resolveForWrite(path, m_flavour), encodeText(text, encoding), &reason))
         return true;
+    tellNotWritten(path, reason);
+    return false;
+}
+
+bool LaunchRunner::refuseUnheld(const QString &path, const QString &text, TextEncoding encoding)
+{
+    const auto unheld = firstUnheldLine(text, encoding);
+    if (unheld)
+        tellNotWritten(path, unheldTextMessage(*unheld, QFileInfo(path).fileName(), encoding));
+    return unheld.has_value();
+}
+
+void LaunchRunner::tellNotWritten(const QString &path, const QString &reason)
+{
     m_user.message(QStringLiteral("Error writing file"),
                    QStringLiteral("KZM could not write %1: %2").arg(QDir::toNativeSeparators(path), reason),
                    UserSeam::Icon::Critical);
-    return false;
 }
 
 void LaunchRunner::reportMissingExecutable(const QString &launchCommand)
@@ -133,6 +143,13 @@ LaunchRunner::Outcome LaunchRunner::launch(const QString &launchCommand, const Q
                            kCrLf + omittedNames.join(kCrLf),
                        UserSeam::Icon::Warning);
     }
+
+    // cmd reads the batch in the console's code page, which may lack a
+    // letter of a path the ANSI code page has: a batch naming a file that is
+    // not there would fail unseen, so that is told before anything is done.
+    if (m_settings.isSet(FieldId::chkAddBatch) &&
+        refuseUnheld(batchFilePath(), userBatchFilePath() + kCrLf + launchCommand, m_flavour.batchEncoding))
+        return Outcome::NotStarted;
 
     // 1. The bots file and the spawn file.
     if (m_hooks.saveBotsAndSpawn)
@@ -171,7 +188,7 @@ LaunchRunner::Outcome LaunchRunner::launch(const QString &launchCommand, const Q
     }
     if (m_settings.isSet(FieldId::chkAddBatch)) {
         const QString batch = batchFilePath();
-        if (!writeText(batch, batchFileText(*command)))
+        if (!writeText(batch, batchFileText(*command), m_flavour.batchEncoding))
             return Outcome::NotStarted;
         if (!m_processes.startBatch(resolveForRead(batch, m_flavour), workingDirectory)) {
             reportMissingExecutable(launchCommand);

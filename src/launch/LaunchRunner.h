@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/TextCodec.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -71,7 +73,15 @@ private:
     // Names the program the launch command starts: the game location's
     // executable and directory when it is that one.
     void reportMissingExecutable(const QString &launchCommand);
-    bool writeText(const QString &path, const QString &text);
+    // Made afresh at every launch: kzm.cfg in the encoding of a new file
+    // (on POSIX the file names' own, so the game finds the maps and configs
+    // named), the batch in what its interpreter reads. False, and the user
+    // told, when it was not written.
+    bool writeText(const QString &path, const QString &text, TextEncoding encoding = newFileEncoding());
+    // Tells the user, and true, when the text holds a line the encoding
+    // cannot hold.
+    bool refuseUnheld(const QString &path, const QString &text, TextEncoding encoding);
+    void tellNotWritten(const QString &path, const QString &reason);
 
     LaunchSettings &m_settings;
     GameLocation &m_location;

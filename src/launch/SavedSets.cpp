@@ -35,8 +35,13 @@ SavedSets::SavedSets(LaunchSettings &settings, GameLocation &location, SettingsL
 
 QStringList SavedSets::FindSaves() const
 {
+    return findSavesIn(m_where.programDirectory(), m_location.flavour());
+}
+
+QStringList SavedSets::findSavesIn(const QString &programDirectory, const PlatformFlavour &flavour)
+{
     QStringList names;
-    for (const QString &entry : listEntries(m_where.programDirectory(), QStringLiteral("*.kzm"), m_location.flavour()))
+    for (const QString &entry : listEntries(programDirectory, QStringLiteral("*.kzm"), flavour))
         names << entry.left(entry.indexOf(kExt, 0, Qt::CaseInsensitive));
     sortLikeTheList(names);
     return names;

@@ -10,6 +10,7 @@ namespace kzm {
 class GameLocation;
 class LaunchSettings;
 class SettingsLocation;
+struct PlatformFlavour;
 class UserSeam;
 
 // Named settings sets, one "<name>.kzm" file each in the program's directory,
@@ -22,6 +23,8 @@ public:
     // The names of the set files found ("x.kzm" gives "x"), sorted as the
     // dialog's list shows them.
     QStringList FindSaves() const;
+    // The same for any program directory, before the window exists.
+    static QStringList findSavesIn(const QString &programDirectory, const PlatformFlavour &flavour);
 
     // Why a name cannot become a file name, or nothing when it can.
     static std::optional<QString> nameProblem(const QString &name);

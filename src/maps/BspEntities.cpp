@@ -72,6 +72,13 @@ bool isMessageKey(QByteArrayView key)
     return key.compare("message", Qt::CaseInsensitive) == 0;
 }
 
+// The game matches its fields' names ignoring case, but the class name, which
+// picks the spawn function, exactly.
+bool isClassKey(QByteArrayView key)
+{
+    return key.compare("classname", Qt::CaseInsensitive) == 0;
+}
+
 QByteArrayView upToNul(QByteArrayView text)
 {
     const void *nul = std::memchr(text.data(), '\0', size_t(text.size()));
@@ -98,18 +105,21 @@ std::optional<QByteArray> firstEntityMessage(QByteArrayView entityText)
     if (open.kind == Kind::End || open.kind == Kind::Open || open.text.isEmpty() || open.text.front() != '{')
         return std::nullopt;
     std::optional<QByteArray> message;
+    QByteArrayView className;
     for (;;) {
         const Tokens::Token key = tokens.next();
         if (key.kind == Kind::End || key.kind == Kind::Open)
             return std::nullopt; // the entity is never closed
         if (key.kind == Kind::Word && key.text.front() == '}')
-            return message;
+            return className == QByteArrayView("worldspawn") ? message : std::nullopt;
         const Tokens::Token value = tokens.next();
         if (value.kind == Kind::End || value.kind == Kind::Open ||
             (value.kind == Kind::Word && value.text.front() == '}'))
             return std::nullopt; // a key without its value
         if (isMessageKey(key.text))
             message = value.text.toByteArray();
+        else if (isClassKey(key.text))
+            className = value.text;
     }
 }
 

@@ -35,7 +35,9 @@ struct Lump
 std::optional<Lump> entityLump(QByteArrayView prefix, qint64 fileSize);
 
 // The raw value of the "message" key (any case, the last one when repeated)
-// of the first entity, read as the game's parser reads it: tokens apart by
+// of the first entity when that is the world (its "classname", the key in any
+// case, is exactly "worldspawn": only the world's message becomes the title
+// the game shows), read as the game's parser reads it: tokens apart by
 // blanks and control characters, "//" comments, values in double quotes. The
 // text ends at its first NUL. nullopt when the first entity has no message
 // or is broken: no opening brace, a key without a value, a quote or the

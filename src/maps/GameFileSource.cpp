@@ -1,6 +1,5 @@
 #include "maps/GameFileSource.h"
 
-#include "launch/OfferedOrder.h"
 #include "maps/MapPackages.h"
 #include "maps/PakDirectory.h"
 #include "maps/ZipPackage.h"
@@ -109,34 +108,23 @@ std::optional<bsp::MapPlan> readMapPlanOf(const GameFileSource &source, QString 
         error);
 }
 
-GameSearchPath::GameSearchPath(const QString &gameDirectory, const QString &modDirectory,
-                               const PlatformFlavour &flavour, const QStringList &folders)
+GameSearchPath::GameSearchPath(const MapPlaces &places, const PlatformFlavour &flavour,
+                               const QStringList &folders)
     : m_flavour(flavour)
 {
     QList<QByteArray> kept;
     for (const QString &folder : folders)
         kept.append(folder.toLatin1().toLower());
-    QStringList directories;
-    const QString base = QStringLiteral("baseq2");
-    if (!modDirectory.isEmpty() && modDirectory.compare(base, Qt::CaseInsensitive) != 0)
-        directories << modDirectory;
-    directories << base;
-    for (const QString &name : directories) {
-        const QString directory = resolveForRead(gameDirectory + flavour.separator + name, flavour);
-        QStringList packages = listEntries(directory, QStringLiteral("*.pak"), flavour);
-        packages += listEntries(directory, QStringLiteral("*.pk3"), flavour);
-        std::sort(packages.begin(), packages.end(), [](const QString &a, const QString &b) {
-            const int c = compareOfferedNames(a, b);
-            return c > 0 || (c == 0 && a > b);
-        });
-        for (const QString &package : packages) {
+    for (const QString &directory : places.directories) {
+        const QStringList names = listEntriesAsSpelled(directory, QStringLiteral("*"), EntryKind::File);
+        for (const PackageFile &package : packagesTheGameReads(names, flavour)) {
             Place place;
             place.package = true;
-            const QString path = directory + flavour.separator + package;
+            const QString path = flavour.join({directory, package.name});
             GameFileSource model;
             model.path = path;
             stamp(model);
-            if (package.endsWith(QLatin1String(".pak"), Qt::CaseInsensitive)) {
+            if (package.kind == PackageKind::Pak) {
                 ReadOnlyFile file(path);
                 const auto span = pak::parseHeader(file.readAt(0, pak::HeaderSize), file.size());
                 if (!span)
@@ -188,9 +176,10 @@ std::vector<GameFileSource> GameSearchPath::findAll(const QStringList &names) co
                     found.push_back(*it);
                 continue;
             }
+            // As the game opens it: spelled as asked for.
             QString relative = name;
             relative.replace(u'/', m_flavour.separator);
-            const QString path = resolveForRead(place.directory + m_flavour.separator + relative, m_flavour);
+            const QString path = place.directory + m_flavour.separator + relative;
             if (!FileExists(path))
                 continue;
             GameFileSource source;
@@ -203,33 +192,21 @@ std::vector<GameFileSource> GameSearchPath::findAll(const QStringList &names) co
     return found;
 }
 
-std::optional<GameFileSource> mapFileSource(const QString &gameDirectory, const QString &mapName,
-                                            const MapPackageIndex &index, const PlatformFlavour &flavour)
+GameFileSource sourceOf(const MapSource &map)
 {
-    const QString &sep = flavour.separator;
-    const QString loose = resolveForRead(gameDirectory + sep + QStringLiteral("baseq2") + sep +
-                                             QStringLiteral("maps") + sep + mapName + QStringLiteral(".bsp"),
-                                         flavour);
     GameFileSource source;
-    if (FileExists(loose)) {
-        source.path = loose;
-        stamp(source);
-        source.length = source.diskSize;
-        return source;
-    }
-    const PackagedMap *map = index.find(mapName);
-    if (!map || map->package < 0 || size_t(map->package) >= index.packages().size())
-        return std::nullopt;
-    const MapPackageIndex::Package &package = index.packages()[size_t(map->package)];
-    source.path = package.path;
+    source.path = map.path;
     stamp(source);
-    source.entry = map->entryName;
-    if (package.kind == PackageKind::Pak) {
+    if (map.kind == MapSource::Kind::Loose) {
+        source.length = source.diskSize;
+    } else if (map.packageKind == PackageKind::Pak) {
         source.kind = GameFileSource::Kind::Pak;
-        source.offset = map->offset;
-        source.length = map->length;
+        source.entry = map.packaged.entryName;
+        source.offset = map.packaged.offset;
+        source.length = map.packaged.length;
     } else {
         source.kind = GameFileSource::Kind::Zip;
+        source.entry = map.packaged.entryName;
         source.length = -1; // known once the entry is opened
     }
     return source;

@@ -15,6 +15,8 @@
 namespace kzm {
 
 class MapPackageIndex;
+struct MapPlaces;
+struct MapSource;
 struct PlatformFlavour;
 
 // Where one file of the game lies: loose on disk, or an entry of a package.
@@ -43,16 +45,15 @@ std::optional<QByteArray> readGameFile(const GameFileSource &source, qint64 maxB
 // and the entity text, never the rest.
 std::optional<bsp::MapPlan> readMapPlanOf(const GameFileSource &source, QString *error = nullptr);
 
-// The places the game looks for a file, in its order: the mod directory
-// before baseq2, and in each directory its packages (a later name before an
-// earlier: pak1 before pak0) before its loose files. The packages' entries of
-// the folders asked for are read once, when the search path is made.
+// The places the game looks for a file, in its order: the directories it
+// searches (the mod directory before baseq2), and in each directory the
+// packages it reads, in its order, before its loose files. The packages'
+// entries of the folders asked for are read once, when the search path is made.
 class GameSearchPath final
 {
 public:
     // folders: the folders of the packages' entries to keep ("levelshots").
-    GameSearchPath(const QString &gameDirectory, const QString &modDirectory, const PlatformFlavour &flavour,
-                   const QStringList &folders);
+    GameSearchPath(const MapPlaces &places, const PlatformFlavour &flavour, const QStringList &folders);
 
     // For each of the names in order, each place in order: every copy found,
     // the one the game reads first at the front. An engine asks for a
@@ -71,10 +72,7 @@ private:
     const PlatformFlavour &m_flavour;
 };
 
-// The map file the catalogue's titles are read from: the loose
-// <game>/baseq2/maps/<name>.bsp where there is one, else the packaged map of
-// that name in the index.
-std::optional<GameFileSource> mapFileSource(const QString &gameDirectory, const QString &mapName,
-                                            const MapPackageIndex &index, const PlatformFlavour &flavour);
+// Where the file the game loads for a map lies (see whichFileLoads).
+GameFileSource sourceOf(const MapSource &map);
 
 } // namespace kzm

@@ -5,6 +5,7 @@
 #include "maps/MapListState.h"
 #include "platform/FileSystem.h"
 #include "platform/PlatformFlavour.h"
+#include "platform/UnreadableNames.h"
 #include "profile/GameLocation.h"
 
 #include <QSet>
@@ -17,29 +18,28 @@ namespace kzm {
 MapCatalogue::MapCatalogue(LaunchSettings &settings, GameLocation &location, const PlatformFlavour &flavour)
     : m_settings(settings), m_location(location), m_flavour(flavour), m_files(location, flavour)
 {
+    // The game reads the chosen mod directory's packages, and so does the
+    // catalogue, once it is built.
+    QObject::connect(&m_settings, &LaunchSettings::changed, &m_files, [this](FieldId id) {
+        if (id == FieldId::cmbGameDir && m_packagesOf &&
+            *m_packagesOf != m_settings.text(FieldId::cmbGameDir))
+            addPackagedMaps();
+    });
 }
 
 namespace {
 
-// Where a map file's name is cut: its first ".bsp", in any case. Letters
-// outside ASCII go to Qt's comparison, which folds a few of them to ASCII.
-qsizetype bspExtensionAt(QStringView name)
+// Where a map file's name is cut: before its ".bsp", as the game adds it to
+// the name it is given. A name that does not end in it as the game spells it
+// (exactly, on POSIX) is cut to nothing, and so left out.
+qsizetype bspExtensionAsSpelled(QStringView name)
 {
-    static constexpr QLatin1StringView extension(".bsp");
-    const char16_t *p = name.utf16();
-    const qsizetype n = name.size();
-    for (qsizetype at = 0; at + extension.size() <= n; ++at) {
-        if (p[at] != u'.')
-            continue;
-        const char16_t b = p[at + 1], s = p[at + 2], x = p[at + 3];
-        if ((b | s | x) < 0x80) {
-            if ((b | 0x20) == u'b' && (s | 0x20) == u's' && (x | 0x20) == u'p')
-                return at;
-        } else if (name.sliced(at, extension.size()).compare(extension, Qt::CaseInsensitive) == 0) {
-            return at;
-        }
-    }
-    return -1;
+    return name.endsWith(QLatin1StringView(".bsp")) ? name.size() - 4 : 0;
+}
+
+qsizetype bspExtensionIgnoringCase(QStringView name)
+{
+    return name.endsWith(QLatin1StringView(".bsp"), Qt::CaseInsensitive) ? name.size() - 4 : 0;
 }
 
 // A name's first eight characters, folded, as one number whose order is the
@@ -69,10 +69,21 @@ bool asciiSortPrefix(QStringView name, quint64 &prefix)
 
 QStringList MapCatalogue::scanBaseMaps()
 {
-    const QString directory = resolveForRead(
-        m_location.pathUnderGame({QStringLiteral("baseq2"), QStringLiteral("maps")}), m_flavour);
-    // Each name cut at its extension as the listing makes it.
-    return listEntries(directory, QStringLiteral("*.bsp"), m_flavour, bspExtensionAt);
+    // Spelled as the game opens it, regular files only: the game loads
+    // maps/<name>.bsp and nothing else.
+    const QString directory = m_location.pathUnderGame({QStringLiteral("baseq2"), QStringLiteral("maps")});
+    QStringList names = listEntriesAsSpelled(
+        directory, QStringLiteral("*.bsp"), EntryKind::File,
+        m_flavour.gameNameCase() == Qt::CaseSensitive ? bspExtensionAsSpelled : bspExtensionIgnoringCase);
+    names.removeIf([this, &directory](const QString &name) {
+        if (name.isEmpty())
+            return true;
+        const std::optional<QString> why = whyTheGameCannotLoad(name, m_flavour);
+        if (why)
+            UnreadableNames::instance().note(directory, (name + QStringLiteral(".bsp")).toUtf8(), *why);
+        return why.has_value();
+    });
+    return names;
 }
 
 void MapCatalogue::DirMaps(const std::function<MapListState &()> &mapList)
@@ -85,13 +96,38 @@ void MapCatalogue::DirMaps(const std::function<MapListState &()> &mapList)
     for (const MapPackDef &def : mapPacks())
         state.setPackChecked(def.pack, state.readPackSwitch(def.pack));
 
-    addPackagedMaps();
+    // The settings are read after this, the saved map before the mod
+    // directory: the packages are the ones of the mod directory stored.
+    listPackagesOf(state.readModDirectory());
 }
 
 void MapCatalogue::addPackagedMaps()
 {
-    m_files.listPackages();
+    listPackagesOf(m_settings.text(FieldId::cmbGameDir));
+}
+
+void MapCatalogue::listPackagesOf(const QString &modDirectory)
+{
+    m_files.listPackages(modDirectory);
+    m_packagesOf = modDirectory;
     const std::vector<PackagedMap> &maps = m_files.packages().maps();
+    QSet<QString> inPackages;
+    inPackages.reserve(qsizetype(maps.size()));
+    for (const PackagedMap &map : maps)
+        inPackages.insert(map.name.toCaseFolded());
+    // The maps of packages no longer read (another mod directory's) go.
+    if (!m_fromPackages.isEmpty()) {
+        QSet<QString> gone;
+        for (const QString &name : std::as_const(m_fromPackages))
+            if (!inPackages.contains(name.toCaseFolded()))
+                gone.insert(name);
+        if (!gone.isEmpty()) {
+            QStringList kept = m_settings.offered(FieldId::cmbMap);
+            kept.removeIf([&gone](const QString &name) { return gone.contains(name); });
+            m_settings.setOffered(FieldId::cmbMap, kept);
+            m_fromPackages.removeIf([&gone](const QString &name) { return gone.contains(name); });
+        }
+    }
     if (maps.empty())
         return;
     QSet<QString> listed;
@@ -105,6 +141,7 @@ void MapCatalogue::addPackagedMaps()
     for (const PackagedMap &map : maps)
         if (!listed.contains(map.name.toCaseFolded()))
             added.append(map.name);
+    m_fromPackages += added;
     appendAll(added);
 }
 

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace kzm {
 
@@ -27,15 +28,21 @@ public:
     // built-in names, then the map list dialog's state (obtained, and so
     // created, through mapList: creating it appends the user maps), whose
     // pack switches are then set from the profile; last the maps in the
-    // packages of baseq2 and of the bot mod's directory.
+    // packages the game reads with the mod directory the settings file holds.
     void DirMaps(const std::function<MapListState &()> &mapList);
 
-    // Lists the packages and offers each map they hold whose name, ignoring
-    // case, is not offered yet, in the order the packages are listed.
+    // Lists the packages the game reads with the mod directory chosen and
+    // offers each map they hold whose name, ignoring case, is not offered
+    // yet, in the order the game searches them. Run again when another mod
+    // directory is chosen: the maps only the packages no longer read offered
+    // are taken out again.
     void addPackagedMaps();
 
-    // The map names found in <game>/baseq2/maps: every entry (files and
-    // directories) matching *.bsp, cut before the first ".bsp" in any case.
+    // The map names the game loads from <game>/baseq2/maps (spelled as the
+    // game opens it): the regular files named <name>.bsp (the extension as
+    // the game spells it: exactly on POSIX, in any case on Windows), less
+    // names the game cannot load (whyTheGameCannotLoad), which are noted in
+    // UnreadableNames.
     QStringList scanBaseMaps();
 
     // The pack procedures: each appends its pack's names without any check.
@@ -50,10 +57,12 @@ public:
     void appendAll(const QStringList &names);
 
     LaunchSettings &settings() { return m_settings; }
+    const PlatformFlavour &flavour() const { return m_flavour; }
     // The map files behind the names, and their titles.
     MapFiles &files() { return m_files; }
 
 private:
+    void listPackagesOf(const QString &modDirectory);
     // Adds both lists, in this order, as one batch.
     void mergeIn(const QStringList &first, const QStringList &second);
 
@@ -61,6 +70,8 @@ private:
     GameLocation &m_location;
     const PlatformFlavour &m_flavour;
     MapFiles m_files;
+    std::optional<QString> m_packagesOf; // the mod directory whose packages are offered
+    QStringList m_fromPackages;          // the names only packages offered
 };
 
 } // namespace kzm

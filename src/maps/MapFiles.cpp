@@ -1,6 +1,5 @@
 #include "maps/MapFiles.h"
 
-#include "launch/OfferedOrder.h"
 #include "platform/FileSystem.h"
 #include "platform/PlatformFlavour.h"
 #include "profile/GameLocation.h"
@@ -26,28 +25,54 @@ MapFiles::~MapFiles()
     m_pool.waitForDone();
 }
 
-void MapFiles::listPackages()
+namespace {
+
+// A mod directory the game takes as a folder of its own beside baseq2.
+bool isModFolder(const QString &name)
+{
+    return !name.isEmpty() && name != QLatin1String("baseq2") && name != QLatin1String(".") &&
+           name != QLatin1String("..") && !name.contains(QLatin1Char('/')) &&
+           !name.contains(QLatin1Char('\\'));
+}
+
+} // namespace
+
+void MapFiles::listPackages(const QString &modDirectory)
 {
     auto index = std::make_shared<MapPackageIndex>();
-    for (const QString &directoryName : {QStringLiteral("baseq2"), QStringLiteral("tarvex")}) {
-        const QString directory = resolveForRead(m_location.pathUnderGame({directoryName}), m_flavour);
-        QStringList names = listEntries(directory, QStringLiteral("*.pak"), m_flavour);
-        names += listEntries(directory, QStringLiteral("*.pk3"), m_flavour);
-        std::sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
-            const int c = compareOfferedNames(a, b);
-            return c < 0 || (c == 0 && a < b);
-        });
-        for (const QString &name : names) {
-            const PackageKind kind = name.endsWith(QLatin1String(".pak"), Qt::CaseInsensitive)
-                                         ? PackageKind::Pak
-                                         : PackageKind::Pk3;
-            index->addPackage(directory + m_flavour.separator + name, kind);
-        }
+    MapPlaces places;
+    QStringList folders;
+    if (isModFolder(modDirectory))
+        folders << modDirectory;
+    folders << QStringLiteral("baseq2");
+    for (const QString &folder : folders) {
+        // As the game opens it: spelled as it is, not looked up ignoring case.
+        const QString directory = m_location.pathUnderGame({folder});
+        const int place = int(places.directories.size());
+        places.directories << directory;
+        const QStringList names = listEntriesAsSpelled(directory, QStringLiteral("*"), EntryKind::File);
+        for (const PackageFile &package : packagesTheGameReads(names, m_flavour))
+            index->addPackage(m_flavour.join({directory, package.name}), package.kind, m_flavour, place);
     }
     m_index = std::move(index);
+    m_places = std::move(places);
     ++m_generation;
+    // Titles read or being read may now come from other copies: those asked
+    // for are told, to be asked for again.
+    QSet<QString> asked;
+    for (auto it = m_titles.cbegin(); it != m_titles.cend(); ++it)
+        asked.insert(it.key().section(QChar(u'\0'), 1));
+    for (const QString &key : std::as_const(m_reading))
+        asked.insert(key.section(QChar(u'\0'), 1));
     m_titles.clear();
     m_reading.clear();
+    for (const QString &mapName : std::as_const(asked))
+        emit titleArrived(mapName);
+}
+
+std::optional<MapSource> MapFiles::whichFileLoads(const QString &mapName) const
+{
+    return kzm::whichFileLoads(*m_index, m_places, mapName, m_flavour);
 }
 
 MapFiles::Lookup MapFiles::title(const QString &mapName)
@@ -61,20 +86,15 @@ MapFiles::Lookup MapFiles::title(const QString &mapName)
         return {};
     m_reading.insert(key);
 
-    const QString loose = m_location.pathUnderGame(
-        {QStringLiteral("baseq2"), QStringLiteral("maps"), mapName + QStringLiteral(".bsp")});
-    m_pool.start(
-        [this, generation = m_generation, key, mapName, loose, index = m_index, &flavour = m_flavour] {
-            std::optional<bsp::MapTitle> title;
-            const QString path = resolveForRead(loose, flavour);
-            if (FileExists(path))
-                title = readLooseMapTitle(path);
-            else if (const PackagedMap *map = index->find(mapName))
-                title = readPackagedMapTitle(*index, *map);
-            QMetaObject::invokeMethod(
-                this, [this, generation, key, mapName, title] { arrived(generation, key, mapName, title); },
-                Qt::QueuedConnection);
-        });
+    m_pool.start([this, generation = m_generation, key, mapName, index = m_index, places = m_places,
+                  &flavour = m_flavour] {
+        std::optional<bsp::MapTitle> title;
+        if (const std::optional<MapSource> source = kzm::whichFileLoads(*index, places, mapName, flavour))
+            title = readMapTitle(*index, *source);
+        QMetaObject::invokeMethod(
+            this, [this, generation, key, mapName, title] { arrived(generation, key, mapName, title); },
+            Qt::QueuedConnection);
+    });
     return {};
 }
 

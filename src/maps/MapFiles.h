@@ -30,26 +30,34 @@ public:
     // Waits for the reads under way.
     ~MapFiles() override;
 
-    // Lists the .pak and .pk3 files of baseq2 and then of the bot mod's
-    // directory ("tarvex"), each directory's ordered by name ignoring case.
-    // Titles read before are forgotten.
-    void listPackages();
+    // Lists the packages the game reads with that mod directory chosen, in
+    // the order it searches them: the mod directory's (unless it is baseq2 or
+    // not one plain folder name), then baseq2's. Titles read before are
+    // forgotten.
+    void listPackages(const QString &modDirectory);
     const MapPackageIndex &packages() const { return *m_index; }
     // The same, for work off this thread: the listing is never changed, only replaced.
     std::shared_ptr<const MapPackageIndex> sharedPackages() const { return m_index; }
+    // The directories the game searches, as listed.
+    const MapPlaces &places() const { return m_places; }
+
+    // Which file the game loads for the map: a loose maps/<name>.bsp or a map
+    // in one of the packages listed, by the game's search order (see
+    // whichFileLoads in MapPackages.h). Looks at the disk: call it off the GUI
+    // thread. Any thread may call it while no listPackages() runs.
+    std::optional<MapSource> whichFileLoads(const QString &mapName) const;
 
     struct Lookup
     {
         bool ready = false;                 // false: being read, titleArrived follows
         std::optional<bsp::MapTitle> title; // when ready: the title, if the file has one
     };
-    // The title the map's own file gives: the loose file
-    // <game>/baseq2/maps/<name>.bsp (found ignoring case) where there is one,
-    // else the packaged map of that name (ignoring case).
+    // The title the file the game loads for the map gives (whichFileLoads).
     Lookup title(const QString &mapName);
 
 signals:
-    // The title of this map (the name exactly as asked for) has been read.
+    // The title of this map (the name exactly as asked for) has been read,
+    // or, after the packages were listed again, may have changed.
     void titleArrived(const QString &mapName);
 
 private:
@@ -59,6 +67,7 @@ private:
     GameLocation &m_location;
     const PlatformFlavour &m_flavour;
     std::shared_ptr<const MapPackageIndex> m_index;
+    MapPlaces m_places;
     quint64 m_generation = 0;
     QHash<QString, std::optional<bsp::MapTitle>> m_titles; // game directory + NUL + name
     QSet<QString> m_reading;

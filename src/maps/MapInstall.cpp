@@ -1,5 +1,6 @@
 #include "maps/MapInstall.h"
 
+#include "maps/MapPackages.h"
 #include "maps/MapPlan.h"
 #include "maps/PakDirectory.h"
 #include "maps/ZipPackage.h"
@@ -138,10 +139,10 @@ Step stepFor(Type type, const QString &stem, const Folders &folders, const Platf
     return step;
 }
 
-std::optional<QString> stemRefusal(Type type, const QString &stem)
+std::optional<QString> stemRefusal(Type type, const QString &stem, const PlatformFlavour &flavour)
 {
     if (type == Type::Map)
-        return mapNameRefusal(stem);
+        return mapNameRefusal(stem, flavour);
     return fileNameRefusal(stem);
 }
 
@@ -184,7 +185,7 @@ std::optional<QString> planArchive(const QString &path, const QString &archiveNa
             return QStringLiteral("%1 is larger than any map or package (%2)")
                 .arg(shownName, megabytes(info.size));
         const QString stem = file.chopped(4);
-        if (const auto why = stemRefusal(type, stem))
+        if (const auto why = stemRefusal(type, stem, flavour))
             return QStringLiteral("%1: %2").arg(shownName, *why);
         const std::unique_ptr<ZipEntry> entry = archive->openEntry(info.name);
         const std::optional<QByteArray> head = entry ? entry->readAt(0, bsp::HeaderSize) : std::nullopt;
@@ -209,19 +210,11 @@ std::optional<QString> planArchive(const QString &path, const QString &archiveNa
 
 } // namespace
 
-std::optional<QString> mapNameRefusal(const QString &name)
+std::optional<QString> mapNameRefusal(const QString &name, const PlatformFlavour &flavour)
 {
     if (const auto why = fileNameRefusal(name))
         return why;
-    if (name.size() > MaxMapName)
-        return QStringLiteral("its name is longer than the %1 characters the game can load").arg(MaxMapName);
-    if (name.contains(u'+'))
-        return QStringLiteral("the game's map command reads \"+\" as the start of another command");
-    if (name.contains(u'$'))
-        return QStringLiteral("the game's map command reads \"$\" as a spawn point");
-    if (name.startsWith(u'*'))
-        return QStringLiteral("the game's map command reads a leading \"*\" as its own");
-    return std::nullopt;
+    return whyTheGameCannotLoad(name, flavour);
 }
 
 Plan plan(const QStringList &files, const QString &gameDirectory, const PlatformFlavour &flavour)
@@ -269,7 +262,7 @@ Plan plan(const QStringList &files, const QString &gameDirectory, const Platform
             continue;
         }
         const QString stem = name.chopped(4);
-        if (const auto why = stemRefusal(type, stem)) {
+        if (const auto why = stemRefusal(type, stem, flavour)) {
             refuse(*why);
             continue;
         }

@@ -20,8 +20,6 @@ namespace mapinstall {
 
 // No file or entry larger than this is installed: far beyond any map or package.
 constexpr qint64 MaxFileBytes = qint64(256) << 20;
-// The game's path limit: "maps/" + name + ".bsp" in 63 characters.
-constexpr qsizetype MaxMapName = 54;
 
 struct Step
 {
@@ -63,11 +61,10 @@ struct Result
 // kept as "<name>.bak". Each source is checked again as it is read.
 Result run(const Plan &plan, const PlatformFlavour &flavour);
 
-// Why the game cannot load a map of this name, or nullopt when it can:
-// longer than its path limit, or holding what its map command reads as its
-// own syntax ("+" runs a second command, "$" names a spawn point, a leading
-// "*" a unit), or a character no file name may hold.
-std::optional<QString> mapNameRefusal(const QString &name);
+// Why a map of this name cannot be installed, or nullopt when it can: a
+// character no file name may hold, or a name the game cannot load
+// (whyTheGameCannotLoad).
+std::optional<QString> mapNameRefusal(const QString &name, const PlatformFlavour &flavour);
 
 } // namespace mapinstall
 

@@ -1,6 +1,9 @@
 #include "maps/MapListState.h"
 
+#include "launch/LaunchFields.h"
+
 #include "maps/MapCatalogue.h"
+#include "maps/MapPackages.h"
 #include "platform/UserSeam.h"
 #include "profile/ProfileFile.h"
 #include "profile/SettingsLocation.h"
@@ -39,6 +42,13 @@ MapListState::MapListState(MapCatalogue &catalogue, SettingsLocation &settings, 
     }
 }
 
+QString MapListState::readModDirectory() const
+{
+    const FieldDef &f = fieldDef(FieldId::cmbGameDir);
+    return ReadProfileValue(m_settings.settingsFilePath(), QStringLiteral("Save"), QString::fromLatin1(f.key),
+                            f.readDefault, f.readLimit);
+}
+
 QString MapListState::readSlot(int slot) const
 {
     return ReadProfileValue(m_settings.settingsFilePath(), kMapList, slotKey(slot), QString(), ReadLimit);
@@ -68,6 +78,13 @@ void MapListState::addMapClicked()
 {
     if (m_mapName.isEmpty())
         return;
+    // Offered, it would only fail the launch.
+    if (const std::optional<QString> why = whyTheGameCannotLoad(m_mapName, m_catalogue.flavour())) {
+        m_user.message(QStringLiteral("Map not added"),
+                       QStringLiteral("The game cannot load a map named \"%1\": %2.").arg(m_mapName, *why),
+                       UserSeam::Icon::Warning);
+        return;
+    }
     for (int slot = 1; slot <= SlotCount; ++slot) {
         if (readSlot(slot) == m_mapName) {
             m_user.message(QStringLiteral("Map already exists on list"),

@@ -60,6 +60,9 @@ public:
     bool packAdded(MapPack pack) const { return m_added[int(pack)]; }
     // The stored switch, read as a number: only 1 switches the pack on.
     bool readPackSwitch(MapPack pack) const;
+    // The mod directory the settings file holds, as the settings read will
+    // read it: the catalogue lists its packages before the saved map is read.
+    QString readModDirectory() const;
 
 signals:
     void mapNameChanged(const QString &text);

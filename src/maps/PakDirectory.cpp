@@ -36,8 +36,12 @@ std::vector<Entry> parseDirectory(QByteArrayView directory, qint64 fileSize)
     entries.reserve(size_t(count));
     for (qsizetype i = 0; i < count; ++i) {
         const char *at = directory.data() + i * EntrySize;
+        // A name filling all 56 bytes has no end: the game keeps it cut short,
+        // so no file of that name is ever found in the package.
         const void *nul = std::memchr(at, '\0', NameSize);
-        const qsizetype nameLength = nul ? static_cast<const char *>(nul) - at : NameSize;
+        if (!nul)
+            continue;
+        const qsizetype nameLength = static_cast<const char *>(nul) - at;
         const Span data{readInt32(at + NameSize), readInt32(at + NameSize + 4)};
         if (nameLength == 0 || !inside(data.offset, data.length, fileSize))
             continue;

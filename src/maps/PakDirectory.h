@@ -33,7 +33,7 @@ std::optional<Span> parseHeader(QByteArrayView header, qint64 fileSize);
 
 struct Entry
 {
-    QByteArray name; // the bytes before the first NUL, at most 56
+    QByteArray name; // the bytes before the first NUL, at most 55
     Span data;
 };
 

@@ -4,11 +4,12 @@
 #include "platform/TextCodec.h"
 #include "platform/UnreadableNames.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstring>
@@ -17,9 +18,14 @@
 #include <string_view>
 #include <vector>
 
+#ifdef Q_OS_WIN
+#include <io.h>
+#include <windows.h>
+#endif
 #ifdef Q_OS_UNIX
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -65,46 +71,248 @@ bool keepModeAndOwner(int fd, const struct stat &replaced)
 
 namespace {
 
-// Replaces path with the bytes through QSaveFile. When like names a regular
-// file (the replaced one, or the file a backup keeps), the new file takes its
-// permission bits and, where this user may set them, its owner and group.
+// The program's own temporary files, beside the file they replace:
+// "<name>.kzm-<process id>-<random>.tmp". The process id tells a stale one (its
+// writer ended without finishing, say by kill -9) from one another instance
+// of the program is writing right now.
+const QString kTempMark = QStringLiteral(".kzm-");
+const QString kTempEnd = QStringLiteral(".tmp");
+
+bool processIsRunning(qint64 pid)
+{
+    if (pid <= 0)
+        return false;
+    if (pid == QCoreApplication::applicationPid())
+        return true;
+#ifdef Q_OS_WIN
+    HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(pid));
+    if (!process)
+        return ::GetLastError() == ERROR_ACCESS_DENIED;
+    DWORD code = 0;
+    const bool running = ::GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
+    ::CloseHandle(process);
+    return running;
+#else
+    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+#endif
+}
+
+} // namespace
+
+std::optional<qint64> temporaryFileWriter(const QString &fileName, const QString &replaced)
+{
+    if (!fileName.startsWith(replaced + kTempMark, Qt::CaseInsensitive) || !fileName.endsWith(kTempEnd))
+        return std::nullopt;
+    const QStringView middle =
+        QStringView(fileName).sliced(replaced.size() + kTempMark.size(),
+                                     fileName.size() - replaced.size() - kTempMark.size() - kTempEnd.size());
+    const qsizetype dash = middle.indexOf(u'-');
+    if (dash <= 0 || dash + 1 == middle.size())
+        return std::nullopt;
+    for (QChar c : middle.sliced(dash + 1))
+        if (!c.isLetterOrNumber() || c.unicode() >= 0x80)
+            return std::nullopt;
+    bool ok = false;
+    const qint64 pid = middle.first(dash).toLongLong(&ok);
+    if (!ok || pid <= 0)
+        return std::nullopt;
+    return pid;
+}
+
+namespace {
+
+// Removes the temporaries of this file that their writers left behind.
+void removeStaleTemporaries(const QString &target)
+{
+    const QFileInfo info(target);
+    const QString name = info.fileName();
+    const QString directory = info.absolutePath();
+    const auto consider = [&](const QString &entry) {
+        const std::optional<qint64> writer = temporaryFileWriter(entry, name);
+        if (writer && !processIsRunning(*writer))
+            QFile::remove(directory + QLatin1Char('/') + entry);
+    };
+#ifdef Q_OS_UNIX
+    // Straight from readdir: a folder of thousands of files costs no more
+    // than reading their names, and only names that start alike are decoded.
+    const QByteArray prefix = QFile::encodeName(name + kTempMark);
+    DIR *dir = ::opendir(QFile::encodeName(directory).constData());
+    if (!dir)
+        return;
+    while (const dirent *entry = ::readdir(dir))
+        if (std::strncmp(entry->d_name, prefix.constData(), size_t(prefix.size())) == 0)
+            consider(QFile::decodeName(entry->d_name));
+    ::closedir(dir);
+#else
+    // No name filter: QDir's run a regular expression (see listEntriesAsSpelled).
+    QDirIterator it(directory, QDir::Files | QDir::Hidden | QDir::System);
+    while (it.hasNext()) {
+        it.next();
+        if (it.fileName().startsWith(name, Qt::CaseInsensitive))
+            consider(it.fileName());
+    }
+#endif
+}
+
+QString temporaryNameFor(const QString &target)
+{
+    static constexpr char16_t letters[] = u"abcdefghijklmnopqrstuvwxyz0123456789";
+    QString random;
+    for (int i = 0; i < 8; ++i)
+        random += QChar(letters[QRandomGenerator::global()->bounded(36)]);
+    return target + kTempMark + QString::number(QCoreApplication::applicationPid()) + QLatin1Char('-') +
+           random + kTempEnd;
+}
+
+QString reasonOf(int code)
+{
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
+// A replacement written in full to its temporary file beside the target and
+// not yet put in its place. Nothing the user sees has changed until commit();
+// dropped without commit(), the temporary file is removed.
+class Replacement final
+{
+public:
+    Replacement() = default;
+    Replacement(const Replacement &) = delete;
+    Replacement &operator=(const Replacement &) = delete;
+    ~Replacement() { cancel(); }
+
+    // Writes the bytes to the temporary file. When like names a regular file
+    // (the replaced one, or the file a backup keeps), the new file takes its
+    // permission bits and, where this user may set them, its owner and group.
+    // False, with the reason, when the target cannot be replaced: a folder in
+    // its place, a file this user may not write, a folder where no new file
+    // can be made, a short write.
+    bool prepare(const QString &path, const QByteArray &bytes, const QString &like, QString *error)
+    {
+        // Through a link, to the file it names, which keeps the link.
+        const QFileInfo given(path);
+        m_target = path;
+        if (given.isSymLink()) {
+            const QString linked = given.symLinkTarget();
+            if (!linked.isEmpty())
+                m_target = linked;
+        }
+        const QFileInfo target(m_target);
+        if (target.isDir())
+            return fail(error, QStringLiteral("%1 is a folder").arg(QDir::toNativeSeparators(m_target)));
+        if (target.exists() && !target.isWritable())
+            return fail(
+                error,
+                QStringLiteral("Existing file %1 is not writable").arg(QDir::toNativeSeparators(m_target)));
+        removeStaleTemporaries(m_target);
+#ifdef Q_OS_UNIX
+        struct stat model;
+        const bool keeping =
+            ::stat(QFile::encodeName(like).constData(), &model) == 0 && S_ISREG(model.st_mode);
+#else
+        Q_UNUSED(like);
+#endif
+        m_file.setFileName(temporaryNameFor(m_target));
+        // Unbuffered, so a short write (a full disk, a file size limit) shows
+        // in write()'s count. A new file takes the usual mode (0666 less the
+        // umask), as any file the program makes.
+        if (!m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+            return fail(error, m_file.errorString());
+        m_open = true;
+#ifdef Q_OS_UNIX
+        if (keeping && !keepModeAndOwner(m_file.handle(), model))
+            return fail(error, reasonOf(errno));
+#endif
+        if (m_file.write(bytes) != bytes.size())
+            return fail(error, m_file.errorString());
+#ifdef Q_OS_UNIX
+        if (::fsync(m_file.handle()) != 0)
+            return fail(error, reasonOf(errno));
+#else
+        if (::_commit(m_file.handle()) != 0)
+            return fail(error, reasonOf(errno));
+#endif
+        m_file.close();
+        return true;
+    }
+
+    // Puts the new file in the target's place in one step.
+    bool commit(QString *error)
+    {
+        if (!m_open)
+            return fail(error, QStringLiteral("nothing to write"));
+        if (!renameOver(m_file.fileName(), m_target, error)) {
+            cancel();
+            return false;
+        }
+        m_open = false;
+        return true;
+    }
+
+    void cancel()
+    {
+        if (!m_open)
+            return;
+        m_file.close();
+        QFile::remove(m_file.fileName());
+        m_open = false;
+    }
+
+    static bool linkOrCopy(const QString &from, const QString &to, QString *error)
+    {
+#ifdef Q_OS_WIN
+        if (::CreateHardLinkW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(to).utf16()),
+                              reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(from).utf16()),
+                              nullptr))
+            return true;
+#else
+        if (::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+            return true;
+#endif
+        QFile source(from);
+        if (source.copy(to))
+            return true;
+        if (error)
+            *error = source.errorString();
+        return false;
+    }
+
+    static bool renameOver(const QString &from, const QString &to, QString *error)
+    {
+#ifdef Q_OS_WIN
+        if (::MoveFileExW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(from).utf16()),
+                          reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(to).utf16()),
+                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return true;
+        if (error)
+            *error = qt_error_string(int(::GetLastError()));
+        return false;
+#else
+        if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+            return true;
+        if (error)
+            *error = reasonOf(errno);
+        return false;
+#endif
+    }
+
+private:
+    bool fail(QString *error, const QString &why)
+    {
+        if (error)
+            *error = why;
+        cancel();
+        return false;
+    }
+
+    QString m_target;
+    QFile m_file;
+    bool m_open = false;
+};
+
 bool saveAtomically(const QString &path, const QByteArray &bytes, const QString &like, QString *error)
 {
-#ifdef Q_OS_UNIX
-    // Through a link, as QSaveFile follows it.
-    struct stat model;
-    const bool keeping = ::stat(QFile::encodeName(like).constData(), &model) == 0 && S_ISREG(model.st_mode);
-#else
-    Q_UNUSED(like);
-#endif
-    QSaveFile file(path);
-    // Unbuffered, so a short write (a full disk, a file size limit) shows in
-    // write()'s count: commit() does not report a failed final flush.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-#ifdef Q_OS_UNIX
-    if (keeping && !keepModeAndOwner(file.handle(), model)) {
-        if (error)
-            *error = QString::fromLocal8Bit(std::strerror(errno));
-        file.cancelWriting();
-        return false;
-    }
-#endif
-    if (file.write(bytes) != bytes.size()) {
-        if (error)
-            *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    Replacement replacement;
+    return replacement.prepare(path, bytes, like, error) && replacement.commit(error);
 }
 
 } // namespace
@@ -140,14 +348,51 @@ bool replaceFileKeepingBackup(const QString &path, const QByteArray &bytes, cons
     // this user may not write is refused as a plain write refuses it.
     if (oldBytes == bytes)
         return target.isWritable() || saveAtomically(path, bytes, path, error);
+
+    // The new file first, in full: a file that cannot be replaced is told
+    // before the backup is touched.
+    Replacement file;
+    if (!file.prepare(path, bytes, path, error))
+        return false;
     const QString backup = resolveForWrite(path + QStringLiteral(".bak"), flavour);
-    QString why;
-    if (!saveAtomically(backup, oldBytes, path, &why)) {
+    const auto backupFailed = [&](const QString &why) {
         if (error)
             *error = QStringLiteral("Its backup %1 could not be written: %2").arg(QDir::toNativeSeparators(backup), why);
         return false;
+    };
+    QString why;
+    Replacement kept;
+    if (!kept.prepare(backup, oldBytes, path, &why))
+        return backupFailed(why);
+    // The backup there is kept under a second name, not lost, until the file
+    // is replaced: a replacement that fails at the last step puts it back.
+    // A second link to it where the file system has them (the backup keeps
+    // its entry, and so the spelling of its name), else a copy.
+    const QFileInfo backupInfo(backup);
+    QString older;
+    if (backupInfo.isFile() && !backupInfo.isSymLink()) {
+        older = temporaryNameFor(backup);
+        if (!Replacement::linkOrCopy(backup, older, &why))
+            return backupFailed(why);
     }
-    return saveAtomically(path, bytes, path, error);
+    const auto putBackOlder = [&] {
+        if (!older.isEmpty())
+            Replacement::renameOver(older, backup, nullptr);
+    };
+    if (!kept.commit(&why)) {
+        putBackOlder();
+        return backupFailed(why);
+    }
+    if (!file.commit(error)) {
+        if (older.isEmpty())
+            QFile::remove(backup);
+        else
+            putBackOlder();
+        return false;
+    }
+    if (!older.isEmpty())
+        QFile::remove(older);
+    return true;
 }
 
 namespace {
@@ -487,6 +732,7 @@ QStringList listEntriesAsSpelled(const QString &resolved, const QString &wildcar
     if (resolved.isEmpty())
         return {};
     const bool directories = kind == EntryKind::VisibleDirectory;
+    const bool files = kind == EntryKind::File;
     QStringList names;
 #ifdef Q_OS_UNIX
     // Only links and entries of unknown type are looked at, to leave out
@@ -495,6 +741,8 @@ QStringList listEntriesAsSpelled(const QString &resolved, const QString &wildcar
     ListedNames listed;
     forEachEntry(resolved, [&](DIR *dir, std::string_view raw, unsigned char type) {
         if (directories && (raw.front() == '.' || (type != DT_DIR && type != DT_LNK && type != DT_UNKNOWN)))
+            return;
+        if (files && type != DT_REG && type != DT_LNK && type != DT_UNKNOWN)
             return;
         // A leading dot is an ordinary name here: a set file named ".kzm" is
         // still a set file, as it is on Windows. Names are matched before
@@ -519,7 +767,7 @@ QStringList listEntriesAsSpelled(const QString &resolved, const QString &wildcar
         if (type == DT_LNK || type == DT_UNKNOWN) {
             struct stat info;
             if (::fstatat(::dirfd(dir), raw.data(), &info, 0) != 0 ||
-                !((S_ISREG(info.st_mode) && !directories) || S_ISDIR(info.st_mode)))
+                !((S_ISREG(info.st_mode) && !directories) || (S_ISDIR(info.st_mode) && !files)))
                 return;
         } else if (type != DT_REG && type != DT_DIR) {
             return;
@@ -535,12 +783,19 @@ QStringList listEntriesAsSpelled(const QString &resolved, const QString &wildcar
     // those run a regular expression, whose per-thread stack faults when the
     // thread of the background listing of the players folder ends.
     QDirIterator it(resolved, directories ? QDir::Dirs | QDir::NoDotAndDotDot
+                              : files     ? QDir::Files | QDir::Hidden
                                           : QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     while (it.hasNext()) {
         it.next();
         QString name = it.fileName();
         if (!wildcardMatches(pattern, name))
             continue;
+        if (!nameFitsTextFiles(name)) {
+            // The text files it would be written to (kzm.cfg, kzm.ini,
+            // bots.cfg) could not carry it: left out, and the user is told.
+            UnreadableNames::instance().note(resolved, name.toUtf8());
+            continue;
+        }
         name.truncate(keptLength(name, cut));
         names.append(std::move(name));
     }

@@ -40,11 +40,12 @@ using NameCut = qsizetype (*)(QStringView name);
 QStringList listEntries(const QString &directory, const QString &wildcard, const PlatformFlavour &flavour,
                         NameCut cut = nullptr);
 
-enum class EntryKind { Any, VisibleDirectory };
+enum class EntryKind { Any, VisibleDirectory, File };
 // As listEntries, for a directory spelled as it stands on disk (one just
 // listed or resolved): no look-up ignoring case first. VisibleDirectory keeps
 // only directories that are not hidden (on POSIX: whose names do not start
-// with "."), read from the listing itself wherever the system gives the type.
+// with "."), File only regular files (and links to them), both read from the
+// listing itself wherever the system gives the type.
 QStringList listEntriesAsSpelled(const QString &directory, const QString &wildcard,
                                  EntryKind kind = EntryKind::Any, NameCut cut = nullptr);
 
@@ -64,13 +65,26 @@ bool wildcardMatches(QStringView wildcard, QStringView name);
 // false and puts the reason into *error when given.
 bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *error = nullptr);
 
+// The new bytes go to a temporary file of the program's own beside the file,
+// "<name>.kzm-<process id>-<random>.tmp", which then takes the file's place.
+// One left behind by a writer that was killed is removed at the next write of
+// that file.
+//
 // As writeFileAtomically, for a file the player may have made by hand: when
-// the new bytes differ from what the file holds, its old content is first kept
+// the new bytes differ from what the file holds, its old content is kept
 // beside it as "<name>.bak" (one generation; an existing backup of any case is
-// the one replaced), written the same way and with the file's permission bits
-// and owner. When the backup cannot be written the file is not replaced, and
-// the failure comes back as a failed write does, naming the backup.
+// the one replaced), with the file's permission bits and owner. The backup is
+// written only once the replacement is sure to go ahead (the new content
+// written in full, the file one this user may replace), and a failure from
+// there on leaves the file and its older backup as they were. When the backup
+// cannot be written the file is not replaced, and the failure comes back as a
+// failed write does, naming the backup.
 bool replaceFileKeepingBackup(const QString &path, const QByteArray &bytes, const PlatformFlavour &flavour,
                               QString *error = nullptr);
+
+// The process that wrote fileName, when it is one of the program's own
+// temporary files for the file named replaced (both names without folder);
+// else nullopt.
+std::optional<qint64> temporaryFileWriter(const QString &fileName, const QString &replaced);
 
 } // namespace kzm

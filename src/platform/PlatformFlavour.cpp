@@ -2,6 +2,8 @@
 
 #include "platform/SystemProcessLauncher.h"
 
+#include <algorithm>
+
 namespace kzm {
 
 QString PlatformFlavour::join(std::initializer_list<QString> parts) const
@@ -22,7 +24,7 @@ QString PlatformFlavour::launchBatchText(const QString &userBatchPath, const QSt
 {
     if (isWindows()) {
         const QString crLf = QStringLiteral("\r\n");
-        return QStringLiteral("CALL \"") + userBatchPath + QStringLiteral("\"") + crLf + launchCommand + crLf;
+        return QStringLiteral("CALL ") + cmdCallTarget(userBatchPath) + crLf + cmdLine(launchCommand) + crLf;
     }
     // Inside double quotes the shell still expands $NAME and runs `...`; in
     // single quotes nothing is special but the closing quote. Lines end with
@@ -42,6 +44,57 @@ QString PlatformFlavour::shellQuoted(const QString &word)
     QString inner = word;
     inner.replace(QLatin1Char('\''), QStringLiteral("'\\''"));
     return QLatin1Char('\'') + inner + QLatin1Char('\'');
+}
+
+QString PlatformFlavour::cmdLine(const QString &commandLine)
+{
+    QString out;
+    out.reserve(commandLine.size() + 8);
+    bool quoted = false;
+    for (const QChar c : commandLine) {
+        switch (c.unicode()) {
+        case u'"':
+            quoted = !quoted;
+            out += c;
+            break;
+        case u'%':
+            out += QStringLiteral("%%");
+            break;
+        case u'\r':
+        case u'\n':
+            out += QLatin1Char(' ');
+            break;
+        case u'^':
+        case u'&':
+        case u'|':
+        case u'<':
+        case u'>':
+        case u'(':
+        case u')':
+            if (!quoted)
+                out += QLatin1Char('^');
+            out += c;
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+QString PlatformFlavour::cmdCallTarget(const QString &path)
+{
+    // CALL reads its line a second time, expanding "%" again and doubling
+    // every "^" even inside quotes, and Wine's cmd loses the rest of the
+    // caller after such a CALL. A path holding either is named from the game
+    // folder instead, which the batch runs in (and the game needs as its
+    // working folder anyway): its folder and name, "tarvex\kzm3dfx.bat".
+    QString named = path;
+    if (path.contains(u'%') || path.contains(u'^')) {
+        const QStringList parts = QString(path).replace(u'/', u'\\').split(u'\\');
+        named = parts.mid(std::max<qsizetype>(0, parts.size() - 2)).join(u'\\');
+    }
+    return QLatin1Char('"') + named + QLatin1Char('"');
 }
 
 const PlatformFlavour &PlatformFlavour::windows()
@@ -66,6 +119,7 @@ const PlatformFlavour &PlatformFlavour::windows()
         {}, // Steam's folder is in the registry
         {QStringLiteral("C:\\quake2"), QStringLiteral("C:\\Games\\Quake2"),
          QStringLiteral("%ProgramFiles(x86)%\\Steam\\steamapps\\common\\Quake 2")},
+        TextEncoding::ConsoleCodePage,
     };
     return f;
 }
@@ -97,6 +151,7 @@ const PlatformFlavour &PlatformFlavour::posix()
          // Windows copies in Wine's prefix, at the places they have on Windows.
          QStringLiteral("~/.wine/drive_c/quake2"), QStringLiteral("~/.wine/drive_c/Games/Quake2"),
          QStringLiteral("~/.wine/drive_c/Program Files (x86)/Steam/steamapps/common/Quake 2")},
+        TextEncoding::Utf8,
     };
     return f;
 }

@@ -20,7 +20,9 @@ public:
     // False when it could not be started.
     virtual bool startCommandLine(const QString &commandLine, const QString &workingDirectory,
                                   WindowState state) = 0;
-    // Starts a batch/script file through the platform's interpreter.
+    // Starts a batch/script file through the platform's interpreter. False
+    // when it could not be started, or, on Windows, when cmd ended at once
+    // without finding the program its batch runs.
     virtual bool startBatch(const QString &batchPath, const QString &workingDirectory) = 0;
 
     // The program of that name on the PATH, empty when there is none: wine,

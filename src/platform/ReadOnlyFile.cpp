@@ -6,8 +6,9 @@ namespace kzm {
 
 ReadOnlyFile::ReadOnlyFile(const QString &path) : m_file(path)
 {
-    // A directory opens on some systems; it is nothing to read here.
-    if (QFileInfo(path).isDir())
+    // Only a regular file: a directory opens on some systems, and a pipe or
+    // a device would keep the open or the reads waiting for good.
+    if (!QFileInfo(path).isFile())
         return;
     m_open = m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     if (m_open)

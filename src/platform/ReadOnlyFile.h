@@ -16,7 +16,7 @@ public:
     explicit ReadOnlyFile(const QString &path);
 
     // False when the path names nothing that can be read as a file (missing,
-    // a directory, no permission).
+    // not a regular file, no permission).
     bool isOpen() const { return m_open; }
     // The size when it was opened; 0 when not open.
     qint64 size() const { return m_size; }

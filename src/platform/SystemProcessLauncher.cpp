@@ -6,6 +6,7 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <optional>
 
 #ifdef Q_OS_WIN
 #include <qt_windows.h>
@@ -91,9 +92,9 @@ bool usableWorkingDirectory(const QString &workingDirectory)
 
 #ifdef Q_OS_WIN
 // Hands CreateProcess the text exactly as given instead of the command line
-// QProcess would build from a program and arguments.
-bool startNative(const QString &program, const QString &commandLine, const QString &workingDirectory,
-                 ProcessLauncher::WindowState state)
+// QProcess would build from a program and arguments; the process id on success.
+std::optional<qint64> startNative(const QString &program, const QString &commandLine,
+                                  const QString &workingDirectory, ProcessLauncher::WindowState state)
 {
     std::wstring text = commandLine.toStdWString();
     QProcess process;
@@ -118,7 +119,25 @@ bool startNative(const QString &program, const QString &commandLine, const QStri
             break;
         }
     });
-    return process.startDetached();
+    qint64 pid = 0;
+    if (!process.startDetached(&pid))
+        return std::nullopt;
+    return pid;
+}
+
+// cmd runs a batch line by line and waits for the game it starts, so a cmd
+// that ends at once with "not recognised" (9009) or "path not found" (3) did
+// not start it. A cmd still running after a moment did.
+bool batchStartedItsProgram(qint64 pid)
+{
+    HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, DWORD(pid));
+    if (!process)
+        return true; // it has ended and gone: nothing to tell by
+    constexpr DWORD kMoment = 1000; // milliseconds
+    DWORD code = STILL_ACTIVE;
+    const bool ended = WaitForSingleObject(process, kMoment) == WAIT_OBJECT_0 && GetExitCodeProcess(process, &code);
+    CloseHandle(process);
+    return !(ended && (code == 9009 || code == 3));
 }
 #endif
 
@@ -133,7 +152,7 @@ bool SystemProcessLauncher::startCommandLine(const QString &commandLine, const Q
     const auto invocation = SplitLaunchCommand(commandLine, QString());
     if (!invocation)
         return false;
-    return startNative(invocation->program, commandLine, workingDirectory, state);
+    return startNative(invocation->program, commandLine, workingDirectory, state).has_value();
 #else
     // A window state means nothing to a POSIX process; the game's own
     // settings decide how it shows.
@@ -155,10 +174,17 @@ bool SystemProcessLauncher::startBatch(const QString &batchPath, const QString &
         return false;
 #ifdef Q_OS_WIN
     const QString comspec = qEnvironmentVariable("ComSpec", QStringLiteral("cmd.exe"));
-    // cmd /c strips the outer pair of quotes and keeps the quoted path inside.
-    const QString commandLine = QLatin1Char('"') + comspec + QStringLiteral("\" /c \"\"") +
-                                QDir::toNativeSeparators(batchPath) + QStringLiteral("\"\"");
-    return startNative(comspec, commandLine, workingDirectory, WindowState::Hidden);
+    // cmd reads its own command line too: the batch is named from the
+    // working directory it runs in (the game directory, whose name may hold
+    // anything), and delayed expansion is kept off so that a "!" in the
+    // batch is a "!". cmd /c strips the outer pair of quotes.
+    QString batch = QDir::toNativeSeparators(QDir(workingDirectory).relativeFilePath(batchPath));
+    if (workingDirectory.isEmpty() || batch.startsWith(QLatin1String("..")) || QDir::isAbsolutePath(batch))
+        batch = QDir::toNativeSeparators(batchPath);
+    const QString commandLine =
+        QLatin1Char('"') + comspec + QStringLiteral("\" /v:off /c \"\"") + batch + QStringLiteral("\"\"");
+    const std::optional<qint64> pid = startNative(comspec, commandLine, workingDirectory, WindowState::Hidden);
+    return pid && batchStartedItsProgram(*pid);
 #else
     const ProcessInvocation invocation = BatchInvocation(batchPath);
     QProcess process;

@@ -3,6 +3,12 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+#endif
+
+#include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace kzm {
@@ -66,30 +72,100 @@ bool isValidUtf8(QByteArrayView bytes)
     return true;
 }
 
-TextEncoding encodingOf(QByteArrayView bytes)
+TextRule hostTextRule()
 {
 #ifdef Q_OS_WIN
-    Q_UNUSED(bytes);
-    return TextEncoding::CodePage;
+    return TextRule::Windows;
 #else
-    return isValidUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Latin1;
+    return TextRule::Posix;
 #endif
+}
+
+TextEncoding encodingOf(QByteArrayView bytes, TextRule rule)
+{
+    if (rule == TextRule::Posix)
+        return isValidUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Latin1;
+    const bool aboveAscii = std::any_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) >= 0x80; });
+    return aboveAscii && isValidUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::CodePage;
+}
+
+namespace {
+std::atomic<TextRule> &ruleInUse()
+{
+    static std::atomic<TextRule> rule{hostTextRule()};
+    return rule;
+}
+} // namespace
+
+TextRule textRule()
+{
+    return ruleInUse().load(std::memory_order_relaxed);
+}
+
+void setTextRule(TextRule rule)
+{
+    ruleInUse().store(rule, std::memory_order_relaxed);
+}
+
+TextEncoding encodingOf(QByteArrayView bytes)
+{
+    return encodingOf(bytes, textRule());
 }
 
 TextEncoding newFileEncoding()
 {
-#ifdef Q_OS_WIN
-    return TextEncoding::CodePage;
-#else
-    return TextEncoding::Utf8;
-#endif
+    return textRule() == TextRule::Windows ? TextEncoding::CodePage : TextEncoding::Utf8;
 }
+
+namespace {
+
+#ifdef Q_OS_WIN
+QString fromConsoleCodePage(QByteArrayView bytes)
+{
+    if (bytes.isEmpty())
+        return {};
+    const int size = int(bytes.size());
+    QString text(MultiByteToWideChar(CP_OEMCP, 0, bytes.data(), size, nullptr, 0), Qt::Uninitialized);
+    MultiByteToWideChar(CP_OEMCP, 0, bytes.data(), size, reinterpret_cast<wchar_t *>(text.data()),
+                        int(text.size()));
+    return text;
+}
+
+QByteArray toConsoleCodePage(QStringView text)
+{
+    if (text.isEmpty())
+        return {};
+    const auto *units = reinterpret_cast<const wchar_t *>(text.utf16());
+    const int size = int(text.size());
+    // No best fit: a character the code page has not is told, never
+    // written as a look-alike that names another file.
+    const DWORD flags = WC_NO_BEST_FIT_CHARS;
+    QByteArray bytes(WideCharToMultiByte(CP_OEMCP, flags, units, size, nullptr, 0, nullptr, nullptr),
+                     Qt::Uninitialized);
+    WideCharToMultiByte(CP_OEMCP, flags, units, size, bytes.data(), int(bytes.size()), nullptr, nullptr);
+    return bytes;
+}
+#else
+QString fromConsoleCodePage(QByteArrayView bytes)
+{
+    return QString::fromLatin1(bytes);
+}
+
+QByteArray toConsoleCodePage(QStringView text)
+{
+    return text.toLatin1();
+}
+#endif
+
+} // namespace
 
 QString decodeText(QByteArrayView bytes, TextEncoding encoding)
 {
     switch (encoding) {
     case TextEncoding::Latin1:
         return QString::fromLatin1(bytes);
+    case TextEncoding::ConsoleCodePage:
+        return fromConsoleCodePage(bytes);
     case TextEncoding::Utf8: {
         // Qt's plain decoding drops a leading byte-order mark; it is kept
         // here, so writing the text back gives the bytes read.
@@ -99,8 +175,12 @@ QString decodeText(QByteArrayView bytes, TextEncoding encoding)
     case TextEncoding::CodePage:
         break;
     }
+#ifdef Q_OS_WIN
     QStringDecoder decoder(QStringConverter::System, QStringConverter::Flag::ConvertInitialBom);
     return decoder.decode(bytes);
+#else
+    return QString::fromLatin1(bytes);
+#endif
 }
 
 QByteArray encodeText(QStringView text, TextEncoding encoding)
@@ -108,13 +188,19 @@ QByteArray encodeText(QStringView text, TextEncoding encoding)
     switch (encoding) {
     case TextEncoding::Latin1:
         return text.toLatin1();
+    case TextEncoding::ConsoleCodePage:
+        return toConsoleCodePage(text);
     case TextEncoding::Utf8:
         return text.toUtf8();
     case TextEncoding::CodePage:
         break;
     }
+#ifdef Q_OS_WIN
     QStringEncoder encoder(QStringConverter::System);
     return encoder.encode(text);
+#else
+    return text.toLatin1();
+#endif
 }
 
 std::optional<QString> firstUnheldCharacter(QStringView text, TextEncoding encoding)
@@ -134,6 +220,7 @@ std::optional<QString> firstUnheldCharacter(QStringView text, TextEncoding encod
             held = !c.isSurrogate() || pair; // a lone half has no UTF-8 form
             break;
         case TextEncoding::CodePage:
+        case TextEncoding::ConsoleCodePage:
             held = !c.isSurrogate() || pair;
             held = held && decodeText(encodeText(one, encoding), encoding) == one;
             break;
@@ -197,6 +284,8 @@ QString encodingName(TextEncoding encoding)
         return QStringLiteral("UTF-8");
     case TextEncoding::Latin1:
         return QStringLiteral("one byte a character (Latin-1)");
+    case TextEncoding::ConsoleCodePage:
+        return QStringLiteral("the console's code page (what cmd reads)");
     case TextEncoding::CodePage:
         break;
     }

@@ -10,20 +10,36 @@
 namespace kzm {
 
 // How the bytes of one text file stand for characters. The game's and the
-// program's files are 8-bit text, often made on Windows years ago: on
-// Windows they are the ANSI code page; elsewhere a file that is valid UTF-8
-// is UTF-8, and any other file is taken byte for byte (Latin-1: each byte the
-// character of the same number), so no byte is ever lost. A file is written
-// back in the encoding it was read in; a new file is UTF-8.
+// program's files are 8-bit text, often made on Windows years ago, or UTF-8
+// from a modern editor. Per file: one that is valid UTF-8 is UTF-8 (on
+// Windows only when it holds a byte above ASCII, as an all-ASCII file takes
+// new text in the ANSI code page there); any other file is the platform's
+// 8-bit encoding: the ANSI code page on Windows, and elsewhere byte for byte
+// (Latin-1: each byte the character of the same number), so no byte is ever
+// lost. A file is written back in the encoding it was read in; a new file is
+// UTF-8 on POSIX and the ANSI code page on Windows.
 enum class TextEncoding : quint8 {
     Utf8,
     Latin1,
     CodePage, // the system's ANSI code page (Windows)
+    // The console's OEM code page, which cmd reads batch files in (Windows;
+    // elsewhere, where no console reads it, one byte a character).
+    ConsoleCodePage,
 };
 
-// The encoding this system reads a file of these bytes in.
+// Which platform's rule picks a file's encoding; tests pick either.
+enum class TextRule : quint8 { Posix, Windows };
+TextRule hostTextRule();
+TextEncoding encodingOf(QByteArrayView bytes, TextRule rule);
+// The rule this process reads and makes files by: the host's, unless a test
+// or fuzzer sets the other. Away from Windows the ANSI code page of the
+// Windows rule is one byte a character, as the system has none.
+TextRule textRule();
+void setTextRule(TextRule rule);
+
+// The encoding this system (textRule()) reads a file of these bytes in.
 TextEncoding encodingOf(QByteArrayView bytes);
-// The encoding of a file the program makes afresh.
+// The encoding of a file the program makes afresh, by textRule().
 TextEncoding newFileEncoding();
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.

@@ -6,6 +6,11 @@
 
 namespace kzm {
 
+bool nameFitsTextFiles(QStringView name)
+{
+    return canHold(name, newFileEncoding());
+}
+
 UnreadableNames &UnreadableNames::instance()
 {
     static UnreadableNames names;
@@ -14,10 +19,17 @@ UnreadableNames &UnreadableNames::instance()
 
 void UnreadableNames::note(const QString &directory, QByteArrayView rawName)
 {
+    note(directory, rawName, QString());
+}
+
+void UnreadableNames::note(const QString &directory, QByteArrayView rawName, const QString &why)
+{
     QString name = directory;
     if (!name.isEmpty() && !name.endsWith(QLatin1Char('/')))
         name += QLatin1Char('/');
     name += shown(rawName);
+    if (!why.isEmpty())
+        name += QStringLiteral(" (") + why + QLatin1Char(')');
     bool first = false;
     {
         const std::lock_guard lock(m_mutex);
@@ -35,6 +47,17 @@ QStringList UnreadableNames::takeUntold()
 {
     const std::lock_guard lock(m_mutex);
     return std::exchange(m_untold, {});
+}
+
+QString UnreadableNames::whyLeftOut()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("These file names hold letters this system's code page does not have, or are names "
+                          "the game cannot load, so KZM cannot pass them on to the game, and left them out:");
+#else
+    return QStringLiteral("KZM cannot pass these names on to the game (a name that is not valid UTF-8, or "
+                          "one the game cannot load), and left them out:");
+#endif
 }
 
 QString UnreadableNames::shown(QByteArrayView rawName)

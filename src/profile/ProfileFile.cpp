@@ -245,10 +245,11 @@ Applied applyWrite(const QByteArray &file, const QString &section, const QString
             return {std::nullopt, Refusal::Text, *text};
     }
     QByteArray out = composeWrite(file, encoding, section, key, clean, encoding);
-    // A write that replaced the last bytes that were not UTF-8 leaves a file
-    // read as UTF-8 next time: the new text is then written in UTF-8, so it
-    // reads back as it was typed. Every other byte stays as it was.
-    if (encoding == TextEncoding::Latin1 && isValidUtf8(out))
+    // A write that replaced the last bytes that were not UTF-8 (or, on
+    // Windows, that wrote the first bytes above ASCII as UTF-8 bytes) leaves a
+    // file read as UTF-8 next time: the new text is then written in UTF-8, so
+    // it reads back as it was typed. Every other byte stays as it was.
+    if (encoding != TextEncoding::Utf8 && encodingOf(out) == TextEncoding::Utf8)
         out = composeWrite(file, encoding, section, key, clean, TextEncoding::Utf8);
     return {std::move(out)};
 }

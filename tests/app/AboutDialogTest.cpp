@@ -57,6 +57,13 @@ TEST(AboutDialog, ShowsTheNameVersionAndCreditsWithoutNamingAPerson)
     EXPECT_TRUE(label(&about, "lblPurpose")->text().contains(QStringLiteral("Tarvex bot")));
     for (const char *credit : {"lblBotEditorCredit", "lblDMFlagsCredit", "lblLogoCredit"})
         EXPECT_TRUE(label(&about, credit)->text().contains(QStringLiteral("the KZM developers"))) << credit;
+    // Where the settings are, as this platform keeps them.
+    const QString place = label(&about, "lblSettingsPlace")->text();
+#ifdef Q_OS_WIN
+    EXPECT_TRUE(place.contains(QStringLiteral("%APPDATA%\\KZM"))) << place.toStdString();
+#else
+    EXPECT_TRUE(place.contains(QStringLiteral("~/.config/kzm"))) << place.toStdString();
+#endif
     auto *ok = about.findChild<QPushButton *>(QStringLiteral("cmdOk"));
     ASSERT_NE(ok, nullptr);
     EXPECT_EQ(ok->text(), QStringLiteral("OK"));

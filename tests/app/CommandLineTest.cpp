@@ -4,6 +4,7 @@
 #include "support/QtPrinters.h"
 
 #include <QDir>
+#include <QHash>
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineRow{"SetAndLaunch", {"--set", "Evening", "--launch"}, Action::Run, "Evening", true, {}},
         CommandLineRow{"LaunchFirst", {"--launch", "--set", "Evening"}, Action::Run, "Evening", true, {}},
         CommandLineRow{"Help", {"--help"}, Action::ShowHelp, {}, false, "Usage: kzm [options]"},
+        CommandLineRow{"HelpWithQtsOptions", {"--help-all"}, Action::ShowHelpAll, {}, false, {}},
         CommandLineRow{"ShortHelp", {"-h"}, Action::ShowHelp, {}, false, "--set <name>"},
         CommandLineRow{"HelpWithAnUnknownOption", {"--help", "--bogus"}, Action::Refuse, {}, false, "Unknown option 'bogus'"},
         CommandLineRow{"Version", {"--version"}, Action::ShowVersion, {}, false,
@@ -60,6 +62,71 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineRow{"SetTwice", {"--set", "a", "--set", "b"}, Action::Refuse, {}, false, "more than once"},
         CommandLineRow{"LaunchWithoutASet", {"--launch"}, Action::Refuse, {}, false, "--launch needs --set NAME"}),
     [](const ::testing::TestParamInfo<CommandLineRow> &info) { return std::string(info.param.name); });
+
+struct DisplayRow
+{
+    const char *name;
+    QStringList arguments; // after the program's name
+    QHash<QString, QString> environment;
+    bool posix = true;
+    bool available;
+};
+
+void PrintTo(const DisplayRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class DisplayAvailable : public ::testing::TestWithParam<DisplayRow>
+{
+};
+
+TEST_P(DisplayAvailable, IsTheDisplayThePlatformQtIsToldToUseWouldOpen)
+{
+    const DisplayRow &row = GetParam();
+    const auto environment = [&row](const char *name) { return row.environment.value(QString::fromLatin1(name)); };
+    EXPECT_EQ(displayAvailable(QStringList{QStringLiteral("kzm")} + row.arguments, environment, row.posix),
+              row.available);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DisplayAvailable,
+    ::testing::Values(
+        DisplayRow{.name = "TextConsole", .available = false},
+        DisplayRow{.name = "X11", .environment = {{"DISPLAY", ":0"}}, .available = true},
+        DisplayRow{.name = "Wayland", .environment = {{"WAYLAND_DISPLAY", "wayland-0"}}, .available = true},
+        DisplayRow{.name = "EmptyDisplay", .environment = {{"DISPLAY", ""}}, .available = false},
+        DisplayRow{.name = "Windows", .posix = false, .available = true},
+        DisplayRow{.name = "Offscreen", .environment = {{"QT_QPA_PLATFORM", "offscreen"}}, .available = true},
+        DisplayRow{.name = "XcbWithoutX11",
+                   .environment = {{"QT_QPA_PLATFORM", "xcb"}, {"WAYLAND_DISPLAY", "wayland-0"}},
+                   .available = false},
+        DisplayRow{.name = "WaylandThenXcb",
+                   .environment = {{"QT_QPA_PLATFORM", "wayland;xcb"}, {"DISPLAY", ":1"}},
+                   .available = true},
+        DisplayRow{.name = "XcbWithItsOptions",
+                   .environment = {{"QT_QPA_PLATFORM", "xcb:nograb"}, {"DISPLAY", ":1"}},
+                   .available = true},
+        DisplayRow{.name = "ArgumentOverTheEnvironment",
+                   .arguments = {"-platform", "xcb"},
+                   .environment = {{"QT_QPA_PLATFORM", "offscreen"}},
+                   .available = false},
+        DisplayRow{.name = "DoubleDashArgument", .arguments = {"--platform", "offscreen"}, .available = true},
+        DisplayRow{.name = "PlatformWithoutItsName", .arguments = {"-platform"}, .available = false}),
+    [](const ::testing::TestParamInfo<DisplayRow> &info) { return std::string(info.param.name); });
+
+TEST(CommandLine, ABoxSaysTheRefusalWithoutTheTerminalsWords)
+{
+    EXPECT_EQ(refusalForBox(parseCommandLine({QStringLiteral("kzm"), QStringLiteral("--bogus")}).text),
+              QStringLiteral("Unknown option 'bogus'."));
+    EXPECT_EQ(refusalForBox(unknownSetMessage(QStringLiteral("Morning"), {QStringLiteral("Evening")}, QStringLiteral("/p"))),
+              QStringLiteral("There is no saved set named 'Morning' in %1.\nThe saved sets are: Evening.")
+                  .arg(QDir::toNativeSeparators(QStringLiteral("/p"))));
+    EXPECT_TRUE(platformIsSeen(QStringLiteral("xcb")));
+    EXPECT_TRUE(platformIsSeen(QStringLiteral("windows")));
+    EXPECT_FALSE(platformIsSeen(QStringLiteral("offscreen")));
+    EXPECT_FALSE(platformIsSeen(QStringLiteral("minimal")));
+}
 
 TEST(CommandLine, AnUnknownSetIsNamedWithTheSetsThereAre)
 {

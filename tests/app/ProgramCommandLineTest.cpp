@@ -77,11 +77,19 @@ struct UserInstall
         QByteArray err;
     };
 
-    Outcome run(const QStringList &arguments, bool quitWhenShown = false)
+    enum class Display { Offscreen, None };
+
+    Outcome run(const QStringList &arguments, bool quitWhenShown = false, Display display = Display::Offscreen)
     {
         QProcess kzm;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        if (display == Display::Offscreen) {
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        } else {
+            // A text console, or ssh without a forwarded display.
+            for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+                env.remove(QString::fromLatin1(name));
+        }
         env.insert(QStringLiteral("HOME"), home.path());
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
         env.remove(QStringLiteral("KZM_QUIT_WHEN_SHOWN"));
@@ -147,6 +155,68 @@ INSTANTIATE_TEST_SUITE_P(
                    "kzm: --launch needs --set NAME: it launches the saved set NAME.\nTry 'kzm --help' for the options.\n"},
         RefusalRow{"StrayArgument", {"Evening"}, "kzm: Unexpected argument 'Evening'.\nTry 'kzm --help' for the options.\n"}),
     [](const ::testing::TestParamInfo<RefusalRow> &info) { return std::string(info.param.name); });
+
+struct NoDisplayRow
+{
+    const char *name;
+    QStringList arguments;
+    int exitCode;
+    QByteArray out;   // a part of standard output; empty: nothing printed there
+    QByteArray error; // a part of standard error; empty: nothing printed there
+};
+
+void PrintTo(const NoDisplayRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class WithoutADisplay : public ::testing::TestWithParam<NoDisplayRow>
+{
+};
+
+// Over ssh or on a text console the command line is answered as the manual
+// page says, and only the window itself is refused.
+TEST_P(WithoutADisplay, TheCommandLineIsAnsweredAndOnlyTheWindowRefused)
+{
+    const NoDisplayRow &row = GetParam();
+    UserInstall user;
+    const auto outcome = user.run(row.arguments, false, UserInstall::Display::None);
+    EXPECT_EQ(outcome.exitCode, row.exitCode) << outcome.err.toStdString();
+    if (row.out.isEmpty()) {
+        EXPECT_TRUE(outcome.out.isEmpty()) << outcome.out.toStdString();
+    } else {
+        EXPECT_TRUE(outcome.out.contains(row.out)) << outcome.out.toStdString();
+    }
+    if (row.error.isEmpty()) {
+        EXPECT_TRUE(outcome.err.isEmpty()) << outcome.err.toStdString();
+    } else {
+        EXPECT_TRUE(outcome.err.contains(row.error)) << outcome.err.toStdString();
+    }
+    EXPECT_EQ(fileBytes(user.profilePath()), user.profileBefore);
+    EXPECT_TRUE(FakeGameLog::read(user.logPath()).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, WithoutADisplay,
+    ::testing::Values(NoDisplayRow{"Version", {"--version"}, 0, "kzm " + QByteArray(build::version), {}},
+                      NoDisplayRow{"Help", {"--help"}, 0, "Usage: kzm [options]", {}},
+                      NoDisplayRow{"HelpWithQtsOptions", {"--help-all"}, 0, "--platform <platformName", {}},
+                      NoDisplayRow{"UnknownOption", {"--bogus"}, 2, {}, "kzm: Unknown option 'bogus'."},
+                      NoDisplayRow{"UnknownSet", {"--set", "Morning"}, 2, {}, "no saved set named 'Morning'"},
+                      NoDisplayRow{"TheWindow", {}, 1, {}, "kzm: The window needs a display, and there is none"},
+                      NoDisplayRow{"AKnownSet", {"--set", "Evening", "--launch"}, 1, {}, "there is none"}),
+    [](const ::testing::TestParamInfo<NoDisplayRow> &info) { return std::string(info.param.name); });
+
+TEST(ProgramCommandLine, HelpWithQtsOwnOptionsIsPrintedAndEndsWithZero)
+{
+    UserInstall user;
+    const auto outcome = user.run({QStringLiteral("--help-all")});
+    EXPECT_EQ(outcome.exitCode, 0);
+    EXPECT_TRUE(outcome.out.startsWith("Usage: kzm [options]\n")) << outcome.out.toStdString();
+    for (const char *option : {"--set <name>", "--launch", "--platform", "--reverse"})
+        EXPECT_TRUE(outcome.out.contains(option)) << option;
+    EXPECT_EQ(fileBytes(user.profilePath()), user.profileBefore);
+}
 
 TEST(ProgramCommandLine, HelpAndVersionArePrintedAndEndWithZero)
 {

@@ -26,10 +26,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 #include <cstdio>
 
@@ -51,7 +54,7 @@ struct Install
     std::unique_ptr<KzmApplication> app;
     QStringList dialogsRun;
     std::function<void(QDialog &)> onDialog;
-    std::function<QStringList()> findGames; // the copies the game location dialog offers
+    GameFinder::Search findGames; // the copies the game location dialog offers
 
     // The game is started for real, so the launch is this system's own: its
     // flavour, and the game named as this system runs programs.
@@ -219,18 +222,68 @@ TEST(StartupAndLaunch, FirstRunAsksForTheGameBeforeTheWindowShows)
     EXPECT_EQ(app.window().windowTitle(), QStringLiteral("Tarvex Bot Launcher - tarvex mod"));
 }
 
+// The dialog opens at once, whatever the search waits on (a slow mount, a
+// large folder), and fills its list as the copies are found.
+TEST(StartupAndLaunch, TheGameLocationDialogOpensBeforeTheSearchEndsAndFillsAsCopiesAreFound)
+{
+    Install in(false);
+    QSemaphore dialogOpen;
+    QSemaphore firstShown;
+    const QString first = in.tree.path(Install::gameName());
+    const QString second = in.tree.path(QStringLiteral("other/") + Install::gameName());
+    in.findGames = [&, first, second](const GameFinder::Found &found, const std::function<bool()> &) {
+        // Run on the GUI thread, this would hold the dialog back until it gives up.
+        dialogOpen.tryAcquire(1, 10000);
+        found(first);
+        firstShown.tryAcquire(1, 10000);
+        found(second);
+    };
+    int rowsWhenOpened = -1;
+    QStringList offered;
+    in.onDialog = [&](QDialog &d) {
+        auto *found = d.findChild<QListWidget *>(QStringLiteral("lstFoundGames"));
+        ASSERT_NE(found, nullptr);
+        // A first run rejected opens the dialog again; the first tells.
+        if (rowsWhenOpened >= 0) {
+            dialogOpen.release();
+            firstShown.release();
+            d.reject();
+            return;
+        }
+        rowsWhenOpened = found->count();
+        EXPECT_TRUE(found->isHidden());
+        dialogOpen.release();
+        QTRY_COMPARE(found->count(), 1);
+        EXPECT_FALSE(found->isHidden());
+        firstShown.release();
+        QTRY_COMPARE(found->count(), 2);
+        for (int row = 0; row < found->count(); ++row)
+            offered << found->item(row)->text();
+        d.reject();
+    };
+    in.app = std::make_unique<KzmApplication>(
+        KzmApplication::Services{in.user, in.processes, Install::flavour(), in.program.path(), in.findGames});
+    in.app->setDialogRunner([&](QDialog &d) { in.onDialog(d); });
+    in.app->start();
+    EXPECT_EQ(rowsWhenOpened, 0);
+    EXPECT_EQ(offered, (QStringList{first, second}));
+}
+
 TEST(StartupAndLaunch, FirstRunOffersTheCopiesFoundAndPickingOneIsBrowsingToIt)
 {
     Install in(false);
-    int searches = 0;
-    in.findGames = [&] {
+    std::atomic<int> searches = 0;
+    const QString game = in.tree.path(Install::gameName());
+    in.findGames = [&searches, game](const GameFinder::Found &found, const std::function<bool()> &) {
         ++searches;
-        return QStringList{in.tree.path(Install::gameName())};
+        found(game);
     };
     QStringList offered;
     in.onDialog = [&](QDialog &d) {
         auto *found = d.findChild<QListWidget *>(QStringLiteral("lstFoundGames"));
         ASSERT_NE(found, nullptr);
+        // Filled as the search off the GUI thread finds them.
+        QTRY_COMPARE(found->count(), 1);
         for (int row = 0; row < found->count(); ++row)
             offered << found->item(row)->text();
         found->item(0)->setSelected(true);
@@ -291,13 +344,14 @@ TEST(StartupAndLaunch, ASetLaunchedForTheStartMakesTheLaunchButtonsChecks)
     setDeathmatchExample(app.settings());
     app.settings().setCheck(FieldId::chkClose, 1);
     saveSet(app, in.user, QStringLiteral("Evening"));
-    QFile::remove(in.tree.path(QStringLiteral("quake2")));
+    ASSERT_TRUE(QFile::remove(in.tree.path(Install::gameName())));
     bool quit = false;
     QObject::connect(&app, &KzmApplication::quitRequested, [&] { quit = true; });
     in.dialogsRun.clear();
 
     app.startWithSavedSet(QStringLiteral("Evening"), true);
 
+    ASSERT_FALSE(in.user.titles().isEmpty());
     EXPECT_EQ(in.user.titles().last(), QStringLiteral("Error finding executable used to launch Quake 2"));
     EXPECT_EQ(in.dialogsRun, QStringList{QStringLiteral("frmDirBox+window")});
     EXPECT_FALSE(quit);
@@ -463,15 +517,43 @@ TEST(StartupAndLaunch, FilesMadeOnWindowsComeBackByteForByteAfterALaunch)
     EXPECT_EQ(fileBytes(in.tree.path(QStringLiteral("tarvex/BOTS.CFG"))), before);
 }
 
-TEST(StartupAndLaunch, FileNamesThatAreNotUtf8AreLeftOutAndToldOnce)
+// A name the system's text files cannot carry, by one rule on both
+// platforms: on POSIX bytes that are not UTF-8, on Windows letters outside the
+// ANSI code page (a map named in Polish on a Western system).
+struct UncarriedName
 {
-    if (!test::kPosixHost)
-        GTEST_SKIP() << "file names here are UTF-16, which every name fits";
+    const char *folder; // under the game, or "" for the program's directory
+    QByteArray posixRaw;
+    const char16_t *windowsName;
+    const char *posixShown;
+};
+
+const UncarriedName kUncarriedNames[] = {
+    {.folder = "baseq2/maps", .posixRaw = "\xff\xfe" "bad.bsp", .windowsName = u"\u0142\u00f3d\u017a.bsp",
+     .posixShown = "\\xFF\\xFEbad.bsp"},
+    {.folder = "tarvex", .posixRaw = "\xff" "cfg.cfg", .windowsName = u"\u6a21\u578b.cfg",
+     .posixShown = "\\xFFcfg.cfg"},
+    {.folder = "", .posixRaw = "\xff" "bad.kzm", .windowsName = u"\u03a9.kzm", .posixShown = "\\xFFbad.kzm"},
+};
+
+TEST(StartupAndLaunch, FileNamesTheTextFilesCannotCarryAreLeftOutAndToldOnce)
+{
     Install in;
-    putRawNamedFile(in.tree.path(QStringLiteral("baseq2/maps")), "\xff\xfe" "bad.bsp");
-    putRawNamedFile(in.tree.path(QStringLiteral("tarvex")), "\xff" "cfg.cfg");
+    QStringList shownNames;
+    for (const UncarriedName &n : kUncarriedNames) {
+        const QString folder = *n.folder ? in.tree.path(QLatin1String(n.folder)) : in.program.path();
+        if (test::kPosixHost) {
+            putRawNamedFile(folder, n.posixRaw);
+            shownNames << QLatin1String(n.posixShown);
+        } else {
+            const QString name = QString::fromUtf16(n.windowsName);
+            ASSERT_FALSE(test::filesCanHold(name)) << "this system's code page holds " << name.toStdString();
+            QFile f(QDir(folder).filePath(name));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << f.fileName().toStdString();
+            shownNames << name;
+        }
+    }
     in.tree.addFile(QStringLiteral("tarvex/good.cfg"));
-    putRawNamedFile(in.program.path(), "\xff" "bad.kzm");
     KzmApplication &app = in.start();
     QCoreApplication::processEvents();
 
@@ -484,36 +566,74 @@ TEST(StartupAndLaunch, FileNamesThatAreNotUtf8AreLeftOutAndToldOnce)
             EXPECT_FALSE(name.contains(QChar(0xfffd))) << name.toStdString();
     for (const QAction *entry : app.window().findChildren<QAction *>())
         EXPECT_FALSE(entry->text().contains(QChar(0xfffd))) << entry->objectName().toStdString();
+    for (const QStringList &list : {maps, configs, app.savedSetNames()})
+        for (const QString &name : list)
+            for (const QString &shown : shownNames)
+                EXPECT_FALSE(shown.startsWith(name + QLatin1Char('.'))) << name.toStdString();
 
     const QStringList titles = in.user.titles();
     ASSERT_EQ(titles.count(QStringLiteral("Names left out")), 1) << titles.join(u',').toStdString();
     const QString told = in.user.boxes()[titles.indexOf(QStringLiteral("Names left out"))].text;
-    for (const char *shown : {"\\xFF\\xFEbad.bsp", "\\xFFcfg.cfg", "\\xFFbad.kzm"})
-        EXPECT_TRUE(told.contains(QLatin1String(shown))) << told.toStdString();
+    for (const QString &shown : shownNames)
+        EXPECT_TRUE(told.contains(shown)) << told.toStdString();
+    // The reason is this system's: bytes that are not UTF-8, or letters the
+    // code page has not.
+    EXPECT_EQ(told.contains(QStringLiteral("UTF-8")), test::kPosixHost) << told.toStdString();
 
     // Listed again (the Saves menu lists the sets each time it opens), they
     // are not told again.
     app.window().findChild<QTabWidget *>(QStringLiteral("TabStrip"))->setCurrentIndex(4);
     app.settings().setText(FieldId::cmbGameDir, QStringLiteral("tarvex"));
+    emit app.window().savesMenuAboutToShow();
+    emit app.window().savesMenuAboutToShow();
     QCoreApplication::processEvents();
     EXPECT_EQ(in.user.titles().count(QStringLiteral("Names left out")), 1);
+    // A name left out later, in this run, is told in a box of its own.
+    QString later;
+    if (test::kPosixHost) {
+        putRawNamedFile(in.program.path(), "\xfe" "later.kzm");
+        later = QStringLiteral("\\xFElater.kzm");
+    } else {
+        later = QString::fromUtf8("\u0142ater.kzm"); // no code page of a Western system holds it
+        QFile f(QDir(in.program.path()).filePath(later));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << f.fileName().toStdString();
+    }
+    emit app.window().savesMenuAboutToShow();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(in.user.titles().count(QStringLiteral("Names left out")), 2);
+    EXPECT_TRUE(in.user.boxes().back().text.contains(later));
+    EXPECT_FALSE(in.user.boxes().back().text.contains(QLatin1String("\\xFFbad.kzm")));
 }
 
 TEST(StartupAndLaunch, AGameDirectoryOfAnyLengthStaysUsable)
 {
-    // Longer than the 49 characters other stored values keep, as Steam's usual place is.
-    Install in;
-    GameTreeBuilder longTree(QStringLiteral("Steam/steamapps/common/Quake 2 with a name well past fifty characters"));
-    longTree.addMaps({QStringLiteral("q2dm1")});
-    longTree.addMod(QStringLiteral("tarvex")).addGameExecutable(Install::gameName());
-    ASSERT_GT(longTree.gameDirectory().size(), 60);
-    in.profile(QStringLiteral("Path"), QStringLiteral("pth"), longTree.gameDirectory());
-    KzmApplication &app = in.start();
-    EXPECT_EQ(app.location().directory(), longTree.gameDirectory());
-    EXPECT_FALSE(in.user.titles().contains(QStringLiteral("Error finding Tarvex directory")));
-    setDeathmatchExample(app.settings());
-    in.clickLaunch();
-    const auto runs = FakeGameLog::waitForRuns(FakeGameLog::defaultPath(longTree.gameDirectory()));
-    ASSERT_EQ(runs.size(), 1);
-    EXPECT_EQ(runs[0].workingDirectory, longTree.gameDirectory());
+    // Longer than the 49 characters other stored values keep, as Steam's
+    // usual place is; and longer than Windows' old 260-character limit.
+    const QString segment = QStringLiteral("a folder name of fifty characters, or close to it");
+    for (const QString &folder :
+         {QStringLiteral("Steam/steamapps/common/Quake 2 with a name well past fifty characters"),
+          QStringLiteral("Steam/steamapps/common/") + QStringList(6, segment).join(QLatin1Char('/'))}) {
+        SCOPED_TRACE(folder.size());
+        Install in;
+        GameTreeBuilder longTree(folder);
+        longTree.addMaps({QStringLiteral("q2dm1")});
+        longTree.addMod(QStringLiteral("tarvex")).addGameExecutable(Install::gameName());
+        ASSERT_GT(longTree.gameDirectory().size(), 60);
+        in.profile(QStringLiteral("Path"), QStringLiteral("pth"), longTree.gameDirectory());
+        KzmApplication &app = in.start();
+        EXPECT_EQ(app.location().directory(), longTree.gameDirectory());
+        EXPECT_FALSE(in.user.titles().contains(QStringLiteral("Error finding Tarvex directory")));
+        EXPECT_TRUE(app.settings().offered(FieldId::cmbMap).contains(QStringLiteral("q2dm1")));
+        setDeathmatchExample(app.settings());
+        in.clickLaunch();
+        EXPECT_TRUE(QFileInfo::exists(longTree.path(QStringLiteral("tarvex/kzm.cfg"))));
+        // Windows makes no folder past 260 characters the working folder of
+        // a new process (nor could the game work in one); the files above
+        // are all the program's own part there.
+        if (Install::flavour().isWindows() && longTree.gameDirectory().size() >= 260)
+            continue;
+        const auto runs = FakeGameLog::waitForRuns(FakeGameLog::defaultPath(longTree.gameDirectory()));
+        ASSERT_EQ(runs.size(), 1) << in.user.titles().join(u',').toStdString();
+        EXPECT_EQ(runs[0].workingDirectory, longTree.gameDirectory());
+    }
 }

@@ -108,9 +108,21 @@ Entries storedSave()
 // What the walk changes in the main window before it saves a set and launches.
 const Entries kWalkChanges = {{"addbatch", "1"}, {"gamedir", "newmod"}, {"cfg", "duel"}};
 
+// The walk launches for real, so it runs as this system's own program: its
+// flavour, and the game named as this system runs programs.
+const PlatformFlavour &flavour()
+{
+    return PlatformFlavour::host();
+}
+
+const char *gameName()
+{
+    return flavour().isWindows() ? "quake2.exe" : "quake2";
+}
+
 Entries pathEntries(const QString &gameDirectory)
 {
-    return {{"pth", gameDirectory}, {"exec", "quake2"}};
+    return {{"pth", gameDirectory}, {"exec", gameName()}};
 }
 
 const Entries kPacks = {{"allstar2", "1"}, {"lmctf", "0"}, {"tw2", "0"}, {"strogg", "0"}, {"arena", "0"}};
@@ -235,7 +247,7 @@ struct Walk
         tree.addSkin(QStringLiteral("cyborg"), QStringLiteral("oni911"))
             .addSkin(QStringLiteral("cyborg"), QStringLiteral("ps9000"))
             .addSkin(QStringLiteral("cyborg"), QStringLiteral("ctf_r"));
-        tree.addGameExecutable();
+        tree.addGameExecutable(QLatin1String(gameName()));
 
         QFile ini(profilePath());
         EXPECT_TRUE(ini.open(QIODevice::WriteOnly));
@@ -254,7 +266,7 @@ struct Walk
     KzmApplication &start()
     {
         app = std::make_unique<KzmApplication>(
-            KzmApplication::Services{user, processes, PlatformFlavour::posix(), program.path()});
+            KzmApplication::Services{user, processes, flavour(), program.path()});
         app->setDialogRunner([this](QDialog &d) {
             dialogsRun << d.objectName();
             if (onDialog)
@@ -416,11 +428,7 @@ TEST(WholeProgramWalk, EveryWindowDoesItsWorkAndTheLaunchWritesEveryFileAsExpect
     press(child<QPushButton>(spawn, "Close"));
     EXPECT_FALSE(spawn->isVisible());
 
-    // LAUNCH! With the POSIX flavour, so only where a game can pass its
-    // check (a run bit) and /bin/sh runs the script; elsewhere the walk ends
-    // here, skipped, with whatever failed before it still failed.
-    if (!test::kPosixHost)
-        GTEST_SKIP() << "the walk's POSIX launch needs run bits and /bin/sh";
+    // LAUNCH! through the batch, as this system runs it: /bin/sh, or cmd.
     bool quit = false;
     QObject::connect(&app, &KzmApplication::quitRequested, [&quit] { quit = true; });
     press(child<QPushButton>(&in.window(), "cmdLaunch"));
@@ -442,12 +450,21 @@ TEST(WholeProgramWalk, EveryWindowDoesItsWorkAndTheLaunchWritesEveryFileAsExpect
     ASSERT_TRUE(runs[0].config.has_value());
     EXPECT_EQ(*runs[0].config, kEcho + configLines + kCrLf);
 
-    // The script sources the user's batch, then runs the launch command word by
-    // word in single quotes; its lines end in LF.
-    EXPECT_EQ(fileBytes(in.tree.path(QStringLiteral("tarvex/kzm.sh"))),
-              (". '" + gameDir + "/tarvex/kzm3dfx.sh'\n'" + gameDir +
-               "/quake2' '+set' 'game' 'newmod' '+exec' 'kzm.cfg' '+set' 'in_initjoy' '0'\n")
-                  .toLocal8Bit());
+    if (flavour().isWindows()) {
+        // The batch calls the user's batch, then runs the launch command as
+        // it stands; its lines end in CR LF.
+        EXPECT_EQ(fileBytes(in.tree.path(QStringLiteral("tarvex/kzm.bat"))),
+                  ("CALL \"" + gameDir + "\\tarvex\\kzm3dfx.bat\"\r\n\"" + gameDir +
+                   "\\quake2.exe\" +set game newmod +exec kzm.cfg +set in_initjoy 0\r\n")
+                      .toLocal8Bit());
+    } else {
+        // The script sources the user's batch, then runs the launch command
+        // word by word in single quotes; its lines end in LF.
+        EXPECT_EQ(fileBytes(in.tree.path(QStringLiteral("tarvex/kzm.sh"))),
+                  (". '" + gameDir + "/tarvex/kzm3dfx.sh'\n'" + gameDir +
+                   "/quake2' '+set' 'game' 'newmod' '+exec' 'kzm.cfg' '+set' 'in_initjoy' '0'\n")
+                      .toLocal8Bit());
+    }
 
     const Entries finalSave = with(storedSave(), kWalkChanges);
     EXPECT_EQ(fileBytes(in.profilePath()),

@@ -350,17 +350,16 @@ TEST_F(BotsStoreTest, AFileMadeOnWindowsKeepsItsBytesAndOffersOnlyNamesItsEncodi
         ASSERT_TRUE(fresh.OpenBotsCfgRead(BotsFile::Bots));
         ASSERT_EQ(fresh.ParseBotsCfg(), ParseOutcome::Read);
         fresh.CloseBotsCfg();
-        // On Windows every file is in the ANSI code page, and only the names
-        // that code page holds are offered.
+        // On Windows the file made there is in the ANSI code page, and the
+        // UTF-8 file is UTF-8 there too; either way only the names that code
+        // page holds are offered, as the game opens files by their names in it.
         QStringList expected = c.folders;
         QStringList expectedSkins = c.skins;
-        if (test::kPosixHost) {
-            EXPECT_EQ(fresh.encoding(), c.encoding);
-            EXPECT_EQ(fresh.BotTable().at(0).BotName, QString::fromUtf8("Ren\u00e9"));
-        } else {
-            EXPECT_EQ(fresh.encoding(), TextEncoding::CodePage);
-            const QByteArray name = c.file.mid(9, c.file.indexOf('"', 9) - 9);
-            EXPECT_EQ(fresh.BotTable().at(0).BotName, test::readOnThisPlatform(name, false));
+        const bool utf8 = c.encoding == TextEncoding::Utf8;
+        EXPECT_EQ(fresh.encoding(), test::kPosixHost || utf8 ? c.encoding : TextEncoding::CodePage);
+        const QByteArray name = c.file.mid(9, c.file.indexOf('"', 9) - 9);
+        EXPECT_EQ(fresh.BotTable().at(0).BotName, test::readOnThisPlatform(name, utf8));
+        if (!test::kPosixHost) {
             expected = QStringList{model, han, QStringLiteral("None")};
             expectedSkins = QStringList{QString::fromUtf8("\u00e7a"), QString::fromUtf8("\u20ac")};
             for (QStringList *names : {&expected, &expectedSkins})
@@ -463,6 +462,18 @@ TEST_F(BotsStoreTest, MoreThanThreeThousandSkinsInOneFolderIsTheModelLimitToo)
     EXPECT_FALSE(store.RebuildModelTable());
     ASSERT_EQ(seam.boxes().size(), 1);
     EXPECT_EQ(seam.boxes()[0].title, QStringLiteral("Model limit exceeded"));
+}
+
+TEST_F(BotsStoreTest, AModelOfExactlyThreeThousandSkinsIsTakenWhole)
+{
+    QStringList skins;
+    for (int i = 0; i < 3000; ++i)
+        skins << QStringLiteral("s%1_i.pcx").arg(i);
+    addModel(QStringLiteral("crowded"), skins);
+    EXPECT_TRUE(store.RebuildModelTable());
+    EXPECT_TRUE(seam.boxes().isEmpty()) << seam.titles().join(u',').toStdString();
+    ASSERT_FALSE(store.ModelTable().isEmpty());
+    EXPECT_EQ(store.ModelTable()[0].Skins.toList().size(), 3000);
 }
 
 TEST_F(BotsStoreTest, ReadsAppendToTheTablesAndEmptyTheViewWeapons)

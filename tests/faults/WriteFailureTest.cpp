@@ -23,6 +23,7 @@
 #include "support/RecordingProcessLauncher.h"
 #include "support/ScriptedUserSeam.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -397,6 +398,66 @@ INSTANTIATE_TEST_SUITE_P(EveryWriterKeepingABackup, BackupFailure, ::testing::Va
                          [](const ::testing::TestParamInfo<const WriterCase *> &info) {
                              return std::string(info.param->name);
                          });
+
+// A file the player made read-only to keep it as it is: the write is refused
+// before the backup is touched, so the player's older backup survives.
+TEST_P(BackupFailure, AFileThatCannotBeReplacedKeepsItsOlderBackup)
+{
+    const WriterCase &writer = *GetParam();
+    World world;
+    const QString target = writer.target(world);
+    const QByteArray oldBytes = putOldContent(writer, world, target);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    const QString backup = target + QStringLiteral(".bak");
+    writeBytes(backup, "the player's own older version\r\n");
+    const QStringList entriesBefore = entriesOf(QFileInfo(target).absolutePath());
+    const test::UnwritableFile unwritable(target);
+    if (!unwritable.holds())
+        GTEST_SKIP() << unwritable.how().toStdString();
+
+    const Attempt attempt = writer.write(world);
+
+    EXPECT_FALSE(attempt.ok);
+    EXPECT_TRUE(attempt.reason.contains(QStringLiteral("not writable"))) << attempt.reason.toStdString();
+    EXPECT_EQ(readBytes(target), oldBytes);
+    EXPECT_EQ(readBytes(backup), QByteArray("the player's own older version\r\n"));
+    EXPECT_EQ(entriesOf(QFileInfo(target).absolutePath()), entriesBefore);
+}
+
+// Temporary files of the program's own, left by a writer that was killed
+// mid-save, are removed at the next save of that file; those of a writer
+// still running, and files that only look alike, stay.
+TEST_P(BackupFailure, TheNextSaveRemovesStaleTemporariesOfThatFile)
+{
+    const WriterCase &writer = *GetParam();
+    World world;
+    const QString target = writer.target(world);
+    putOldContent(writer, world, target);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    const QString directory = QFileInfo(target).absolutePath();
+    const QString name = QFileInfo(target).fileName();
+    // No process has an id this large; this test's own process runs.
+    const QString stale = name + QStringLiteral(".kzm-2147483646-k1ll3d00.tmp");
+    const QString staleBackup = name + QStringLiteral(".bak.kzm-2147483646-k1ll3d00.tmp");
+    const QString running =
+        name + QStringLiteral(".kzm-%1-st1llrun.tmp").arg(QCoreApplication::applicationPid());
+    const QStringList notOurs{name + QStringLiteral(".backup"), name + QStringLiteral(".AbC123"),
+                              name + QStringLiteral(".kzm-x-abc.tmp"), QStringLiteral("other.kzm-2147483646-abc.tmp")};
+    for (const QString &file : QStringList{stale, staleBackup, running} + notOurs)
+        writeBytes(directory + QLatin1Char('/') + file, "half written");
+
+    const Attempt attempt = writer.write(world);
+
+    ASSERT_TRUE(attempt.ok) << attempt.reason.toStdString();
+    const QStringList left = entriesOf(directory);
+    EXPECT_FALSE(left.contains(stale)) << left.join(QLatin1Char(' ')).toStdString();
+    EXPECT_FALSE(left.contains(staleBackup)) << left.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(left.contains(running));
+    for (const QString &file : notOurs)
+        EXPECT_TRUE(left.contains(file)) << file.toStdString();
+}
 
 #ifdef Q_OS_UNIX
 class ReplacedFile : public ::testing::TestWithParam<const WriterCase *>

@@ -12,6 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 namespace kzm {
 namespace {
 
@@ -102,6 +106,111 @@ TEST(GameInstallations, FindsEachPosixCopyOnceInTheOrderOfThePlaces)
                            at.path(QStringLiteral("home/GOG Games/Quake II/quake2")),
                            at.path(QStringLiteral("root/usr/lib/yamagi-quake2/quake2")),
                            at.path(QStringLiteral("home/.wine/drive_c/Games/Quake2/quake2.exe"))}));
+}
+
+// The executable offered for a copy: the game's own, then the other engines
+// the file filter names, never an installer or an uninstaller.
+struct ExecutableRow
+{
+    const char *name;
+    QStringList executables; // with their run bits
+    QStringList others;      // without (an .exe needs none on POSIX)
+    const char *chosen;      // nullptr: the folder is not offered
+};
+
+void PrintTo(const ExecutableRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class ExecutableOffered : public ::testing::TestWithParam<ExecutableRow>
+{
+};
+
+TEST_P(ExecutableOffered, IsTheGamesOwnNeverAnInstaller)
+{
+    const ExecutableRow &row = GetParam();
+    Places at;
+    at.folder(QStringLiteral("home"));
+    at.game(QStringLiteral("root/usr/games"), QStringLiteral("baseq2"), row.executables, row.others);
+    const GameSearch search{at.path(QStringLiteral("home")), {}, nullptr, at.path(QStringLiteral("root"))};
+    const QStringList found = findGameInstallations(PlatformFlavour::posix(), search);
+    if (!row.chosen) {
+        EXPECT_TRUE(found.isEmpty()) << found.join(u' ').toStdString();
+        return;
+    }
+    EXPECT_EQ(found, QStringList{at.path(QStringLiteral("root/usr/games/") + QString::fromUtf8(row.chosen))});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExecutableOffered,
+    ::testing::Values(
+        ExecutableRow{"TheGameBeforeInstallersThatSortFirst", {},
+                      {"DXSETUP.exe", "GOGUninstaller.exe", "Uninstall.exe", "quake2.exe"}, "quake2.exe"},
+        ExecutableRow{"OnlyInstallersIsNoGame", {}, {"DXSETUP.exe", "Uninstall.exe", "unins000.exe"}, nullptr},
+        ExecutableRow{"TheGamesNameInAnyCase", {}, {"QUAKE2.EXE", "Setup.exe"}, "QUAKE2.EXE"},
+        ExecutableRow{"TheNativeGameBeforeAnotherEngine", {"q2pro", "quake2"}, {}, "quake2"},
+        ExecutableRow{"TheWindowsGameBeforeAnotherEngine", {"q2pro"}, {"quake2.exe"}, "quake2.exe"},
+        ExecutableRow{"EnginesInTheFiltersOrder", {"q2pro", "quake2-sdl"}, {}, "quake2-sdl"},
+        ExecutableRow{"AnotherEngineBeforeAnyOtherExe", {}, {"aaa.exe", "q2pro.exe"}, "q2pro.exe"},
+        ExecutableRow{"AnyOtherExeBeforeNothing", {}, {"unins000.exe", "q2.exe"}, "q2.exe"},
+        ExecutableRow{"AFolderOfTheGamesNameIsNoExecutable", {"q2pro"}, {"quake2/readme"}, "q2pro"},
+        ExecutableRow{"WithoutItsRunBitNoNativeProgram", {}, {"quake2"}, nullptr}),
+    [](const ::testing::TestParamInfo<ExecutableRow> &info) { return std::string(info.param.name); });
+
+// A relative library is relative to the Steam folder that lists it, never to
+// the folder the program runs in.
+TEST(GameInstallations, ARelativeLibraryIsUnderTheSteamFolder)
+{
+    Places at;
+    const QString steam = QStringLiteral("home/.local/share/Steam");
+    at.file(steam + QStringLiteral("/steamapps/libraryfolders.vdf"),
+            "\"libraryfolders\" { \"1\" { \"path\" \"../Library\" } \"2\" { \"path\" \"cwdLibrary\" } }");
+    at.game(QStringLiteral("home/.local/share/Library/steamapps/common/Quake 2"), QStringLiteral("baseq2"),
+            {QStringLiteral("quake2")});
+    at.game(QStringLiteral("cwdLibrary/steamapps/common/Quake 2"), QStringLiteral("baseq2"), {QStringLiteral("quake2")});
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(at.path(QString())));
+    const GameSearch search{at.path(QStringLiteral("home")), {}, nullptr, at.path(QStringLiteral("root"))};
+    const QStringList found = findGameInstallations(PlatformFlavour::posix(), search);
+    QDir::setCurrent(before);
+    EXPECT_EQ(found, QStringList{at.path(QStringLiteral("home/.local/share/Library/steamapps/common/Quake 2/quake2"))});
+}
+
+// A list Steam never wrote: thousands of libraries, in a folder of thousands
+// of entries. The search ends soon, and looks at the first libraries only.
+TEST(GameInstallations, TheLibrariesOfOneListAreBounded)
+{
+    Places at;
+    const QString steam = QStringLiteral("home/.local/share/Steam");
+    QByteArray vdf = "\"libraryfolders\" {";
+    for (int i = 0; i < 70; ++i) {
+        const QString library = QStringLiteral("libraries/l%1").arg(i);
+        at.game(library + QStringLiteral("/steamapps/common/Quake 2"), QStringLiteral("baseq2"), {QStringLiteral("quake2")});
+        vdf += " \"" + QByteArray::number(i) + "\" \"" + at.path(library).toUtf8() + "\"";
+    }
+    for (int i = 70; i < 5000; ++i)
+        vdf += " \"" + QByteArray::number(i) + "\" \"" + at.path(QStringLiteral("libraries/missing%1").arg(i)).toUtf8() + "\"";
+    vdf += " }";
+    at.file(steam + QStringLiteral("/steamapps/libraryfolders.vdf"), vdf);
+    const GameSearch search{at.path(QStringLiteral("home")), {}, nullptr, at.path(QStringLiteral("root"))};
+    const QStringList found = findGameInstallations(PlatformFlavour::posix(), search);
+    ASSERT_EQ(found.size(), 64);
+    EXPECT_EQ(found.first(), at.path(QStringLiteral("libraries/l0/steamapps/common/Quake 2/quake2")));
+    EXPECT_EQ(found.last(), at.path(QStringLiteral("libraries/l63/steamapps/common/Quake 2/quake2")));
+}
+
+// A pipe (or a device) where Steam's list should be is no list: the search
+// goes on at once rather than wait on it for good.
+TEST(GameInstallations, APipeInPlaceOfTheLibraryListIsPassedOver)
+{
+    Places at;
+    const QString steam = QStringLiteral("home/.local/share/Steam");
+    at.game(steam + QStringLiteral("/steamapps/common/Quake 2"), QStringLiteral("baseq2"), {QStringLiteral("quake2")});
+    ASSERT_EQ(::mkfifo(QFile::encodeName(at.path(steam + QStringLiteral("/steamapps/libraryfolders.vdf"))).constData(), 0600), 0);
+    const GameSearch search{at.path(QStringLiteral("home")), {}, nullptr, at.path(QStringLiteral("root"))};
+    EXPECT_EQ(findGameInstallations(PlatformFlavour::posix(), search),
+              QStringList{at.path(steam + QStringLiteral("/steamapps/common/Quake 2/quake2"))});
 }
 
 TEST(GameInstallations, AnEmptyHomeFindsNothing)

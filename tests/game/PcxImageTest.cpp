@@ -158,6 +158,122 @@ TEST(PcxImage, DecodesStoredPicturesAndOffsetWindows)
     EXPECT_EQ(image->rgb, rgb({7, 7, 7, 1, 1, 1}));
 }
 
+// Pictures at the decoder's bounds, each decoded whole.
+struct BoundCase
+{
+    const char *name;
+    QByteArray bytes;
+    int width;
+    int height;
+    QByteArray rgb;
+};
+
+void PrintTo(const BoundCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+// What a grey picture of these indexes looks like, and a paletted one.
+QByteArray greyOf(const QByteArray &indexes)
+{
+    QByteArray out;
+    for (char i : indexes)
+        out.append(QByteArray(3, i));
+    return out;
+}
+
+std::vector<BoundCase> boundCases()
+{
+    std::vector<BoundCase> cases;
+    {
+        // Three bytes of run data (a run of 63 and one literal) may hold 126
+        // pixels: enough for 64.
+        Header h;
+        h.xMax = 63;
+        h.bytesPerLine = 64;
+        const QByteArray bytes = headerBytes(h) + rgb({0xFF, 5, 7}) + char(0x0C) +
+                                 paletteWith({{5, {10, 20, 30}}, {7, {70, 80, 90}}});
+        QByteArray expected;
+        for (int i = 0; i < 63; ++i)
+            expected += rgb({10, 20, 30});
+        expected += rgb({70, 80, 90});
+        cases.push_back({"OddRunDataAtTheBound", bytes, 64, 1, expected});
+    }
+    cases.push_back({"OnePixelWide", test::PcxBytes(1, 2, rgb({3, 4}), paletteWith({{3, {1, 1, 1}}, {4, {2, 2, 2}}})),
+                     1, 2, rgb({1, 1, 1, 2, 2, 2})});
+    {
+        Header h;
+        h.xMax = PcxMaxSide - 1;
+        h.bytesPerLine = PcxMaxSide;
+        QByteArray data;
+        for (int left = PcxMaxSide; left > 0; left -= 63)
+            data += rgb({0xC0 | std::min(left, 63), 9});
+        cases.push_back({"ExactlyTheWidestSide", headerBytes(h) + data + char(0x0C) + paletteWith({{9, {4, 5, 6}}}),
+                         PcxMaxSide, 1, [] {
+                             QByteArray all;
+                             for (int i = 0; i < PcxMaxSide; ++i)
+                                 all += rgb({4, 5, 6});
+                             return all;
+                         }()});
+    }
+    {
+        // Long enough to hold a palette, but without its mark: grey.
+        Header h;
+        h.encoding = 0;
+        h.xMax = 27;
+        h.yMax = 27;
+        h.bytesPerLine = 28;
+        QByteArray indexes;
+        for (int i = 0; i < 28 * 28; ++i)
+            indexes.append(char(0x20 + i % 64));
+        const QByteArray bytes = headerBytes(h) + indexes;
+        EXPECT_GE(bytes.size(), 897);
+        EXPECT_NE(bytes[bytes.size() - 769], char(0x0C));
+        cases.push_back({"LongEnoughForAPaletteWithoutItsMark", bytes, 28, 28, greyOf(indexes)});
+    }
+    {
+        // A 24-bit picture has no palette, whatever byte stands where its mark would.
+        Header h;
+        h.encoding = 0;
+        h.planes = 3;
+        h.xMax = 16;
+        h.yMax = 15;
+        h.bytesPerLine = 18;
+        QByteArray planes;
+        for (int i = 0; i < 3 * 18 * 16; ++i)
+            planes.append(char(0x30 + i % 80));
+        QByteArray bytes = headerBytes(h) + planes;
+        const qsizetype mark = bytes.size() - 769;
+        bytes[mark] = char(0x0C);
+        planes[mark - 128] = char(0x0C);
+        QByteArray expected;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 17; ++x)
+                for (int p = 0; p < 3; ++p)
+                    expected.append(planes[(y * 3 + p) * 18 + x]);
+        cases.push_back({"TwentyFourBitsWithThePaletteMarksByte", bytes, 17, 16, expected});
+    }
+    return cases;
+}
+
+class PcxAtItsBounds : public ::testing::TestWithParam<BoundCase>
+{
+};
+
+TEST_P(PcxAtItsBounds, DecodesWhole)
+{
+    const BoundCase &c = GetParam();
+    QString error;
+    const auto image = decodePcx(c.bytes, &error);
+    ASSERT_TRUE(image.has_value()) << error.toStdString();
+    EXPECT_EQ(image->width, c.width);
+    EXPECT_EQ(image->height, c.height);
+    EXPECT_EQ(image->rgb, c.rgb);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PcxAtItsBounds, ::testing::ValuesIn(boundCases()),
+                         [](const ::testing::TestParamInfo<BoundCase> &info) { return std::string(info.param.name); });
+
 struct RejectCase
 {
     const char *name;

@@ -67,7 +67,12 @@ INSTANTIATE_TEST_SUITE_P(
         LibraryRow{"AnUnclosedQuoteEndsTheText", "\"libraryfolders\" { \"1\" \"/a\" \"2\" \"/b", {"/a", "/b"}},
         LibraryRow{"UnbalancedBraces", "} } \"libraryfolders\" { { } \"1\" \"/a\" } } \"2\" \"/b\"", {"/a"}},
         LibraryRow{"NestedDeeplyWithoutEnd", QByteArray(100000, '{'), {}},
-        LibraryRow{"Empty", "", {}}),
+        LibraryRow{"Empty", "", {}},
+        // Every number is a library, whatever its digits.
+        LibraryRow{"NumbersWithEveryDigit",
+                   "\"libraryfolders\" { \"9\" \"/nine\" \"19\" { \"path\" \"/nineteen\" } \"29\" \"/t\" "
+                   "\"10\" \"/ten\" \"x9\" \"/not\" \"9x\" \"/not2\" }",
+                   {"/nine", "/nineteen", "/t", "/ten"}}),
     [](const ::testing::TestParamInfo<LibraryRow> &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -147,6 +147,19 @@ if(KZM_LAYOUT STREQUAL windows)
         fail("kzm.exe carries no version information saying \"${text}\"")
       endif()
     endforeach()
+    # The manifest is stored as its own text: what Windows is told of paths
+    # past 260 characters, the versions the program knows, the scaling and
+    # the rights it runs with.
+    foreach(text "<longPathAware xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">true</longPathAware>"
+                 "<supportedOS Id=\"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}\"/>"
+                 "<dpiAwareness xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">PerMonitorV2</dpiAwareness>"
+                 "<requestedExecutionLevel level=\"asInvoker\"")
+      string(HEX "${text}" hex)
+      string(FIND "${exe}" "${hex}" at)
+      if(at EQUAL -1)
+        fail("kzm.exe carries no manifest saying ${text}")
+      endif()
+    endforeach()
   endif()
   if(KZM_OBJDUMP)
     string(REPLACE "|" ";" KZM_RUNTIME_DIRS "${KZM_RUNTIME_DIRS}")

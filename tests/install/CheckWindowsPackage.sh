@@ -38,7 +38,8 @@ done
 
 # A Wine of the test's own, with nothing on its PATH: the installed folder
 # must run as it is. Its windows go to a display of its own.
-export WINEPREFIX=$work/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# No Wine menu entries or icons in the user's home for what is installed.
+export WINEPREFIX=$work/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 unset WINEPATH
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb=$!
@@ -85,19 +86,43 @@ for mode in CURRENTUSER ALLUSERS; do
   "$wine" reg query "$hive\\$uninstall_key" /v UninstallString >/dev/null 2>&1 \
     || fail "/$mode: no uninstall entry in $hive"
 
-  # The first start of the installed program: its first window is the
-  # dialog that asks where the game is, titled with its caption alone.
+  icon=$("$wine" reg query "$hive\\$uninstall_key" /v DisplayIcon 2>/dev/null | tr -d '\r' | awk '/DisplayIcon/ {sub(/.*REG_SZ[ \t]+/, ""); print}')
+  case $icon in
+    *\\bin\\kzm.exe) [[ $icon != */* ]] || fail "/$mode: DisplayIcon mixes separators: $icon" ;;
+    *) fail "/$mode: DisplayIcon is not the installed kzm.exe: $icon" ;;
+  esac
+
+  # The first start of the installed program. Installed for everyone, its
+  # folder is one the program cannot write (as Program Files is without
+  # elevation; made so here with the immutable attribute, which binds root
+  # too), and it holds a kzm.ini an administrator put there: the settings
+  # come over to the user's roaming folder, and the user is told once.
+  # Installed for the user alone, its first window is the dialog that asks
+  # where the game is, titled with its caption alone.
+  appdata=$(find "$WINEPREFIX/drive_c/users" -maxdepth 3 -type d -path '*/AppData/Roaming' | grep -v /Public/ | head -1)
+  expected_title="Quake II Directory"
+  locked=""
+  if [ "$mode" = ALLUSERS ]; then
+    printf '[Path]\r\npth=C:\\nowhere\r\nexec=quake2.exe\r\n' >"$target/bin/kzm.ini"
+    if chattr +i "$target/bin" 2>/dev/null && ! touch "$target/bin/probe" 2>/dev/null; then
+      locked=yes
+      expected_title="Where settings are"
+    else
+      echo "the program folder cannot be made read-only here: its settings stay beside it"
+      rm -f "$target/bin/probe"
+    fi
+  fi
   "$wine" "$target/bin/kzm.exe" >"$work/kzm-$mode.log" 2>&1 &
   kzm=$!
   shown=""
   for _ in $(seq 300); do
-    shown=$(window_titled "Quake II Directory")
+    shown=$(window_titled "$expected_title")
     [ -n "$shown" ] && break
     kill -0 "$kzm" 2>/dev/null || break
     sleep 0.2
   done
   if [ -z "$shown" ]; then
-    fail "/$mode: the installed kzm.exe showed no \"Quake II Directory\" window"
+    fail "/$mode: the installed kzm.exe showed no \"$expected_title\" window"
     echo "windows of the display:"; xwininfo -root -tree | grep '"' | head -20
     cat "$work/kzm-$mode.log"
   fi
@@ -105,6 +130,14 @@ for mode in CURRENTUSER ALLUSERS; do
   wait "$kzm" 2>/dev/null || true
   "$wineserver" --kill >/dev/null 2>&1 || true
   "$wineserver" --wait >/dev/null 2>&1 || true
+  if [ -n "$locked" ]; then
+    chattr -i "$target/bin"
+    if ! cmp -s "$target/bin/kzm.ini" "$appdata/KZM/kzm.ini"; then
+      fail "/$mode: the settings beside the program were not carried over to the user's roaming folder"
+    fi
+  fi
+  # The administrator's file is not the program's to remove.
+  rm -f "$target/bin/kzm.ini"
 
   # The uninstaller, run where it lies (_?=) so that it is done when it ends.
   "$wine" "$target/Uninstall.exe" /S "_?=$(windows_path "$target")" >/dev/null 2>&1 || fail "/$mode: the uninstaller failed ($?)"
@@ -115,6 +148,13 @@ for mode in CURRENTUSER ALLUSERS; do
   [ -z "$(find "$WINEPREFIX/drive_c" -name "Tarvex Bot Launcher.lnk")" ] || fail "/$mode: the Start menu entry is still there"
   if "$wine" reg query "$hive\\$uninstall_key" >/dev/null 2>&1; then
     fail "/$mode: the uninstall entry is still in $hive"
+  fi
+  if "$wine" reg query "$hive\\Software\\KZM developers" >/dev/null 2>&1; then
+    fail "/$mode: the installer's key Software\\KZM developers is still in $hive"
+  fi
+  # What the user made stays, as Windows programs leave it.
+  if [ -n "$locked" ] && [ ! -f "$appdata/KZM/kzm.ini" ]; then
+    fail "/$mode: the uninstaller took the user's settings"
   fi
 done
 

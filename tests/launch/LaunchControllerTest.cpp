@@ -211,6 +211,22 @@ TEST(GameTypeRules, ParksInTheExactOrderOfTheRules)
                                 "captl=30\r\nctfnum=\r\nsteams=abc\r\nhonly=0\r\nteamplay=0\r\nppt=4\r\n");
 }
 
+// A parked value is read back up to the read limit of 49 characters: one of
+// exactly 49 comes back whole, one longer is cut there.
+TEST(GameTypeRules, AParkedValueOfFortyNineCharactersComesBackWhole)
+{
+    LaunchWorld w;
+    w.settings.setChoice(FieldId::optCTF, true);
+    const QString fortyNine(49, QLatin1Char('7'));
+    w.settings.setText(FieldId::cmbCaptureL, fortyNine);
+    w.settings.setText(FieldId::cmbSpecialTeams, fortyNine + QLatin1Char('8'));
+    w.settings.setChoice(FieldId::optDM, true);
+    EXPECT_EQ(w.settings.text(FieldId::cmbCaptureL), QString());
+    w.settings.setChoice(FieldId::optCTF, true);
+    EXPECT_EQ(w.settings.text(FieldId::cmbCaptureL), fortyNine);
+    EXPECT_EQ(w.settings.text(FieldId::cmbSpecialTeams), fortyNine);
+}
+
 TEST(GameTypeRules, ParksInTheFileThatSettingsFilePathNames)
 {
     LaunchWorld w;

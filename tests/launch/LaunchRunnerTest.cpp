@@ -4,6 +4,7 @@
 #include "platform/PlatformFlavour.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/SystemProcessLauncher.h"
+#include "platform/TextCodec.h"
 #include "profile/GameLocation.h"
 #include "profile/ProfileFile.h"
 #include "profile/SettingsLocation.h"
@@ -18,6 +19,10 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+#endif
 
 using namespace kzm;
 
@@ -64,21 +69,7 @@ QByteArray readAll(const QString &path)
 
 struct Fixture
 {
-    QTemporaryDir program;
-    QTemporaryDir game;
-    SettingsLocation where{program.path(), QLatin1Char('/')};
-    GameLocation location{where, PlatformFlavour::posix()};
-    LaunchSettings settings;
-    test::ScriptedUserSeam user;
-    FakeProcesses processes;
-    int locationDialogs = 0;
-    int editorsClosed = 0;
-    int botSaves = 0;
-    LaunchRunner runner{settings, location, where, user, processes, PlatformFlavour::posix(),
-                        LaunchRunner::Hooks{[this] { ++botSaves; }, [this] { ++locationDialogs; },
-                                            [this] { ++editorsClosed; }}};
-
-    Fixture()
+    explicit Fixture(const PlatformFlavour &f = PlatformFlavour::posix()) : flavour(f)
     {
         QDir(game.path()).mkpath(QStringLiteral("tarvex"));
         QDir(game.path()).mkpath(QStringLiteral("ctf"));
@@ -92,6 +83,22 @@ struct Fixture
         settings.setText(FieldId::cmbGameDir, QStringLiteral("tarvex"));
         settings.setCheck(FieldId::chkClose, 0);
     }
+
+    const PlatformFlavour &flavour;
+    QTemporaryDir program;
+    QTemporaryDir game;
+    SettingsLocation where{program.path(), flavour.separator};
+    GameLocation location{where, flavour};
+    LaunchSettings settings;
+    test::ScriptedUserSeam user;
+    FakeProcesses processes;
+    int locationDialogs = 0;
+    int editorsClosed = 0;
+    int botSaves = 0;
+    LaunchRunner runner{settings, location, where, user, processes, flavour,
+                        LaunchRunner::Hooks{[this] { ++botSaves; }, [this] { ++locationDialogs; },
+                                            [this] { ++editorsClosed; }}};
+
     // The launch command as composed for the game's executable.
     QString command(const QString &executable = QStringLiteral("quake2")) const
     {
@@ -104,19 +111,20 @@ const QString kLines = QStringLiteral("set game tarvex\r\nmap q2dm1\r\n");
 
 } // namespace
 
+// The tests below launch with this system's own flavour: the run bit and
+// /bin/sh on POSIX, cmd's batch on Windows.
 TEST(LaunchRunner, WritesKzmCfgAndStartsTheCommandDirectly)
 {
-    if (!test::kPosixHost)
-        GTEST_SKIP() << "no run bits and no /bin/sh here for the POSIX launch";
-    Fixture fx;
+    Fixture fx(PlatformFlavour::host());
     EXPECT_EQ(fx.runner.launch(fx.command(), kLines), LaunchRunner::Outcome::Started);
     EXPECT_EQ(readAll(fx.game.filePath(QStringLiteral("tarvex/kzm.cfg"))),
               QByteArray("echo\r\necho Tarvex Bot Launcher\r\necho by the KZM developers\r\necho\r\n"
                          "set game tarvex\r\nmap q2dm1\r\n\r\n"));
     EXPECT_EQ(fx.processes.commandLines, QStringList{fx.command()});
-    EXPECT_EQ(fx.processes.workingDirectory, fx.game.path());
+    EXPECT_EQ(QFileInfo(fx.processes.workingDirectory).canonicalFilePath(),
+              QFileInfo(fx.game.path()).canonicalFilePath());
     EXPECT_EQ(fx.botSaves, 1);
-    EXPECT_FALSE(QFile::exists(fx.game.filePath(QStringLiteral("tarvex/kzm.sh"))));
+    EXPECT_FALSE(QFile::exists(fx.game.filePath(QStringLiteral("tarvex/") + fx.flavour.launchBatchName)));
     // The settings were saved into kzm.ini.
     EXPECT_EQ(ReadProfileValue(fx.where.profileFilePath(), QStringLiteral("Save"), QStringLiteral("gamedir"),
                                QString(), 49),
@@ -125,18 +133,24 @@ TEST(LaunchRunner, WritesKzmCfgAndStartsTheCommandDirectly)
 
 TEST(LaunchRunner, RunBatchWritesTheTwoLineScriptInTarvexEvenForAnotherMod)
 {
-    if (!test::kPosixHost)
-        GTEST_SKIP() << "no run bits and no /bin/sh here for the POSIX launch";
-    Fixture fx;
+    Fixture fx(PlatformFlavour::host());
     fx.settings.setText(FieldId::cmbGameDir, QStringLiteral("ctf"));
     fx.settings.setCheck(FieldId::chkAddBatch, 1);
     EXPECT_EQ(fx.runner.launch(fx.command(), kLines), LaunchRunner::Outcome::Started);
     EXPECT_TRUE(QFile::exists(fx.game.filePath(QStringLiteral("ctf/kzm.cfg"))));
-    const QString batch = fx.game.filePath(QStringLiteral("tarvex/kzm.sh"));
-    EXPECT_EQ(readAll(batch), (". '" + fx.game.path() + "/tarvex/kzm3dfx.sh'\n'" + fx.game.path() +
-                               "/quake2' '+set' 'game' 'tarvex' '+exec' 'kzm.cfg'\n")
-                                  .toUtf8());
-    EXPECT_EQ(fx.processes.batches, QStringList{batch});
+    const QString batch = fx.game.filePath(QStringLiteral("tarvex/") + fx.flavour.launchBatchName);
+    if (fx.flavour.isWindows()) {
+        EXPECT_EQ(readAll(batch), ("CALL \"" + fx.game.path() + "\\tarvex\\kzm3dfx.bat\"\r\n\"" + fx.game.path() +
+                                   "/quake2\" +set game tarvex +exec kzm.cfg\r\n")
+                                      .toLocal8Bit());
+    } else {
+        EXPECT_EQ(readAll(batch), (". '" + fx.game.path() + "/tarvex/kzm3dfx.sh'\n'" + fx.game.path() +
+                                   "/quake2' '+set' 'game' 'tarvex' '+exec' 'kzm.cfg'\n")
+                                      .toUtf8());
+    }
+    ASSERT_EQ(fx.processes.batches.size(), 1);
+    EXPECT_EQ(QFileInfo(fx.processes.batches.front()).canonicalFilePath(), QFileInfo(batch).canonicalFilePath())
+        << fx.processes.batches.front().toStdString();
     EXPECT_TRUE(fx.processes.commandLines.isEmpty());
 }
 
@@ -167,23 +181,21 @@ TEST(LaunchRunner, MissingExecutableIsReportedAndTheProgramStaysOpen)
 
 TEST(LaunchRunner, CloseOnLaunchAsksToEndTheProgram)
 {
-    if (!test::kPosixHost)
-        GTEST_SKIP() << "no run bits and no /bin/sh here for the POSIX launch";
-    Fixture fx;
+    Fixture fx(PlatformFlavour::host());
     fx.settings.setCheck(FieldId::chkClose, 1);
     EXPECT_EQ(fx.runner.launch(fx.command(), kLines), LaunchRunner::Outcome::StartedAndQuit);
 }
 
 TEST(LaunchRunner, AnUnwritableKzmCfgIsToldAndTheGameIsNotStarted)
 {
-    if (!test::kPosixHost)
-        GTEST_SKIP() << "no run bits and no /bin/sh here for the POSIX launch";
-    Fixture fx;
+    Fixture fx(PlatformFlavour::host());
     fx.settings.setText(FieldId::cmbGameDir, QStringLiteral("nosuchmod"));
     EXPECT_EQ(fx.runner.launch(fx.command(), kLines), LaunchRunner::Outcome::NotStarted);
     ASSERT_EQ(fx.user.boxes().size(), 1);
     EXPECT_EQ(fx.user.boxes()[0].title, QStringLiteral("Error writing file"));
-    EXPECT_TRUE(fx.user.boxes()[0].text.contains(QStringLiteral("nosuchmod/kzm.cfg")));
+    EXPECT_TRUE(fx.user.boxes()[0].text.contains(QStringLiteral("nosuchmod") + fx.flavour.separator +
+                                                  QStringLiteral("kzm.cfg")))
+        << fx.user.boxes()[0].text.toStdString();
     EXPECT_TRUE(fx.processes.commandLines.isEmpty());
 }
 
@@ -229,6 +241,15 @@ QStringList startedWords(const Fixture &fx)
         return QProcess::splitCommand(fx.processes.commandLines.front());
     if (fx.processes.batches.isEmpty())
         return {};
+    if (fx.flavour.isWindows()) {
+        // The batch's second line, in the console's code page, as cmd hands
+        // it on: the test's folders hold no character cmd acts on but "%".
+        QFile batch(fx.processes.batches.front());
+        if (!batch.open(QIODevice::ReadOnly))
+            return {};
+        QString line = decodeText(batch.readAll(), TextEncoding::ConsoleCodePage).split(QStringLiteral("\r\n")).value(1);
+        return QProcess::splitCommand(line.replace(QStringLiteral("%%"), QStringLiteral("%")));
+    }
     // The script's second line, read back by the shell's own rules.
     QProcess sh;
     sh.start(
@@ -249,29 +270,33 @@ class ProgramEntry : public ::testing::TestWithParam<std::tuple<test::EntryCase,
 };
 
 // The executable stored as "quake2" is each kind of entry; a link to a file
-// is that file, and a file of another case is the one started.
+// is that file, and a file of another case is the one started. With this
+// system's own flavour, as the launch runs for real: quake2.exe on Windows.
 TEST_P(ProgramEntry, StartsOnlyAFileAndNamesItAsFound)
 {
-    if (!test::kPosixHost)
-        GTEST_SKIP() << "no run bits and no /bin/sh here for the POSIX launch";
     const auto [entry, batch] = GetParam();
-    Fixture fx;
+    const PlatformFlavour &flavour = PlatformFlavour::host();
+    const QString exe = flavour.isWindows() ? QStringLiteral("quake2.exe") : QStringLiteral("quake2");
+    Fixture fx(flavour);
     QFile::remove(fx.game.filePath(QStringLiteral("quake2")));
     test::GameTreeBuilder tree;
-    const test::MadeEntry made = test::makeEntry(tree, QStringLiteral("quake2"), entry, "#!/bin/sh\n");
+    const test::MadeEntry made = test::makeEntry(tree, exe, entry, "#!/bin/sh\n");
     if (!made.fileBehind.isEmpty())
         makeRunnable(made.fileBehind);
-    fx.location.setFields(tree.path(QStringLiteral("quake2")), QStringLiteral("quake2"),
-                          tree.gameDirectory());
+    fx.location.setFields(tree.path(exe), exe, tree.gameDirectory());
     QDir(tree.gameDirectory()).mkpath(QStringLiteral("tarvex"));
     fx.settings.setCheck(FieldId::chkAddBatch, batch ? 1 : 0);
 
-    const QString command = QLatin1Char('"') + tree.path(QStringLiteral("quake2")) +
-                            QStringLiteral("\" +set game tarvex +exec kzm.cfg");
+    const QString command =
+        QLatin1Char('"') + tree.path(exe) + QStringLiteral("\" +set game tarvex +exec kzm.cfg");
     const auto outcome = fx.runner.launch(command, kLines);
     if (entry.isFile()) {
         EXPECT_EQ(outcome, LaunchRunner::Outcome::Started);
-        EXPECT_EQ(startedWords(fx), QStringList{made.path} + kArguments);
+        const QStringList started = startedWords(fx);
+        ASSERT_FALSE(started.isEmpty());
+        // A file system that ignores case starts the name as asked, which is the file.
+        EXPECT_TRUE(test::sameEntryPath(started.front(), made.path)) << started.front().toStdString();
+        EXPECT_EQ(started.mid(1), kArguments);
         EXPECT_TRUE(fx.user.boxes().isEmpty());
     } else {
         EXPECT_EQ(outcome, LaunchRunner::Outcome::NotStarted);
@@ -383,6 +408,71 @@ INSTANTIATE_TEST_SUITE_P(
                (std::get<1>(info.param) ? "_RunBatch" : "_Direct");
     });
 
+#ifdef Q_OS_WIN
+// The same check on Windows, whose file system ignores case and which starts
+// any file it is given: the file exists, or the game is not started.
+struct WindowsProgramRow
+{
+    const char *label;
+    const char *onDisk;
+    const char *stored;
+    bool started;
+};
+
+void PrintTo(const WindowsProgramRow &row, std::ostream *out)
+{
+    *out << row.label;
+}
+
+class WindowsProgramCheck : public ::testing::TestWithParam<std::tuple<WindowsProgramRow, bool>>
+{
+};
+
+TEST_P(WindowsProgramCheck, StartsInBothWaysAFileOfAnyCaseOrTellsWhyNot)
+{
+    const auto [row, batch] = GetParam();
+    Fixture fx(PlatformFlavour::windows());
+    QFile::remove(fx.game.filePath(QStringLiteral("quake2")));
+    {
+        QFile f(fx.game.filePath(QLatin1String(row.onDisk)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const QString stored = QLatin1String(row.stored);
+    fx.location.setFields(fx.game.filePath(stored), stored, fx.game.path());
+    fx.settings.setCheck(FieldId::chkAddBatch, batch ? 1 : 0);
+
+    const auto outcome = fx.runner.launch(fx.command(stored), kLines);
+    if (!row.started) {
+        EXPECT_EQ(outcome, LaunchRunner::Outcome::NotStarted);
+        ASSERT_EQ(fx.user.boxes().size(), 1);
+        EXPECT_EQ(fx.user.boxes()[0].title, QStringLiteral("Error finding executable used to launch Quake 2"));
+        EXPECT_TRUE(startedWords(fx).isEmpty());
+        EXPECT_FALSE(QFile::exists(fx.game.filePath(QStringLiteral("tarvex/kzm.bat"))));
+        return;
+    }
+    EXPECT_EQ(outcome, LaunchRunner::Outcome::Started);
+    EXPECT_TRUE(fx.user.boxes().isEmpty()) << fx.user.titles().join(u',').toStdString();
+    const QStringList started = startedWords(fx);
+    ASSERT_FALSE(started.isEmpty());
+    EXPECT_TRUE(test::sameEntryPath(started.front(), fx.game.filePath(QLatin1String(row.onDisk))))
+        << started.front().toStdString();
+    EXPECT_EQ(started.mid(1), kArguments);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Executables, WindowsProgramCheck,
+    ::testing::Combine(
+        ::testing::Values(WindowsProgramRow{"AsStored", "quake2.exe", "quake2.exe", true},
+                          WindowsProgramRow{"StoredInCapitals", "quake2.exe", "QUAKE2.EXE", true},
+                          WindowsProgramRow{"FileInCapitals", "QUAKE2.EXE", "quake2.exe", true},
+                          WindowsProgramRow{"Missing", "other.exe", "quake2.exe", false}),
+        ::testing::Bool()),
+    [](const ::testing::TestParamInfo<WindowsProgramCheck::ParamType> &info) {
+        return std::string(std::get<0>(info.param).label) +
+               (std::get<1>(info.param) ? "_RunBatch" : "_Direct");
+    });
+#endif
+
 } // namespace
 
 #ifndef Q_OS_WIN
@@ -441,6 +531,144 @@ INSTANTIATE_TEST_SUITE_P(Folders, ShellNames,
                              return "Folder" + std::to_string(info.index / 2) +
                                     (std::get<1>(info.param) ? "_RunBatch" : "_Direct");
                          });
+
+} // namespace
+#endif
+
+#ifdef Q_OS_WIN
+namespace {
+
+// Game folders whose names cmd acts on, and letters outside ASCII. The
+// launch runs for real, directly and through kzm.bat with cmd, and the
+// stand-in game must start in its folder with every argument whole; the
+// user's batch leaves a mark, so the CALL line is seen to have run too.
+class CmdNames : public ::testing::TestWithParam<std::tuple<const char16_t *, bool>>
+{
+};
+
+TEST_P(CmdNames, TheGameStartsInAFolderOfThatNameWithEveryWordWhole)
+{
+    const auto [name, batch] = GetParam();
+    const QString folder = QString::fromUtf16(name);
+    test::GameTreeBuilder tree(folder);
+    tree.addGameExecutable(QStringLiteral("quake2.exe")).addMod(QStringLiteral("tarvex"));
+    const QString game = QDir::toNativeSeparators(tree.gameDirectory());
+    QTemporaryDir program;
+    SettingsLocation where{QDir::toNativeSeparators(program.path()), QLatin1Char('\\')};
+    const PlatformFlavour &windows = PlatformFlavour::windows();
+    GameLocation location{where, windows};
+    location.setFields(game + QStringLiteral("\\quake2.exe"), QStringLiteral("quake2.exe"), game);
+    LaunchSettings settings;
+    settings.setText(FieldId::cmbGameDir, QStringLiteral("tarvex"));
+    settings.setText(FieldId::txtExtraCom, QStringLiteral("+set motd \"a&b|c ^d %e% !f!\""));
+    settings.setCheck(FieldId::chkClose, 0);
+    settings.setCheck(FieldId::chkAddBatch, batch ? 1 : 0);
+    test::ScriptedUserSeam user;
+    SystemProcessLauncher processes;
+    LaunchRunner runner{settings, location, where, user, processes, windows, LaunchRunner::Hooks{}};
+    ASSERT_TRUE(runner.makeBatch());
+    {
+        QFile mark(tree.path(QStringLiteral("tarvex/kzm3dfx.bat")));
+        ASSERT_TRUE(mark.open(QIODevice::WriteOnly));
+        mark.write("@echo ran>tarvex\\dfx-ran.txt\r\n");
+    }
+
+    const CommandTexts texts =
+        composeCommand(settings, commandInputs(0, location.directory(), location.executable(), windows));
+    ASSERT_EQ(runner.launch(texts.commander, texts.configLine), LaunchRunner::Outcome::Started)
+        << user.titles().join(QStringLiteral(", ")).toStdString();
+
+    const QList<test::FakeGameRun> runs =
+        test::FakeGameLog::waitForRuns(test::FakeGameLog::defaultPath(tree.gameDirectory()));
+    ASSERT_EQ(runs.size(), 1);
+    EXPECT_EQ(QFileInfo(runs[0].workingDirectory).canonicalFilePath(),
+              QFileInfo(tree.gameDirectory()).canonicalFilePath());
+    EXPECT_EQ(QFileInfo(runs[0].program).canonicalFilePath(),
+              QFileInfo(tree.path(QStringLiteral("quake2.exe"))).canonicalFilePath());
+    EXPECT_EQ(runs[0].arguments.mid(0, 4), (QStringList{"+set", "game", "tarvex", "+exec"}));
+    const qsizetype motd = runs[0].arguments.indexOf(QStringLiteral("motd"));
+    ASSERT_GT(motd, 0) << runs[0].arguments.join(u' ').toStdString();
+    EXPECT_EQ(runs[0].arguments.value(motd + 1), QStringLiteral("a&b|c ^d %e% !f!"));
+    EXPECT_TRUE(runs[0].config.has_value());
+    EXPECT_TRUE(user.boxes().isEmpty()) << user.titles().join(QStringLiteral(", ")).toStdString();
+    if (batch) {
+        // The batch as cmd reads it: in the console's code page.
+        const QByteArray bytes = readAll(tree.path(QStringLiteral("tarvex/kzm.bat")));
+        EXPECT_EQ(bytes, encodeText(runner.batchFileText(texts.commander), TextEncoding::ConsoleCodePage));
+        if (GetOEMCP() == 437 && folder.contains(u'\u00e8')) {
+            EXPECT_TRUE(bytes.contains("Biblioth\x8aque")) << bytes.toStdString();
+        }
+        EXPECT_TRUE(QFileInfo::exists(tree.path(QStringLiteral("tarvex/dfx-ran.txt")))) << bytes.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, CmdNames,
+                         ::testing::Combine(::testing::Values(u"Biblioth\u00e8que Steam/Quake 2", u"Tom & Jerry",
+                                                              u"a^b", u"100%", u"Wow!", u"%PATH% (x86)",
+                                                              u"all & ^ % ! ( ) ; , = \u00e9t\u00e9"),
+                                            ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<CmdNames::ParamType> &info) {
+                             return "Folder" + std::to_string(info.index / 2) +
+                                    (std::get<1>(info.param) ? "_RunBatch" : "_Direct");
+                         });
+
+// A letter the ANSI code page has and the console's has not: cmd would look
+// for another file. Told before anything is written; nothing starts.
+TEST(LaunchRunner, ABatchLineTheConsolesCodePageCannotHoldIsToldBeforeAnythingIsWritten)
+{
+    const QString letter = QString::fromUtf16(u"\u0161"); // in 1252, not in 437 or 850
+    if (!canHold(letter, TextEncoding::CodePage) || canHold(letter, TextEncoding::ConsoleCodePage))
+        GTEST_SKIP() << "this system's code pages do not differ in that letter";
+    test::GameTreeBuilder tree(QStringLiteral("Igra ") + letter);
+    tree.addGameExecutable(QStringLiteral("quake2.exe")).addMod(QStringLiteral("tarvex"));
+    const QString game = QDir::toNativeSeparators(tree.gameDirectory());
+    QTemporaryDir program;
+    SettingsLocation where{QDir::toNativeSeparators(program.path()), QLatin1Char('\\')};
+    const PlatformFlavour &windows = PlatformFlavour::windows();
+    GameLocation location{where, windows};
+    location.setFields(game + QStringLiteral("\\quake2.exe"), QStringLiteral("quake2.exe"), game);
+    LaunchSettings settings;
+    settings.setText(FieldId::cmbGameDir, QStringLiteral("tarvex"));
+    settings.setCheck(FieldId::chkClose, 1);
+    settings.setCheck(FieldId::chkAddBatch, 1);
+    test::ScriptedUserSeam user;
+    FakeProcesses processes;
+    int botSaves = 0;
+    LaunchRunner runner{settings, location, where, user, processes, windows,
+                        LaunchRunner::Hooks{[&] { ++botSaves; }, {}, {}}};
+    const CommandTexts texts =
+        composeCommand(settings, commandInputs(0, location.directory(), location.executable(), windows));
+    EXPECT_EQ(runner.launch(texts.commander, texts.configLine), LaunchRunner::Outcome::NotStarted);
+    ASSERT_EQ(user.boxes().size(), 1);
+    EXPECT_EQ(user.boxes()[0].title, QStringLiteral("Error writing file"));
+    EXPECT_TRUE(user.boxes()[0].text.contains(QStringLiteral("kzm.bat"))) << user.boxes()[0].text.toStdString();
+    EXPECT_TRUE(user.boxes()[0].text.contains(letter)) << user.boxes()[0].text.toStdString();
+    EXPECT_EQ(botSaves, 0);
+    EXPECT_FALSE(QFileInfo::exists(tree.path(QStringLiteral("tarvex/kzm.cfg"))));
+    EXPECT_FALSE(QFileInfo::exists(where.profileFilePath()));
+    EXPECT_TRUE(processes.batches.isEmpty());
+    EXPECT_TRUE(processes.commandLines.isEmpty());
+
+    // Without the batch the same folder starts: the game takes it in the ANSI code page.
+    settings.setCheck(FieldId::chkAddBatch, 0);
+    user.clear();
+    EXPECT_EQ(runner.launch(texts.commander, texts.configLine), LaunchRunner::Outcome::StartedAndQuit);
+    EXPECT_TRUE(user.boxes().isEmpty()) << user.titles().join(u',').toStdString();
+}
+
+// cmd that ends at once without finding the program it runs has not started
+// the game: told as a missing executable, never counted as started.
+TEST(LaunchRunner, ABatchWhoseCmdCannotFindTheGameIsNotCountedAsStarted)
+{
+    test::GameTreeBuilder tree;
+    tree.addDirectory(QStringLiteral("tarvex"));
+    QFile bat(tree.path(QStringLiteral("tarvex/kzm.bat")));
+    ASSERT_TRUE(bat.open(QIODevice::WriteOnly));
+    bat.write("\"Z:\\no such folder\\quake2.exe\" +exec kzm.cfg\r\n");
+    bat.close();
+    SystemProcessLauncher processes;
+    EXPECT_FALSE(processes.startBatch(tree.path(QStringLiteral("tarvex/kzm.bat")), tree.gameDirectory()));
+}
 
 } // namespace
 #endif

@@ -7,6 +7,7 @@
 #include "support/ScriptedUserSeam.h"
 
 #include <QFile>
+#include <QHash>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -167,4 +168,143 @@ TEST(SettingsStore, ReadingASetLeavesTheSettingsPathOnTheProfile)
     s.setOffered(FieldId::cmbMap, someMaps());
     ReadSettings(s, fx.where, fx.user);
     EXPECT_EQ(fx.where.settingsFilePath(), fx.where.profileFilePath());
+}
+
+namespace {
+
+// One stored value read back: what the control holds then.
+struct StoredValueRow
+{
+    const char *name;
+    const char *key;
+    const char *stored;   // the value in kzm.ini
+    FieldId field;
+    QString before;       // the field's stored form before the read
+    QString after;        // and after it
+};
+
+void PrintTo(const StoredValueRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class StoredValueRead : public ::testing::TestWithParam<StoredValueRow>
+{
+};
+
+void setStoredForm(LaunchSettings &s, FieldId id, const QString &form)
+{
+    switch (fieldDef(id).kind) {
+    case FieldKind::Check:
+        s.setCheck(id, form.toInt());
+        break;
+    case FieldKind::Choice:
+        s.setChoice(id, form == QLatin1String("True"));
+        break;
+    default:
+        s.setText(id, form);
+    }
+}
+
+} // namespace
+
+TEST_P(StoredValueRead, GivesTheControlWhatTheReadRulesSay)
+{
+    const StoredValueRow &row = GetParam();
+    Fixture fx;
+    WriteProfileValue(fx.where.profileFilePath(), QStringLiteral("Save"), QString::fromLatin1(row.key),
+                      QString::fromLatin1(row.stored));
+    LaunchSettings s;
+    s.setOffered(FieldId::cmbMap, someMaps());
+    setStoredForm(s, row.field, row.before);
+    ASSERT_EQ(s.storedForm(row.field), row.before);
+    ReadSettings(s, fx.where, fx.user);
+    EXPECT_EQ(s.storedForm(row.field), row.after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, StoredValueRead,
+    ::testing::Values(
+        StoredValueRow{"ACheckStoredAsTwoIsTwo", "vwep", "2", FieldId::chkVWep, "0", "2"},
+        StoredValueRow{"ACheckStoredAsThreeIsRefused", "vwep", "3", FieldId::chkVWep, "1", "1"},
+        StoredValueRow{"AFractionIsRounded", "vwep", "0.6", FieldId::chkVWep, "0", "1"},
+        StoredValueRow{"AHalfRoundsToEven", "vwep", "0.5", FieldId::chkVWep, "1", "0"},
+        StoredValueRow{"OnOffInAnyCase", "dm", "true", FieldId::optDM, "False", "True"},
+        StoredValueRow{"OnOffAsMinusOne", "dm", "-1", FieldId::optDM, "False", "True"},
+        StoredValueRow{"OnOffAsZero", "ctf", "0", FieldId::optCTF, "True", "False"},
+        StoredValueRow{"AnEmptyFixedListValueIsRefused", "botskill", "", FieldId::cmbBotSkill, "3", "3"},
+        StoredValueRow{"AnEditableListTakesAnyText", "maxcli", "", FieldId::cmbMaxCli, "8", ""},
+        StoredValueRow{"AMapInAnotherCaseIsNotTheMapOffered", "map", "Q2DM1", FieldId::cmbMap, "q2ctf1", "base1"},
+        StoredValueRow{"AMapAsOffered", "map", "q2dm1", FieldId::cmbMap, "base1", "q2dm1"}),
+    [](const ::testing::TestParamInfo<StoredValueRow> &info) { return std::string(info.param.name); });
+
+// An empty "botskill=" in a set, read as a set is read: the skill stays.
+TEST(SettingsStore, AnEmptyBotSkillInASetLeavesTheSkill)
+{
+    Fixture fx;
+    const QString set = fx.where.setFilePath(QStringLiteral("Evening"));
+    WriteProfileValue(set, QStringLiteral("Save"), QStringLiteral("botskill"), QString());
+    LaunchSettings s;
+    s.setOffered(FieldId::cmbMap, someMaps());
+    s.setText(FieldId::cmbBotSkill, QStringLiteral("2"));
+    fx.where.pointAt(set);
+    ReadSettings(s, fx.where, fx.user);
+    EXPECT_EQ(s.text(FieldId::cmbBotSkill), QStringLiteral("2"));
+}
+
+// Every key missing: each control takes its key's default, whatever it held.
+TEST(SettingsStore, EveryMissingKeyGivesItsDefault)
+{
+    const QHash<QString, QString> defaults{
+        {"vwep", "0"}, {"showcom", "0"}, {"close", "1"}, {"allowclient", "0"}, {"alcheat", "0"},
+        {"calcnodes", "0"}, {"botchat", "1"}, {"showconnect", "1"}, {"autoskill", "0"}, {"teamplay", "1"},
+        {"dedserv", "0"}, {"advgrap", "0"}, {"playerid", "0"}, {"randmaps", "0"}, {"consolelog", "0"},
+        {"addbatch", "0"}, {"editcom", "0"}, {"honly", "0"}, {"70", "0"}, {"71", "0"}, {"72", "0"}, {"1", "0"},
+        {"2", "0"}, {"4", "0"}, {"6", "0"}, {"8", "0"}, {"16", "0"}, {"32", "0"}, {"64", "0"}, {"128", "0"},
+        {"256", "0"}, {"512", "0"}, {"1024", "0"}, {"2048", "0"}, {"4096", "0"}, {"8192", "0"}, {"16384", "0"},
+        {"map", "base1"}, {"gamedir", "tarvex"}, {"timel", "0"}, {"fragl", "0"}, {"captl", "0"},
+        {"setbotfrecli", "1"}, {"botnum", ""}, {"botskill", "1"}, {"ctfnum", ""}, {"steams", ""}, {"maxcli", "24"},
+        {"ppt", ""}, {"cfg", ""}, {"camon", "0"}, {"shwpth", "0"}, {"botdebug", "0"}, {"botopt", ""}, {"lag", ""},
+        {"xtracom", ""}, {"dm", "True"}, {"ctf", "False"}, {"cammoden", "True"}, {"cammodef", "False"}};
+    Fixture fx;
+    LaunchSettings s;
+    s.setOffered(FieldId::cmbMap, someMaps());
+    // Away from every default first, so each one read shows.
+    for (FieldId id : fieldReadOrder()) {
+        const FieldDef &f = fieldDef(id);
+        if (f.kind == FieldKind::Check)
+            s.setCheck(id, 2);
+        else if (f.kind == FieldKind::FixedList)
+            s.setText(id, id == FieldId::cmbMap ? QStringLiteral("q2ctf1") : QStringLiteral("3"));
+        else if (f.kind != FieldKind::Choice)
+            s.setText(id, QStringLiteral("away"));
+    }
+    s.setChoice(FieldId::optCTF, true);
+    s.setChoice(FieldId::optCamFollow, true);
+    ReadSettings(s, fx.where, fx.user);
+    int keys = 0;
+    for (FieldId id : fieldReadOrder()) {
+        const QString key = QString::fromLatin1(fieldDef(id).key);
+        ASSERT_TRUE(defaults.contains(key)) << key.toStdString();
+        EXPECT_EQ(s.storedForm(id), defaults.value(key)) << key.toStdString();
+        ++keys;
+    }
+    EXPECT_EQ(keys, defaults.size());
+}
+
+// The lists the window offers, item by item.
+TEST(LaunchFieldsOffered, TheListsOfferTheirValuesInOrder)
+{
+    const LaunchSettings s;
+    const auto numbers = [](std::initializer_list<int> values) {
+        QStringList out;
+        for (int v : values)
+            out << QString::number(v);
+        return out;
+    };
+    EXPECT_EQ(s.offered(FieldId::cmbSetBotFreCli), numbers({0, 1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(s.offered(FieldId::cmbMaxCli), numbers({0, 2, 4, 6, 8, 10, 12, 16, 24, 32, 64}));
+    EXPECT_EQ(s.offered(FieldId::cmbPPT), numbers({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+    EXPECT_EQ(s.offered(FieldId::cmbCtfNum), numbers({0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 12, 14, 16, 18, 20, 25, 30}));
+    EXPECT_EQ(s.offered(FieldId::cmbFragL), numbers({0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100}));
 }

@@ -28,11 +28,22 @@ QStringList levelshots(const QString &map)
     return names;
 }
 
+// The directories the game searches with that mod directory chosen.
+MapPlaces places(const GameTreeBuilder &game, const QString &mod)
+{
+    const QString root = QDir::toNativeSeparators(game.gameDirectory());
+    MapPlaces places;
+    if (!mod.isEmpty())
+        places.directories << flavour().join({root, mod});
+    places.directories << flavour().join({root, QStringLiteral("baseq2")});
+    return places;
+}
+
 // Each copy found as "<file or package>[:<entry>]", relative to the game.
 QStringList found(const GameTreeBuilder &game, const QString &mod, const QString &map)
 {
     const QString root = QDir::toNativeSeparators(game.gameDirectory());
-    const GameSearchPath search(root, mod, flavour(), {QStringLiteral("levelshots")});
+    const GameSearchPath search(places(game, mod), flavour(), {QStringLiteral("levelshots")});
     QStringList out;
     for (const GameFileSource &source : search.findAll(levelshots(map))) {
         QString place = QDir::fromNativeSeparators(source.path.mid(root.size() + 1));
@@ -76,8 +87,7 @@ TEST(GameSearchPath, ReadsAPackagedFileAsTheSameBytes)
     game.addFile(QStringLiteral("baseq2/pak0.pak"), test::PakBytes({{"levelshots/a.png", "in the pak"}}));
     ASSERT_TRUE(test::WritePk3(game.path(QStringLiteral("baseq2/z.pk3")),
                                {{"levelshots/b.png", "in the pk3"}}, test::ZipCompression::Deflated));
-    const GameSearchPath search(QDir::toNativeSeparators(game.gameDirectory()), QString(), flavour(),
-                                {QStringLiteral("levelshots")});
+    const GameSearchPath search(places(game, QString()), flavour(), {QStringLiteral("levelshots")});
     const auto a = search.findAll({QStringLiteral("levelshots/a.png")});
     const auto b = search.findAll({QStringLiteral("levelshots/b.png")});
     ASSERT_EQ(a.size(), 1u);

@@ -50,7 +50,7 @@ TEST(MapCatalogue, AnEmptyOrMissingTreeGivesExactlyTheBuiltInNames)
 TEST(MapCatalogue, ALooseFileBesideABuiltInIsListedBesideIt)
 {
     MapsTestWorld world;
-    world.touch("baseq2/maps/Q2DM1.BSP");
+    world.touch("baseq2/maps/Q2DM1.bsp");
     world.buildCatalogue();
     const QStringList maps = world.maps();
     EXPECT_EQ(maps.size(), 54);
@@ -58,31 +58,6 @@ TEST(MapCatalogue, ALooseFileBesideABuiltInIsListedBesideIt)
     ASSERT_GE(scanned, 0);
     // Scanned files come first, so the loose file sorts just before the built-in.
     EXPECT_EQ(maps.at(scanned + 1), "q2dm1");
-}
-
-TEST(MapCatalogue, ScannedNamesAreCutAtTheFirstBspIgnoringCaseAndKeepTheirLetters)
-{
-    MapsTestWorld world;
-    world.touch("baseq2/maps/ctfmap.bsp.bsp");
-    world.touch("baseq2/maps/Mixed.Bsp");
-    world.touch("baseq2/maps/readme.txt");
-    world.touch("baseq2/maps/old.bsp/inner.bsp"); // a directory whose name matches
-    world.touch("baseq2/maps/sub/deep.bsp");      // sub-directories are not entered
-    world.touch("tarvex/maps/modmap.bsp");        // nor is the mod directory scanned
-    EXPECT_EQ(sortedIgnoringCase(world.catalogue.scanBaseMaps()), QStringList({"ctfmap", "Mixed", "old"}));
-
-    world.buildCatalogue();
-    EXPECT_EQ(world.maps().size(), 56);
-    for (const char *absent : {"inner", "deep", "modmap", "readme", "ctfmap.bsp", "sub"})
-        EXPECT_FALSE(world.maps().contains(absent)) << absent;
-}
-
-TEST(MapCatalogue, TheMapsDirectoryIsFoundWhateverItsLetterCase)
-{
-    MapsTestWorld world;
-    world.touch("BaseQ2/Maps/dm9.bsp");
-    world.buildCatalogue();
-    EXPECT_EQ(world.countOf("dm9"), 1);
 }
 
 TEST(MapCatalogue, UserMapsJoinInSlotOrderAndDuplicatesStay)

@@ -288,13 +288,21 @@ TEST(MapInstall, MapNamesTheGameCannotLoad)
         bool loads;
     };
     const Row rows[] = {
-        {QStringLiteral("q2dm1"), true},   {QStringLiteral("My Map"), true},
-        {QString(54, u'x'), true},         {QString(55, u'x'), false},
-        {QStringLiteral("a+b"), false},    {QStringLiteral("dm$1"), false},
-        {QStringLiteral("*unit"), false},  {QStringLiteral("star*"), false},
-        {QStringLiteral("colon:"), false}, {QStringLiteral("quote\""), false},
-        {QStringLiteral("dot."), false},   {QString(), false},
+        {QStringLiteral("q2dm1"), true},
+        {QStringLiteral("My Map"), true},
+        {QString(54, u'x'), true},
+        {QString(55, u'x'), false},
+        {QStringLiteral("a+b"), false},
+        {QStringLiteral("dm$1"), false},
+        {QStringLiteral("*unit"), false},
+        {QStringLiteral("intro.cin"), false},
+        {QStringLiteral("star*"), false},
+        {QStringLiteral("colon:"), false},
+        {QStringLiteral("quote\""), false},
+        {QStringLiteral("dot."), false},
+        {QString(), false},
     };
     for (const Row &row : rows)
-        EXPECT_EQ(!mapinstall::mapNameRefusal(row.name).has_value(), row.loads) << qPrintable(row.name);
+        EXPECT_EQ(!mapinstall::mapNameRefusal(row.name, flavour()).has_value(), row.loads)
+            << qPrintable(row.name);
 }

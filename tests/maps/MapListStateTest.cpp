@@ -63,6 +63,26 @@ TEST(MapList, ANameTheProfileCannotHoldIsNotAddedAndTheUserIsToldWhy)
     EXPECT_EQ(state.mapName(), name) << "kept for another try";
 }
 
+// A typed name the game's map command cannot load is not added, as no such
+// name is offered from the disk.
+TEST(MapList, ANameTheGameCannotLoadIsNotAddedAndTheUserIsToldWhy)
+{
+    for (const char *name : {"a+b", "dm$1", "*unit", "intro.cin", "0123456789012345678901234567890123456789012345678901234"}) {
+        SCOPED_TRACE(name);
+        MapsTestWorld world;
+        world.buildCatalogue();
+        MapListState &state = world.mapList();
+        state.setMapName(QString::fromUtf8(name));
+        state.addMapClicked();
+        EXPECT_EQ(world.iniValue("MapList", "Map1"), "<missing>");
+        EXPECT_EQ(world.countOf(QString::fromUtf8(name)), 0);
+        ASSERT_EQ(world.user.titles(), QStringList({"Map not added"}));
+        EXPECT_TRUE(world.user.boxes()[0].text.startsWith(
+            QStringLiteral("The game cannot load a map named \"%1\": ").arg(QString::fromUtf8(name))));
+        EXPECT_EQ(state.mapName(), QString::fromUtf8(name)) << "kept for another try";
+    }
+}
+
 TEST(MapList, AddAcceptsBuiltInsAndOtherLetterCasesButRefusesAStoredName)
 {
     MapsTestWorld world;
@@ -225,7 +245,8 @@ TEST(MapList, DoubleClickCopiesTheUserMapIntoTheName)
 
 TEST(MapList, ALongNameIsStoredWholeAndReadBackCut)
 {
-    const QString longName = QString(60, QLatin1Char('x'));
+    // The longest the game loads, longer than the 49 characters read back.
+    const QString longName = QString(54, QLatin1Char('x'));
     MapsTestWorld world;
     world.buildCatalogue();
     world.mapList().setMapName(longName);

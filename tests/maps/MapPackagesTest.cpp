@@ -76,17 +76,21 @@ TEST(PakDirectory, TheHeaderIsReadOnlyWhereItPointsInsideTheFile)
 
 TEST(PakDirectory, EntriesOutsideTheFileOrWithoutANameAreLeftOut)
 {
-    const QByteArray fiftySix(56, 'n');
+    // A name filling all 56 bytes has no end: the game cuts it to 55 and
+    // finds nothing under it, even where those 55 name a map.
+    const QByteArray fiftySix = "maps/" + QByteArray(47, 'n') + ".bsp";
+    const QByteArray fiftyFive = "maps/" + QByteArray(46, 'n') + ".bsp";
+    const QByteArray cutToAMap = "maps/" + QByteArray(46, 'c') + ".bspx";
     const QByteArray directory = pakEntry("maps/a.bsp", 12, 100) + pakEntry("", 12, 1) +
                                  pakEntry("maps/out.bsp", 100, 1000) + pakEntry("maps/neg.bsp", -5, 10) +
-                                 pakEntry(fiftySix, 0, 0) + pakEntry("maps/b.bsp\0junk", 20, 0) +
-                                 QByteArray("short trailing part");
+                                 pakEntry(fiftySix, 0, 0) + pakEntry(cutToAMap, 0, 0) + pakEntry(fiftyFive, 0, 0) +
+                                 pakEntry("maps/b.bsp\0junk", 20, 0) + QByteArray("short trailing part");
     const std::vector<pak::Entry> entries = pak::parseDirectory(directory, 200);
     ASSERT_EQ(entries.size(), 3u);
     EXPECT_EQ(entries[0].name, "maps/a.bsp");
     EXPECT_EQ(entries[0].data.offset, 12);
     EXPECT_EQ(entries[0].data.length, 100);
-    EXPECT_EQ(entries[1].name, fiftySix) << "a name filling its 56 bytes has no NUL";
+    EXPECT_EQ(entries[1].name, fiftyFive) << "55 bytes and the NUL fill the name";
     EXPECT_EQ(entries[2].name, "maps/b.bsp") << "the name ends at its first NUL";
 }
 
@@ -117,28 +121,39 @@ TEST(MapEntities, TheTitleIsTheWorldsMessageOnOneOrTwoLines)
         const char *second;
     } cases[] = {
         {"plain", "{\n\"classname\" \"worldspawn\"\n\"message\" \"The Edge\"\n}", true, "The Edge", " "},
-        {"two lines", "{ \"message\" \"The Edge\\nby id Software\" }", true, "The Edge", "by id Software"},
-        {"three lines", "{ \"message\" \"A\\nB\\nC\" }", true, "A", "B C"},
-        {"a real line end", "{ \"message\" \"A\r\nB\" }", true, "A", "B"},
-        {"a break at the end", "{ \"message\" \"Alone\\n\" }", true, "Alone", " "},
-        {"an empty first line", "{ \"message\" \"\\nby someone\" }", true, " ", "by someone"},
-        {"blanks kept", "{ \"message\" \"  Spaced  \" }", true, "  Spaced  ", " "},
-        {"other backslashes kept", "{ \"message\" \"a\\\\b\\tc\" }", true, "a\\\\b\\tc", " "},
-        {"the key in any case", "{ \"MESSAGE\" \"Loud\" }", true, "Loud", " "},
-        {"the last message wins", "{ \"message\" \"One\" \"message\" \"Two\" }", true, "Two", " "},
-        {"comments skipped", "// made by hand\n{ // world\n\"message\" \"Noted\"\n}", true, "Noted", " "},
-        {"unquoted words", "{ message Word }", true, "Word", " "},
+        {"two lines", "{ \"classname\" \"worldspawn\" \"message\" \"The Edge\\nby id Software\" }", true, "The Edge", "by id Software"},
+        {"three lines", "{ \"classname\" \"worldspawn\" \"message\" \"A\\nB\\nC\" }", true, "A", "B C"},
+        {"a real line end", "{ \"classname\" \"worldspawn\" \"message\" \"A\r\nB\" }", true, "A", "B"},
+        {"a break at the end", "{ \"classname\" \"worldspawn\" \"message\" \"Alone\\n\" }", true, "Alone", " "},
+        {"two lines and a break at the end", "{ \"classname\" \"worldspawn\" \"message\" \"A\\nB\\n\" }", true, "A",
+         "B"},
+        {"breaks between and at the end", "{ \"classname\" \"worldspawn\" \"message\" \"A\\nB\\nC\\n\\n\" }", true,
+         "A", "B C"},
+        {"an empty first line", "{ \"classname\" \"worldspawn\" \"message\" \"\\nby someone\" }", true, " ", "by someone"},
+        {"blanks kept", "{ \"classname\" \"worldspawn\" \"message\" \"  Spaced  \" }", true, "  Spaced  ", " "},
+        {"other backslashes kept", "{ \"classname\" \"worldspawn\" \"message\" \"a\\\\b\\tc\" }", true, "a\\\\b\\tc", " "},
+        {"the key in any case", "{ \"classname\" \"worldspawn\" \"MESSAGE\" \"Loud\" }", true, "Loud", " "},
+        {"the last message wins", "{ \"classname\" \"worldspawn\" \"message\" \"One\" \"message\" \"Two\" }", true, "Two", " "},
+        {"comments skipped", "// made by hand\n{ // world\n\"classname\" \"worldspawn\" \"message\" \"Noted\"\n}", true, "Noted", " "},
+        {"unquoted words", "{ classname worldspawn message Word }", true, "Word", " "},
         {"only the first entity", "{ \"classname\" \"worldspawn\" }\n{ \"message\" \"Later\" }", false, "",
          ""},
-        {"empty message", "{ \"message\" \"\" }", false, "", ""},
-        {"nothing but breaks", "{ \"message\" \"\\n\\n\" }", false, "", ""},
-        {"no closing quote", "{ \"message\" \"Open", false, "", ""},
-        {"no closing brace", "{ \"message\" \"Unclosed\"", false, "", ""},
-        {"a key without its value", "{ \"message\" }", false, "", ""},
+        {"the class after the message", "{ \"message\" \"Late\" \"classname\" \"worldspawn\" }", true, "Late",
+         " "},
+        {"the class key in any case", "{ \"ClassName\" \"worldspawn\" \"message\" \"Any\" }", true, "Any", " "},
+        {"a first entity that is not the world", "{ \"classname\" \"info_player_start\" \"message\" \"No\" }",
+         false, "", ""},
+        {"the world's class in capitals", "{ \"classname\" \"WORLDSPAWN\" \"message\" \"No\" }", false, "", ""},
+        {"no class at all", "{ \"message\" \"No\" }", false, "", ""},
+        {"empty message", "{ \"classname\" \"worldspawn\" \"message\" \"\" }", false, "", ""},
+        {"nothing but breaks", "{ \"classname\" \"worldspawn\" \"message\" \"\\n\\n\" }", false, "", ""},
+        {"no closing quote", "{ \"classname\" \"worldspawn\" \"message\" \"Open", false, "", ""},
+        {"no closing brace", "{ \"classname\" \"worldspawn\" \"message\" \"Unclosed\"", false, "", ""},
+        {"a key without its value", "{ \"classname\" \"worldspawn\" \"message\" }", false, "", ""},
         {"no opening brace", "\"message\" \"Loose\" }", false, "", ""},
         {"empty text", "", false, "", ""},
-        {"ends at its NUL", QByteArray("{ \"message\" \"Cut\" }\0{", 21), true, "Cut", " "},
-        {"a NUL inside", QByteArray("{ \"message\" \"Cu\0t\" }", 20), false, "", ""},
+        {"ends at its NUL", QByteArray("{ \"classname\" \"worldspawn\" \"message\" \"Cut\" }\0{", 47), true, "Cut", " "},
+        {"a NUL inside", QByteArray("{ \"classname\" \"worldspawn\" \"message\" \"Cu\0t\" }", 46), false, "", ""},
     };
     for (const auto &c : cases) {
         const auto title = bsp::titleFromEntities(c.text);
@@ -154,15 +169,15 @@ TEST(MapEntities, TitleBytesAreTextOfTheEntityTextsEncoding)
 {
     // Valid UTF-8 is read as UTF-8; any other text byte for byte, as Latin-1.
     // (Windows reads all text in its ANSI code page.)
-    const auto utf8 = bsp::titleFromEntities("{ \"message\" \"Caf\xc3\xa9 \xe2\x9c\x93\" }");
+    const auto utf8 = bsp::titleFromEntities("{ \"classname\" \"worldspawn\" \"message\" \"Caf\xc3\xa9 \xe2\x9c\x93\" }");
     ASSERT_TRUE(utf8);
     EXPECT_EQ(utf8->title, test::readOnThisPlatform("Caf\xc3\xa9 \xe2\x9c\x93", true));
-    const auto latin1 = bsp::titleFromEntities("{ \"message\" \"Caf\xe9\\n\xa9 1998\" }");
+    const auto latin1 = bsp::titleFromEntities("{ \"classname\" \"worldspawn\" \"message\" \"Caf\xe9\\n\xa9 1998\" }");
     ASSERT_TRUE(latin1);
     EXPECT_EQ(latin1->title, test::readOnThisPlatform("Caf\xe9", false));
     EXPECT_EQ(latin1->second, test::readOnThisPlatform("\xa9 1998", false));
     // One stray byte elsewhere in the text makes the whole text Latin-1.
-    const auto mixed = bsp::titleFromEntities("{ \"message\" \"Caf\xc3\xa9\" \"sky\" \"\xe9\" }");
+    const auto mixed = bsp::titleFromEntities("{ \"classname\" \"worldspawn\" \"message\" \"Caf\xc3\xa9\" \"sky\" \"\xe9\" }");
     ASSERT_TRUE(mixed);
     EXPECT_EQ(mixed->title, QString::fromLatin1("Caf\xc3\xa9"));
 }
@@ -256,14 +271,15 @@ TEST(PackagedMaps, MapsInPackagesAreOfferedOnceBesideTheOthers)
     world.buildCatalogue();
 
     QStringList expected = builtInMapNames();
-    // Loose files, the user maps, then the packages' names not listed yet: the
-    // case variant of a built-in name, of a user map, of a loose file and of
-    // an earlier package's map are not offered again.
+    // Loose files, the user maps, then the packages' names not listed yet, in
+    // the order the game searches them: the case variant of a built-in name,
+    // of a user map, of a loose file and of a map of a package searched
+    // earlier are not offered again.
     expected << "loose1"
              << "nomessage"
              << "usermap"
              << "ZIPTITLE"
-             << "paktitle"
+             << "PAKTITLE"
              << "twolines"
              << "noclose"
              << "Latin"
@@ -277,7 +293,7 @@ TEST(PackagedMaps, MapsInPackagesAreOfferedOnceBesideTheOthers)
     EXPECT_EQ(world.countOf("base1"), 1);
     EXPECT_EQ(world.countOf("q2dm1"), 1);
     EXPECT_EQ(world.countOf("ziptitle"), 0);
-    EXPECT_EQ(world.countOf("PAKTITLE"), 0);
+    EXPECT_EQ(world.countOf("paktitle"), 0);
     EXPECT_EQ(world.countOf("deeper"), 0);
     EXPECT_TRUE(world.user.boxes().isEmpty()) << "broken packages are skipped without a word";
 
@@ -285,7 +301,7 @@ TEST(PackagedMaps, MapsInPackagesAreOfferedOnceBesideTheOthers)
     QStringList packages;
     for (const auto &p : world.catalogue.files().packages().packages())
         packages << QFileInfo(p.path).fileName();
-    EXPECT_EQ(packages, QStringList({"pak0.pak", "pak1.pk3", "tarvex.pk3"}));
+    EXPECT_EQ(packages, QStringList({"tarvex.pk3", "pak1.pk3", "pak0.pak"}));
 
     // The rotation list's catalogue offers them too.
     RotationListEditor editor(world.settings, world.game, world.flavour);
@@ -318,20 +334,22 @@ TEST(PackagedMaps, TheLabelsShowTheTitleTheMapFileGives)
         const char *title;
         const char *second;
     } cases[] = {
-        {"loose1", "Loose Title", " "},
-        {"paktitle", "Pak Title", " "},
+        // The copy the game loads: the mod directory's packages before
+        // baseq2's loose file, pak1 before pak0.
+        {"loose1", "Packed Loose", " "},
+        {"paktitle", "The second of that name", " "},
+        {"nomessage", " ", " "},
         {"twolines", "The Edge", "by Someone and friends"},
         {"Latin", "Caf\u00e9 Noir", " "},
         {"ziptitle", "Zip Title", " "},
         {"Upper", "Upper Title", " "},
         {"utf8", "\u00dcn\u00efcode \u2713", " "},
         {"modmap", "Mod Map", " "},
-        // Found ignoring case, as the game finds it.
-        {"PAKTITLE", "Pak Title", " "},
+        // Found ignoring case, as the game finds it in a package.
+        {"PAKTITLE", "The second of that name", " "},
         {"UPPER", "Upper Title", " "},
         // No title: the labels as before.
         {"noclose", " ", " "},
-        {"nomessage", " ", " "},
         {"notamap", " ", " "},
         {"nosuchmap", " ", " "},
         // The table wins where it has a row.
@@ -407,6 +425,24 @@ TEST(PackagedMaps, EntryNamesThatAreNotUtf8AreLeftOutAndNoted)
     }
     ASSERT_EQ(noted.size(), 1);
     EXPECT_EQ(noted[0], world.gamePath("baseq2/pak0.pak/maps/\\xFFbad.bsp"));
+}
+
+TEST(PackagedMaps, Pk3EntryNamesThatAreNotUtf8AreLeftOutAndNoted)
+{
+    if (!test::kPosixHost)
+        GTEST_SKIP() << "Windows reads every name in its code page, which carries every byte";
+    MapsTestWorld world;
+    UnreadableNames::instance().takeUntold();
+    world.mkdir("baseq2");
+    ASSERT_TRUE(WritePk3(world.gamePath("baseq2/pak0.pk3"),
+                         {{"maps/\xfe" "zip.bsp", BspWithMessage("Bad")}, {"maps/goodzip.bsp", BspWithMessage("Good")}},
+                         ZipCompression::Deflated));
+    world.buildCatalogue();
+    EXPECT_EQ(world.countOf("goodzip"), 1);
+    for (const QString &name : world.maps())
+        EXPECT_FALSE(name.contains(QChar(0xfffd))) << name.toStdString();
+    EXPECT_EQ(UnreadableNames::instance().takeUntold(),
+              QStringList{world.gamePath("baseq2/pak0.pk3/maps/\\xFEzip.bsp")});
 }
 
 TEST(PackagedMaps, WithoutPackagesTheCatalogueIsAsBefore)

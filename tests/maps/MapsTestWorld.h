@@ -27,8 +27,8 @@ namespace kzm::test {
 class MapsTestWorld
 {
 public:
-    MapsTestWorld()
-        : m_program(m_dir.filePath(QStringLiteral("program"))),
+    explicit MapsTestWorld(const PlatformFlavour &chosen = PlatformFlavour::posix())
+        : flavour(chosen), m_program(m_dir.filePath(QStringLiteral("program"))),
           m_game(m_dir.filePath(QStringLiteral("quake2"))), location(m_program, flavour.separator),
           game(location, flavour), catalogue(settings, game, flavour)
     {
@@ -41,7 +41,7 @@ public:
         settings.setText(FieldId::cmbGameDir, QStringLiteral("tarvex"));
     }
 
-    const PlatformFlavour &flavour = PlatformFlavour::posix();
+    const PlatformFlavour &flavour;
 
     QString gameDir() const { return m_game; }
     QString iniPath() const { return location.profileFilePath(); }

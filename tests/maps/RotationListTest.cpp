@@ -13,9 +13,9 @@ using kzm::test::MapsTestWorld;
 
 TEST(MapsListFormat, ReadsNonEmptyLinesWholeAndWritesThemBackByteForByte)
 {
-    // A byte order mark is a character of the line, as UTF-8 or in the code page.
-    const QString withMark = test::kPosixHost ? QChar(0xfeff) + QStringLiteral("q2dm1")
-                                              : test::readOnThisPlatform("\xef\xbb\xbfq2dm1", true);
+    // A byte order mark is a character of the line: the file is UTF-8, on
+    // Windows too.
+    const QString withMark = QChar(0xfeff) + QStringLiteral("q2dm1");
     const struct
     {
         QByteArray file;
@@ -32,7 +32,7 @@ TEST(MapsListFormat, ReadsNonEmptyLinesWholeAndWritesThemBackByteForByte)
         {"old\rmac\r", {"old", "mac"}, "old\r\nmac\r\n\r\n"},
         {"tab\tinside \r\n", {"tab\tinside "}, "tab\tinside \r\n\r\n"},
         // A file made on Windows: its bytes are its characters. (Windows
-        // reads every file in its ANSI code page.)
+        // reads it in its ANSI code page.)
         {"caf\xe9\r\nq2dm1\r\n", {test::readOnThisPlatform("caf\xe9", false), "q2dm1"}, "caf\xe9\r\nq2dm1\r\n\r\n"},
         {"caf\xc3\xa9\r\n", {test::readOnThisPlatform("caf\xc3\xa9", true)}, "caf\xc3\xa9\r\n\r\n"},
         // One byte that is not UTF-8 makes the whole file one byte a character.

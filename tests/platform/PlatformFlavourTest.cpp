@@ -115,6 +115,76 @@ TEST(LaunchBatchText, WindowsCallsTheUserBatchThenRunsTheCommandWithCrLf)
             "CALL \"C:\\Quake2\\tarvex\\kzm3dfx.bat\"\r\n\"C:\\Quake2\\quake2.exe\" +map q2dm1\r\n"));
 }
 
+// cmd expands "%" even inside quotes and splits a line at & | < > outside
+// them; CALL reads its line a second time, expanding "%" again and doubling
+// every "^", so such a path is named from the game folder. Each row:
+// a game folder and a launch command, and the batch cmd must be given so that
+// it reads every path and word back as they are.
+struct CmdRow
+{
+    const char *label;
+    QString folder;
+    QString command; // after the folder's "\quake2.exe"
+    QString callLine;
+    QString commandLine;
+};
+
+void PrintTo(const CmdRow &row, std::ostream *out)
+{
+    *out << row.label;
+}
+
+class CmdBatch : public ::testing::TestWithParam<CmdRow>
+{
+};
+
+TEST_P(CmdBatch, WritesEveryPathAndWordSoCmdReadsThemBackWhole)
+{
+    const CmdRow &row = GetParam();
+    const QString command = QLatin1Char('"') + row.folder + QStringLiteral("\\quake2.exe\"") + row.command;
+    EXPECT_EQ(PlatformFlavour::windows().launchBatchText(row.folder + QStringLiteral("\\tarvex\\kzm3dfx.bat"),
+                                                         command),
+              QStringLiteral("CALL ") + row.callLine + QStringLiteral("\r\n") + row.commandLine +
+                  QStringLiteral("\r\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, CmdBatch,
+    ::testing::Values(
+        CmdRow{.label = "Plain", .folder = QStringLiteral("C:\\Quake2"), .command = QStringLiteral(" +map q2dm1"),
+               .callLine = QStringLiteral("\"C:\\Quake2\\tarvex\\kzm3dfx.bat\""),
+               .commandLine = QStringLiteral("\"C:\\Quake2\\quake2.exe\" +map q2dm1")},
+        CmdRow{.label = "BlanksAndLetters", .folder = QStringLiteral("C:\\Biblioth\u00e8que Steam\\Quake 2"),
+               .command = QStringLiteral(" +set game tarvex"),
+               .callLine = QStringLiteral("\"C:\\Biblioth\u00e8que Steam\\Quake 2\\tarvex\\kzm3dfx.bat\""),
+               .commandLine = QStringLiteral("\"C:\\Biblioth\u00e8que Steam\\Quake 2\\quake2.exe\" +set game tarvex")},
+        CmdRow{.label = "Percent", .folder = QStringLiteral("C:\\Games\\100%"), .command = QStringLiteral(" +x %PATH%"),
+               .callLine = QStringLiteral("\"tarvex\\kzm3dfx.bat\""),
+               .commandLine = QStringLiteral("\"C:\\Games\\100%%\\quake2.exe\" +x %%PATH%%")},
+        CmdRow{.label = "AmpersandInTheFolderAndAMod", .folder = QStringLiteral("C:\\Tom & Jerry"),
+               .command = QStringLiteral(" +set game a&b +exec kzm.cfg"),
+               .callLine = QStringLiteral("\"C:\\Tom & Jerry\\tarvex\\kzm3dfx.bat\""),
+               .commandLine = QStringLiteral("\"C:\\Tom & Jerry\\quake2.exe\" +set game a^&b +exec kzm.cfg")},
+        CmdRow{.label = "CaretsPipesAndRedirections", .folder = QStringLiteral("C:\\a^b"),
+               .command = QStringLiteral(" +say x|y<z>w (1) \"in ^ quotes | kept\""),
+               .callLine = QStringLiteral("\"tarvex\\kzm3dfx.bat\""),
+               .commandLine =
+                   QStringLiteral("\"C:\\a^b\\quake2.exe\" +say x^|y^<z^>w ^(1^) \"in ^ quotes | kept\"")},
+        CmdRow{.label = "ExclamationMark", .folder = QStringLiteral("C:\\Wow!"), .command = QStringLiteral(" +x !y!"),
+               .callLine = QStringLiteral("\"C:\\Wow!\\tarvex\\kzm3dfx.bat\""),
+               .commandLine = QStringLiteral("\"C:\\Wow!\\quake2.exe\" +x !y!")},
+        CmdRow{.label = "ALineBreakInTheEditedCommand", .folder = QStringLiteral("C:\\Quake2"),
+               .command = QStringLiteral(" +map q2dm1\r\n+exec x.cfg"),
+               .callLine = QStringLiteral("\"C:\\Quake2\\tarvex\\kzm3dfx.bat\""),
+               .commandLine = QStringLiteral("\"C:\\Quake2\\quake2.exe\" +map q2dm1  +exec x.cfg")}),
+    [](const ::testing::TestParamInfo<CmdRow> &info) { return std::string(info.param.label); });
+
+TEST(LaunchBatchText, IsWrittenInWhatItsInterpreterReads)
+{
+    EXPECT_EQ(PlatformFlavour::windows().batchEncoding, TextEncoding::ConsoleCodePage);
+    EXPECT_EQ(PlatformFlavour::posix().batchEncoding, TextEncoding::Utf8);
+}
+
 TEST(LaunchBatchText, PosixSourcesTheUserScriptThenRunsTheCommandWordByWordInSingleQuotesWithLf)
 {
     // A CR would become part of the last word of each shell line.

@@ -5,52 +5,86 @@
 
 using namespace kzm;
 
-#ifndef Q_OS_WIN
-TEST(TextCodec, ReadsEachFileInTheEncodingItsBytesCallForAndGivesTheBytesBack)
+namespace {
+
+QByteArray everyByte()
 {
-    const struct
-    {
-        const char *what;
-        QByteArray bytes;
-        TextEncoding encoding;
-        QString text;
-    } cases[] = {
-        {"ASCII", "[bots]\r\n", TextEncoding::Utf8, QStringLiteral("[bots]\r\n")},
-        {"UTF-8", "Ren\xc3\xa9", TextEncoding::Utf8, QString::fromUtf8("Ren\u00e9")},
-        {"four-byte UTF-8", "\xf0\x9f\x98\x80", TextEncoding::Utf8, QString::fromUtf8("\U0001F600")},
-        {"a byte-order mark is a character like any other", "\xef\xbb\xbf" "a", TextEncoding::Utf8,
-         QChar(0xfeff) + QStringLiteral("a")},
-        {"and so is a second one", "\xef\xbb\xbf\xef\xbb\xbf" "a", TextEncoding::Utf8,
-         QString(2, QChar(0xfeff)) + QStringLiteral("a")},
-        {"made on Windows", "Ren\xe9", TextEncoding::Latin1, QString::fromUtf8("Ren\u00e9")},
-        {"one stray byte makes the whole file byte for byte", "caf\xc3\xa9 \xff", TextEncoding::Latin1,
-         QString::fromUtf8("caf\u00c3\u00a9 \u00ff")},
-        {"every byte value", [] {
-             QByteArray all;
-             for (int b = 0; b < 256; ++b)
-                 all.append(char(b));
-             return all;
-         }(),
-         TextEncoding::Latin1, [] {
-             QString all;
-             for (int b = 0; b < 256; ++b)
-                 all.append(QChar(b));
-             return all;
-         }()},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(encodingOf(c.bytes), c.encoding);
-        const DecodedText decoded = decodeFile(c.bytes);
-        EXPECT_EQ(decoded.encoding, c.encoding);
-        EXPECT_EQ(decoded.text, c.text);
+    QByteArray all;
+    for (int b = 0; b < 256; ++b)
+        all.append(char(b));
+    return all;
+}
+
+struct EncodingRow
+{
+    const char *what;
+    QByteArray bytes;
+    TextEncoding posix;   // the encoding each rule reads the file in
+    TextEncoding windows;
+    QString posixText;    // the text as POSIX reads it
+};
+
+const EncodingRow kEncodingRows[] = {
+    {.what = "ASCII: new text takes the platform's 8-bit encoding on Windows",
+     .bytes = "[bots]\r\n", .posix = TextEncoding::Utf8, .windows = TextEncoding::CodePage,
+     .posixText = QStringLiteral("[bots]\r\n")},
+    {.what = "UTF-8, as Notepad saves it", .bytes = "Ren\xc3\xa9", .posix = TextEncoding::Utf8,
+     .windows = TextEncoding::Utf8, .posixText = QString::fromUtf8("Ren\u00e9")},
+    {.what = "four-byte UTF-8", .bytes = "\xf0\x9f\x98\x80", .posix = TextEncoding::Utf8,
+     .windows = TextEncoding::Utf8, .posixText = QString::fromUtf8("\U0001F600")},
+    {.what = "a byte-order mark is a character like any other", .bytes = "\xef\xbb\xbf" "a",
+     .posix = TextEncoding::Utf8, .windows = TextEncoding::Utf8, .posixText = QChar(0xfeff) + QStringLiteral("a")},
+    {.what = "and so is a second one", .bytes = "\xef\xbb\xbf\xef\xbb\xbf" "a", .posix = TextEncoding::Utf8,
+     .windows = TextEncoding::Utf8, .posixText = QString(2, QChar(0xfeff)) + QStringLiteral("a")},
+    {.what = "made on Windows", .bytes = "Ren\xe9", .posix = TextEncoding::Latin1,
+     .windows = TextEncoding::CodePage, .posixText = QString::fromUtf8("Ren\u00e9")},
+    {.what = "one stray byte makes the whole file 8-bit", .bytes = "caf\xc3\xa9 \xff",
+     .posix = TextEncoding::Latin1, .windows = TextEncoding::CodePage,
+     .posixText = QString::fromUtf8("caf\u00c3\u00a9 \u00ff")},
+    {.what = "a three-byte sequence whose last byte continues nothing", .bytes = "\xe2\x82\x79 \xe2\x82\xac",
+     .posix = TextEncoding::Latin1, .windows = TextEncoding::CodePage,
+     .posixText = QString::fromUtf8("\u00e2\u0082y \u00e2\u0082\u00ac")},
+    {.what = "every byte value", .bytes = everyByte(), .posix = TextEncoding::Latin1,
+     .windows = TextEncoding::CodePage, .posixText = [] {
+         QString all;
+         for (int b = 0; b < 256; ++b)
+             all.append(QChar(b));
+         return all;
+     }()},
+};
+
+} // namespace
+
+TEST(TextCodec, EachRuleReadsAFileInTheEncodingItsBytesCallFor)
+{
+    for (const EncodingRow &row : kEncodingRows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(encodingOf(row.bytes, TextRule::Posix), row.posix);
+        EXPECT_EQ(encodingOf(row.bytes, TextRule::Windows), row.windows);
+    }
+    EXPECT_EQ(encodingOf("", TextRule::Windows), TextEncoding::CodePage);
+}
+
+TEST(TextCodec, ReadsEachFileByThisPlatformsRuleAndGivesTheBytesBack)
+{
+    const bool windows = hostTextRule() == TextRule::Windows;
+    for (const EncodingRow &row : kEncodingRows) {
+        SCOPED_TRACE(row.what);
+        const TextEncoding expected = windows ? row.windows : row.posix;
+        EXPECT_EQ(encodingOf(row.bytes), expected);
+        const DecodedText decoded = decodeFile(row.bytes);
+        EXPECT_EQ(decoded.encoding, expected);
+        // The code page's characters are the system's own; the other
+        // encodings read the same everywhere.
+        if (expected != TextEncoding::CodePage) {
+            EXPECT_EQ(decoded.text, row.posixText);
+        }
         EXPECT_TRUE(canHold(decoded.text, decoded.encoding));
-        EXPECT_EQ(encodeText(decoded.text, decoded.encoding), c.bytes);
+        EXPECT_EQ(encodeText(decoded.text, decoded.encoding), row.bytes);
     }
     EXPECT_EQ(decodeFile("").encoding, newFileEncoding());
-    EXPECT_EQ(newFileEncoding(), TextEncoding::Utf8);
+    EXPECT_EQ(newFileEncoding(), windows ? TextEncoding::CodePage : TextEncoding::Utf8);
 }
-#endif
 
 TEST(TextCodec, TakesOnlyStrictUtf8AsUtf8)
 {
@@ -80,6 +114,9 @@ TEST(TextCodec, TakesOnlyStrictUtf8AsUtf8)
         {"\xe2\x82", false},              // cut short
         {"\xf0\xbe\x93", false},          // cut short
         {"\xc3\x28", false},              // a second byte that continues nothing
+        {"\xe2\x82\x79", false},          // a third byte that continues nothing
+        {"\xe2\x82\xac", true},           // the euro sign
+        {"\xf0\x9f\x98\x28", false},      // a fourth byte that continues nothing
     };
     for (const auto &c : cases)
         EXPECT_EQ(isValidUtf8(c.bytes), c.valid) << QByteArray(c.bytes).toHex(' ').toStdString();

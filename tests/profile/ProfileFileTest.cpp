@@ -132,7 +132,7 @@ TEST(ProfileRead, FindsValuesTheWayHandEditedFilesHoldThem)
          "map", "", 49, "real"},
         {"text after the header's bracket ignored", "[Save] ; settings\r\nmap=real\r\n", "Save", "map", "",
          49, "real"},
-        // Windows reads every file in its ANSI code page.
+        // Windows reads a file that is not UTF-8 in its ANSI code page.
         {"a file that is UTF-8 reads as UTF-8", "[Save]\r\nmap=caf\xc3\xa9\r\n", "Save", "map", "", 49,
          test::readOnThisPlatform("caf\xc3\xa9", true)},
         {"a file made on Windows reads byte for byte", "[Save]\r\nmap=caf\xe9\r\n", "Save", "map", "", 49,
@@ -201,12 +201,9 @@ TEST(ProfileRead, CutsAtCharactersNeverHalfOfOne)
     };
     for (const auto &c : cases) {
         putFile(path, "[s]\r\nk=" + c.value + "\r\n");
-#ifdef Q_OS_WIN
-        // In the ANSI code page.
-        const QString read = QString::fromLocal8Bit(c.value).left(c.limit);
-#else
+        // Read as UTF-8 where the file is, on Windows too; "caf\xe9s" reads
+        // alike as Latin-1 and as the Western code page.
         const QString read = c.read;
-#endif
         EXPECT_EQ(ReadProfileValue(path, QStringLiteral("s"), QStringLiteral("k"), QString(), c.limit), read)
             << c.value.toStdString() << " cut at " << c.limit;
     }
@@ -273,18 +270,17 @@ TEST(ProfileWrite, ChangesOnlyTheLineItWasAskedToChange)
          "[MapList]\r\nMap1=\r\n"},
         {"value written as passed, without quoting", "", "Save", "xtracom", " \"+set a 1\" ",
          "[Save]\r\nxtracom= \"+set a 1\" \r\n"},
-        // On Windows every file is in the ANSI code page.
+        // On Windows a new file is in the ANSI code page.
         {"a new file is UTF-8", "", "Save", "map", QString::fromUtf8("caf\xc3\xa9"),
          "[Save]\r\nmap=" + test::writtenOnThisPlatform(QString::fromUtf8("caf\xc3\xa9")) + "\r\n"},
         {"a UTF-8 file stays UTF-8", "[Save]\r\nname=Ren\xc3\xa9\r\n", "Save", "map",
-         QString::fromUtf8("Zo\u00eb"),
-         "[Save]\r\nname=Ren\xc3\xa9\r\nmap=" + test::writtenOnThisPlatform(QString::fromUtf8("Zo\u00eb")) + "\r\n"},
+         QString::fromUtf8("Zo\u00eb"), "[Save]\r\nname=Ren\xc3\xa9\r\nmap=Zo\xc3\xab\r\n"},
         {"a file made on Windows keeps its bytes and takes the new text in its encoding",
          "[Save]\r\nname=Ren\xe9\r\nmap=base1\r\n", "Save", "map", QString::fromUtf8("Zo\u00eb"),
          "[Save]\r\nname=Ren\xe9\r\nmap=Zo\xeb\r\n"},
         {"a write that leaves no byte that is not UTF-8 writes its text in UTF-8, read so next time",
          "[Save]\r\nname=Ren\xe9\r\n", "Save", "name", QString::fromUtf8("\u00c3\u00a9"),
-         "[Save]\r\nname=" + test::writtenOnThisPlatform(QString::fromUtf8("\u00c3\u00a9")) + "\r\n"},
+         "[Save]\r\nname=\xc3\x83\xc2\xa9\r\n"},
         {"a byte order mark and stray bytes elsewhere come back", "\xef\xbb\xbf; \x80\x81\r\n[Save]\r\nmap=a\r\n",
          "Save", "map", "b", "\xef\xbb\xbf; \x80\x81\r\n[Save]\r\nmap=b\r\n"},
     };

@@ -38,8 +38,8 @@ bool filesCanHold(const QString &text)
 QString readOnThisPlatform(const QByteArray &bytes, bool fileIsUtf8)
 {
 #ifdef Q_OS_WIN
-    Q_UNUSED(fileIsUtf8);
-    return QString::fromLocal8Bit(bytes);
+    // UTF-8 only where it holds a byte above ASCII; ASCII reads the same either way.
+    return fileIsUtf8 ? QString::fromUtf8(bytes) : QString::fromLocal8Bit(bytes);
 #else
     return fileIsUtf8 ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);
 #endif

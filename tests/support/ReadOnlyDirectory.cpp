@@ -1,5 +1,7 @@
 #include "ReadOnlyDirectory.h"
 
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
 
 #include <iostream>
@@ -37,7 +39,7 @@ constexpr unsigned kDacBits = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEA
 
 bool setImmutable(const QString &path, bool on)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
     if (fd < 0)
         return false;
     int flags = 0;
@@ -145,6 +147,34 @@ bool ReadOnlyDirectory::refusesNewFiles() const
     probe.close();
     probe.remove();
     return false;
+}
+
+UnwritableFile::UnwritableFile(const QString &path) : m_path(path), m_savedPermissions(QFile::permissions(path))
+{
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    if (!QFileInfo(path).isWritable()) {
+        m_holds = true;
+        m_how = ReadOnlyDirectory::name(ReadOnlyDirectory::Mechanism::Permissions);
+        return;
+    }
+#ifdef Q_OS_LINUX
+    m_immutable = setImmutable(path, true);
+    if (m_immutable && !QFileInfo(path).isWritable()) {
+        m_holds = true;
+        m_how = ReadOnlyDirectory::name(ReadOnlyDirectory::Mechanism::Immutable);
+        return;
+    }
+#endif
+    m_how = QStringLiteral("neither its permission bits nor chattr +i bind this user");
+}
+
+UnwritableFile::~UnwritableFile()
+{
+#ifdef Q_OS_LINUX
+    if (m_immutable)
+        setImmutable(m_path, false);
+#endif
+    QFile::setPermissions(m_path, m_savedPermissions);
 }
 
 void tellHowReadOnly(const ReadOnlyDirectory &directory)

@@ -50,6 +50,29 @@ private:
     QString m_how;
 };
 
+// Makes a file one this user may not replace, root included, while the
+// object lives: its write bits cleared, and where that does not bind (root)
+// its immutable attribute set (chattr +i).
+class UnwritableFile final
+{
+public:
+    explicit UnwritableFile(const QString &path);
+    ~UnwritableFile();
+
+    UnwritableFile(const UnwritableFile &) = delete;
+    UnwritableFile &operator=(const UnwritableFile &) = delete;
+
+    bool holds() const { return m_holds; }
+    const QString &how() const { return m_how; }
+
+private:
+    QString m_path;
+    QFile::Permissions m_savedPermissions;
+    bool m_holds = false;
+    bool m_immutable = false;
+    QString m_how;
+};
+
 // Prints how a directory was made read-only into the test's output.
 void tellHowReadOnly(const ReadOnlyDirectory &directory);
 

@@ -33,6 +33,9 @@ int main(int argc, char **argv)
     }
 #endif
     QApplication app(argc, argv);
+    // Qt's own dialogs everywhere: a system file dialog has no Qt widgets to
+    // drive, and would wait for a user.
+    QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
 #ifdef Q_OS_WIN
     // Offscreen knows no desktop font and falls back to the first font of
     // its folder: the windows get the Windows desktop's dialog font instead

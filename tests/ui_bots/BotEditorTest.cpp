@@ -184,6 +184,39 @@ TEST_F(BotEditor, NewThenCancelRemovesTheBot)
     }
 }
 
+// The bot table holds 5001 bots: New on a full one says so, opens nothing,
+// and the Cancel after it deletes nothing. One short of full takes one more.
+TEST_F(BotEditor, NewOnAFullTableSaysThereIsNoRoomAndCancelThenDeletesNothing)
+{
+    load();
+    QList<BotEntry> bots;
+    for (int i = 0; i < 5001; ++i)
+        bots << bot(QStringLiteral("b%1").arg(i), "male", "grunt", {1, 1, 1, 1, 0, 0, 9});
+    m_store.setTables(bots, {}, {});
+    auto d = open();
+    const Controls c = controls(*d);
+    m_seam.answerText(QStringLiteral("Zed"));
+    c.botNew->click();
+    // The name asked for, then the refusal.
+    ASSERT_EQ(m_seam.boxes().size(), 2) << m_seam.titles().join(u',').toStdString();
+    EXPECT_EQ(m_seam.boxes()[1].text, QStringLiteral("There is no room for another bot: KZM holds at most 5001 bots."));
+    EXPECT_EQ(m_store.BotCount(), 5001);
+    EXPECT_FALSE(d->isNewBot());
+    expectBrowsing(c);
+    c.cancel->click();
+    EXPECT_EQ(m_store.BotCount(), 5001);
+    EXPECT_EQ(m_store.BotTable().last().BotName, QStringLiteral("b5000"));
+
+    bots.removeLast();
+    m_store.setTables(bots, {}, {});
+    auto again = open();
+    const Controls more = controls(*again);
+    m_seam.answerText(QStringLiteral("Zed"));
+    more.botNew->click();
+    EXPECT_EQ(m_store.BotCount(), 5001);
+    EXPECT_TRUE(again->isNewBot());
+}
+
 TEST_F(BotEditor, NewBotIsMadeWithTheStartingValues)
 {
     load();

@@ -212,6 +212,32 @@ TEST_F(TeamEditor, NewThenCancelRemovesTheTeamAndSelectsNone)
     expectBrowsing(c);
 }
 
+// The team table holds 201 teams: New on a full one says so, opens
+// nothing, and the Cancel after it deletes nothing.
+TEST_F(TeamEditor, NewOnAFullTableSaysThereIsNoRoomAndCancelThenDeletesNothing)
+{
+    load();
+    QList<TeamEntry> teams;
+    for (int i = 0; i < 201; ++i) {
+        TeamEntry t;
+        t.TeamName = QStringLiteral("t%1").arg(i);
+        teams << t;
+    }
+    m_store.setTables(m_store.BotTable(), teams, m_store.VWepModels());
+    auto d = open();
+    const Controls c = controls(*d);
+    m_seam.answerText(QStringLiteral("Green"));
+    c.teamNew->click();
+    // The name asked for, then the refusal.
+    ASSERT_EQ(m_seam.boxes().size(), 2) << m_seam.titles().join(u',').toStdString();
+    EXPECT_EQ(m_seam.boxes()[1].text, QStringLiteral("There is no room for another team: KZM holds at most 201 teams."));
+    EXPECT_EQ(m_store.TeamCount(), 201);
+    expectBrowsing(c);
+    c.cancel->click();
+    EXPECT_EQ(m_store.TeamCount(), 201);
+    EXPECT_EQ(m_store.TeamTable().last().TeamName, QStringLiteral("t200"));
+}
+
 TEST_F(TeamEditor, NewSaveEditCancelKeepsTheTeam)
 {
     load();

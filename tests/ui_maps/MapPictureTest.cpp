@@ -90,12 +90,14 @@ struct PictureWorld
 
     MapPictures::Where where() const
     {
-        return {QDir::toNativeSeparators(game.gameDirectory()), QStringLiteral("tarvex"), packages};
+        const QString root = QDir::toNativeSeparators(game.gameDirectory());
+        return {root, QStringLiteral("tarvex"), packages,
+                MapPlaces{{flavour().join({root, QStringLiteral("tarvex")}),
+                           flavour().join({root, QStringLiteral("baseq2")})}}};
     }
     MapPictures::Picture make(const QString &map) const
     {
-        const GameSearchPath search(where().gameDirectory, where().modDirectory, flavour(),
-                                    {QStringLiteral("levelshots")});
+        const GameSearchPath search(where().places, flavour(), {QStringLiteral("levelshots")});
         return MapPictures::make(map, where(), search, flavour());
     }
 };

@@ -27,14 +27,15 @@ using kzm::test::GameTreeBuilder;
 namespace {
 
 // Acts on the next modal box once it is up, from inside its event loop; the
-// box is closed by the action, so the call under test returns.
-void whenBoxShows(std::function<void(QWidget *)> act)
+// box is closed by the action, so the call under test returns. A dialog
+// already up is not the box.
+void whenBoxShows(std::function<void(QWidget *)> act, const QWidget *alreadyUp = nullptr)
 {
     auto *timer = new QTimer(qApp);
     timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, act, alreadyUp] {
         QWidget *box = QApplication::activeModalWidget();
-        if (!box || !box->isVisible())
+        if (!box || box == alreadyUp || !box->isVisible())
             return;
         timer->stop();
         timer->deleteLater();
@@ -210,6 +211,61 @@ TEST(QtUserSeam, FileDialogHasTitleDirectoryAndFiltersWithTheFirstSelected)
     whenBoxShows([](QWidget *w) { qobject_cast<QDialog *>(w)->reject(); });
     EXPECT_EQ(seam.openFileName(QStringLiteral("Open File"), tree.gameDirectory(), filters), std::nullopt);
 }
+
+struct AskRow
+{
+    const char *label;
+    std::function<void(QtUserSeam &)> ask;
+};
+
+void PrintTo(const AskRow &row, std::ostream *out)
+{
+    *out << row.label;
+}
+
+class BoxOwner : public ::testing::TestWithParam<AskRow>
+{
+};
+
+// The main window is the seam's parent, and a dialog is up over it: every
+// kind of box belongs to the dialog, or it could open behind it.
+TEST_P(BoxOwner, IsTheDialogUpWhenTheBoxIsAsked)
+{
+    QWidget main;
+    main.setObjectName(QStringLiteral("frmKZM"));
+    main.show();
+    QtUserSeam seam(&main);
+    for (const bool dialogUp : {true, false}) {
+        QDialog dialog(&main);
+        if (dialogUp) {
+            dialog.setWindowModality(Qt::ApplicationModal);
+            dialog.show();
+            dialog.activateWindow();
+        }
+        QWidget *const expected = dialogUp ? static_cast<QWidget *>(&dialog) : &main;
+        QWidget *owner = nullptr;
+        whenBoxShows([&](QWidget *box) { owner = box->parentWidget(); }, &dialog);
+        GetParam().ask(seam);
+        EXPECT_EQ(owner, expected) << (dialogUp ? "over a dialog" : "over the main window alone");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryKind, BoxOwner,
+    ::testing::Values(
+        AskRow{"Message",
+               [](QtUserSeam &s) { s.message(QStringLiteral("t"), QStringLiteral("x"), UserSeam::Icon::Warning); }},
+        AskRow{"Question",
+               [](QtUserSeam &s) {
+                   s.askYesNo(QStringLiteral("t"), QStringLiteral("x?"), UserSeam::Icon::Question, true);
+               }},
+        AskRow{"InputBox",
+               [](QtUserSeam &s) {
+                   s.askText(QStringLiteral("New Bot Name"), QStringLiteral("Name:"), QString());
+               }},
+        AskRow{"FileDialog",
+               [](QtUserSeam &s) { s.openFileName(QStringLiteral("Open File"), QString(), {}); }}),
+    [](const ::testing::TestParamInfo<AskRow> &info) { return std::string(info.param.label); });
 
 TEST(QtUserSeam, FilterTextJoinsNameAndPatternsBySemicolons)
 {

@@ -143,6 +143,26 @@ TEST(GameLocationDialog, WithNoCopyFoundTheListIsHidden)
     EXPECT_EQ(found->count(), 0);
 }
 
+// The finder tells the copies as it finds them, the dialog already shown:
+// the list appears with the first and the dialog grows to hold it.
+TEST(GameLocationDialog, CopiesFoundAfterItOpensAreAddedAndShown)
+{
+    Fixture fx;
+    fx.location.setFirstRun(true);
+    GameLocationDialog d(fx.location, fx.user);
+    d.show();
+    auto *found = d.findChild<QListWidget *>(QStringLiteral("lstFoundGames"));
+    ASSERT_NE(found, nullptr);
+    ASSERT_TRUE(found->isHidden());
+    d.addFoundGame(QStringLiteral("D:\\Games\\Quake2\\quake2.exe"));
+    d.addFoundGame(QStringLiteral("E:\\quake2\\quake2.exe"));
+    QTRY_VERIFY(found->isVisible());
+    ASSERT_EQ(found->count(), 2);
+    EXPECT_EQ(found->item(1)->text(), QStringLiteral("E:\\quake2\\quake2.exe"));
+    QTRY_VERIFY(d.rect().contains(found->geometry()));
+    EXPECT_TRUE(found->selectedItems().isEmpty()) << "nothing is picked until the user picks";
+}
+
 TEST(GameLocationDialog, AFoundCopyPickedFillsTheFieldsAsBrowseWouldAndSaveStoresIt)
 {
     Fixture fx;

@@ -73,6 +73,7 @@ AboutDialog::AboutDialog(UserSeam &user, QWidget *parent) : QDialog(parent), m_u
         text("lblDMFlagsCredit", QStringLiteral("Deathmatch flags code by ") + kCredit + QLatin1Char('.'));
     QLabel *logoCredit = text("lblLogoCredit", QStringLiteral("Logo by ") + kCredit + QStringLiteral(" (") +
                                                    email + QLatin1Char(')'));
+    QLabel *settingsPlace = text("lblSettingsPlace", settingsPlaceText());
     m_email = makeLink("lblEmailMe", email);
     m_homePage = makeLink("lblHomePageURL", QString::fromUtf8(build::homePageUrl));
 
@@ -93,6 +94,7 @@ AboutDialog::AboutDialog(UserSeam &user, QWidget *parent) : QDialog(parent), m_u
     right->addWidget(editorCredit);
     right->addWidget(flagsCredit);
     right->addWidget(logoCredit);
+    right->addWidget(settingsPlace);
     right->addSpacing(6);
     right->addWidget(m_email);
     right->addWidget(m_homePage);
@@ -104,10 +106,21 @@ AboutDialog::AboutDialog(UserSeam &user, QWidget *parent) : QDialog(parent), m_u
     layout->addLayout(right);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     // A fixed-size layout does not ask wrapped labels for their height, so they are given it.
-    for (QLabel *label : {purpose, editorCredit, flagsCredit, logoCredit}) {
+    for (QLabel *label : {purpose, editorCredit, flagsCredit, logoCredit, settingsPlace}) {
         label->setFixedWidth(230);
         label->setFixedHeight(label->heightForWidth(230));
     }
+}
+
+QString AboutDialog::settingsPlaceText()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("Settings are kept beside kzm.exe where KZM can write there (a portable copy), "
+                          "otherwise in %APPDATA%\\KZM.");
+#else
+    return QStringLiteral("Settings are kept in ~/.config/kzm, or beside the program where a kzm.ini "
+                          "is already there (a portable copy).");
+#endif
 }
 
 QString AboutDialog::versionCaption()

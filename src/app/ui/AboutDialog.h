@@ -19,6 +19,8 @@ public:
 
     // "K.Z.M.  v" and the version number.
     static QString versionCaption();
+    // Where this platform's build keeps its settings.
+    static QString settingsPlaceText();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

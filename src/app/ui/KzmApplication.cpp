@@ -21,6 +21,7 @@
 #include "maps/ui/MapPicturesAndInstall.h"
 #include "maps/ui/RotationListDialog.h"
 #include "platform/FileSystem.h"
+#include "platform/ProgramDirectory.h"
 #include "platform/PlatformFlavour.h"
 #include "platform/UnreadableNames.h"
 #include "platform/UserSeam.h"
@@ -35,6 +36,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QPointer>
 
 namespace kzm {
 
@@ -93,8 +95,7 @@ void KzmApplication::tellUnreadableNames()
     if (names.isEmpty())
         return;
     m_services.user.message(QStringLiteral("Names left out"),
-                            QStringLiteral("These file names are not valid UTF-8, so KZM cannot pass them on to "
-                                           "the game, and left them out:") +
+                            UnreadableNames::whyLeftOut() +
                                 QStringLiteral("\r\n") + names.join(QStringLiteral("\r\n")) +
                                 QStringLiteral("\r\nRename them to use them."),
                             UserSeam::Icon::Warning);
@@ -185,6 +186,10 @@ bool KzmApplication::start()
 
 bool KzmApplication::load()
 {
+    // Settings carried over from beside the program: told once, as the
+    // next start finds them in their new place.
+    if (const QString notice = takeProgramDirectoryNotice(); !notice.isEmpty())
+        m_services.user.message(QStringLiteral("Where settings are"), notice, UserSeam::Icon::Information);
     // 1. First run: the game location before anything reads it.
     if (!FileExists(m_where.profileFilePath()))
         showGameLocation(true);
@@ -300,10 +305,18 @@ void KzmApplication::saveEditorChanges()
 void KzmApplication::showGameLocation(bool firstRun)
 {
     m_location.setFirstRun(firstRun && !m_location.isLoaded());
-    const QStringList found = m_services.findGames ? m_services.findGames() : QStringList();
-    GameLocationDialog dialog(m_location, m_services.user, found, m_window ? m_window.get() : nullptr);
+    GameLocationDialog dialog(m_location, m_services.user, {}, m_window ? m_window.get() : nullptr);
     connect(&dialog, &GameLocationDialog::saved, m_controller.get(), &LaunchController::command);
+    QPointer<GameFinder> finder;
+    if (m_services.findGames) {
+        finder = new GameFinder(m_services.findGames);
+        connect(finder, &GameFinder::gameFound, &dialog, &GameLocationDialog::addFoundGame);
+        finder->start();
+    }
     runDialog(dialog);
+    // What it finds after the dialog has closed is of no use.
+    if (finder)
+        finder->stop();
 }
 
 void KzmApplication::saveSettings()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/GameFinder.h"
+
 #include "launch/LaunchSettings.h"
 #include "launch/ui/CommandEditorDialog.h"
 #include "launch/LaunchViewState.h"
@@ -49,9 +51,10 @@ public:
         ProcessLauncher &processes;
         const PlatformFlavour &flavour;
         QString programDirectory;
-        // The installed copies of the game, offered in the game location
-        // dialog each time it opens; none when unset.
-        std::function<QStringList()> findGames = {};
+        // The search for installed copies of the game, run off the GUI
+        // thread each time the game location dialog opens, which offers each
+        // as it is found; none when unset.
+        GameFinder::Search findGames = {};
     };
 
     explicit KzmApplication(Services services, QObject *parent = nullptr);

@@ -63,7 +63,7 @@ QString MapPictures::cacheDirectory()
 const MapPictures::Picture *MapPictures::picture(const QString &mapName)
 {
     const Where where = m_where();
-    const QString key = where.gameDirectory + QChar(u'\0') + where.modDirectory + QChar(u'\0') + mapName;
+    const QString key = where.places.directories.join(QChar(u'\0')) + QChar(u'\0') + mapName;
     const auto known = m_pictures.constFind(key);
     if (known != m_pictures.cend())
         return &*known;
@@ -83,12 +83,11 @@ const MapPictures::Picture *MapPictures::picture(const QString &mapName)
                   &flavour = m_flavour] {
         std::shared_ptr<const GameSearchPath> path;
         {
-            const QString searchKey = where.gameDirectory + QChar(u'\0') + where.modDirectory;
+            const QString searchKey = where.places.directories.join(QChar(u'\0'));
             QMutexLocker lock(&search->mutex);
             if (search->generation != generation || search->key != searchKey || !search->search) {
-                search->search =
-                    std::make_shared<GameSearchPath>(where.gameDirectory, where.modDirectory, flavour,
-                                                     QStringList{QStringLiteral("levelshots")});
+                search->search = std::make_shared<GameSearchPath>(where.places, flavour,
+                                                                  QStringList{QStringLiteral("levelshots")});
                 search->generation = generation;
                 search->key = searchKey;
             }
@@ -126,8 +125,11 @@ MapPictures::Picture MapPictures::make(const QString &mapName, const Where &wher
     for (const char *extension : LevelshotExtensions)
         names << QStringLiteral("levelshots/") + mapName + QLatin1Char('.') + QLatin1String(extension);
     const std::vector<GameFileSource> levelshots = search.findAll(names);
-    const std::optional<GameFileSource> map =
-        where.packages ? mapFileSource(where.gameDirectory, mapName, *where.packages, flavour) : std::nullopt;
+    std::optional<GameFileSource> map;
+    if (where.packages)
+        if (const std::optional<MapSource> loads =
+                whichFileLoads(*where.packages, where.places, mapName, flavour))
+            map = sourceOf(*loads);
     if (levelshots.empty() && !map)
         return {};
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "maps/MapPackages.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QImage>
@@ -16,7 +18,6 @@
 namespace kzm {
 
 class GameSearchPath;
-class MapPackageIndex;
 struct PlatformFlavour;
 
 // The picture of every map: its levelshot where the game has one
@@ -30,11 +31,13 @@ class MapPictures final : public QObject
     Q_OBJECT
 
 public:
+    // The catalogue's listing: the packages and the directories the game searches.
     struct Where
     {
         QString gameDirectory;
         QString modDirectory;
         std::shared_ptr<const MapPackageIndex> packages;
+        MapPlaces places;
     };
 
     struct Picture

@@ -24,7 +24,7 @@ MapPicturesAndInstall::MapPicturesAndInstall(MapCatalogue &catalogue, GameLocati
         flavour,
         [&catalogue, &location] {
             return MapPictures::Where{location.directory(), catalogue.settings().text(FieldId::cmbGameDir),
-                                      catalogue.files().sharedPackages()};
+                                      catalogue.files().sharedPackages(), catalogue.files().places()};
         },
         this);
     m_tips = new MapPictureTips(*m_pictures, this);

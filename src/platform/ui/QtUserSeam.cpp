@@ -1,5 +1,6 @@
 #include "platform/ui/QtUserSeam.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
@@ -33,9 +34,21 @@ QMessageBox::Icon boxIcon(UserSeam::Icon icon)
 
 QtUserSeam::QtUserSeam(QWidget *parent) : m_parent(parent) {}
 
+QWidget *QtUserSeam::boxParent() const
+{
+    // The window the user is in when the box is asked: a box owned by the
+    // main window while a dialog is up could open behind that dialog and take
+    // the typing unseen.
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget *active = QApplication::activeWindow())
+        return active;
+    return m_parent;
+}
+
 void QtUserSeam::message(const QString &title, const QString &text, Icon icon)
 {
-    QMessageBox box(boxIcon(icon), title, text, QMessageBox::Ok, m_parent);
+    QMessageBox box(boxIcon(icon), title, text, QMessageBox::Ok, boxParent());
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Ok);
     box.exec();
@@ -43,7 +56,7 @@ void QtUserSeam::message(const QString &title, const QString &text, Icon icon)
 
 bool QtUserSeam::askYesNo(const QString &title, const QString &text, Icon icon, bool defaultNo)
 {
-    QMessageBox box(boxIcon(icon), title, text, QMessageBox::Yes | QMessageBox::No, m_parent);
+    QMessageBox box(boxIcon(icon), title, text, QMessageBox::Yes | QMessageBox::No, boxParent());
     box.setDefaultButton(defaultNo ? QMessageBox::No : QMessageBox::Yes);
     // Closing the box without an answer is not a Yes.
     box.setEscapeButton(QMessageBox::No);
@@ -54,7 +67,7 @@ std::optional<QString> QtUserSeam::askText(const QString &title, const QString &
                                            const QString &initial)
 {
     bool ok = false;
-    const QString text = QInputDialog::getText(m_parent, title, prompt, QLineEdit::Normal, initial, &ok);
+    const QString text = QInputDialog::getText(boxParent(), title, prompt, QLineEdit::Normal, initial, &ok);
     if (!ok)
         return std::nullopt;
     return text;
@@ -75,7 +88,7 @@ std::optional<QString> QtUserSeam::openFileName(const QString &title, const QStr
     QString selected = filters.isEmpty() ? QString() : filterText({filters.front()});
     // The dialog itself refuses a file or folder that does not exist. The
     // filters show their names alone: the patterns are the dialog's business.
-    const QString path = QFileDialog::getOpenFileName(m_parent, title, initialDirectory, filterList, &selected,
+    const QString path = QFileDialog::getOpenFileName(boxParent(), title, initialDirectory, filterList, &selected,
                                                       QFileDialog::HideNameFilterDetails);
     if (path.isEmpty())
         return std::nullopt;

@@ -10,8 +10,9 @@
 namespace kzm {
 
 // The user seam of the running program: Qt's message boxes, input box,
-// file-open dialog and desktop services. Boxes are owned by the parent widget
-// given, so they centre on it and stay above it.
+// file-open dialog and desktop services. Boxes are owned by the window that is
+// active when they are asked (the parent given when none is), so they centre
+// on it and stay above it.
 class QtUserSeam final : public UserSeam
 {
 public:
@@ -34,6 +35,10 @@ public:
     // An address ("mailto:", "http:", "https:") becomes that URL; anything
     // else is a local file path.
     static QUrl systemUrl(const QString &pathOrUrl);
+
+    // The owner of the next box: the active modal dialog, else the active
+    // window, else the parent given.
+    QWidget *boxParent() const;
 
 private:
     // A parent that was destroyed meanwhile leaves the boxes without owner

@@ -67,16 +67,9 @@ GameLocationDialog::GameLocationDialog(GameLocation &location, UserSeam &user, c
     m_found->setObjectName(QStringLiteral("lstFoundGames"));
     m_found->setToolTip(QStringLiteral("Quake II installations found on this computer."));
     m_found->setSelectionMode(QAbstractItemView::SingleSelection);
-    for (const QString &path : found) {
-        auto *item = new QListWidgetItem(path, m_found);
-        item->setToolTip(path);
-    }
-    m_found->setVisible(!found.isEmpty());
-    if (!found.isEmpty()) {
-        const int rows = std::min<int>(int(found.size()), 4);
-        m_found->setFixedHeight(m_found->sizeHintForRow(0) * rows + 2 * m_found->frameWidth() +
-                                m_found->horizontalScrollBar()->sizeHint().height());
-    }
+    m_found->setVisible(false);
+    for (const QString &path : found)
+        addFoundGame(path);
 
     auto *grid = new QGridLayout(this);
     grid->addWidget(folder, 0, 0, 1, 2, Qt::AlignLeft);
@@ -114,6 +107,16 @@ void GameLocationDialog::showFields()
     m_path->setText(m_location.shownPath());
     m_executable->setText(m_location.executable());
     m_directory->setText(m_location.directory());
+}
+
+void GameLocationDialog::addFoundGame(const QString &executable)
+{
+    auto *item = new QListWidgetItem(executable, m_found);
+    item->setToolTip(executable);
+    const int rows = std::min(m_found->count(), 4);
+    m_found->setFixedHeight(m_found->sizeHintForRow(0) * rows + 2 * m_found->frameWidth() +
+                            m_found->horizontalScrollBar()->sizeHint().height());
+    m_found->setVisible(true);
 }
 
 void GameLocationDialog::browse()

@@ -24,6 +24,11 @@ public:
     GameLocationDialog(GameLocation &location, UserSeam &user, const QStringList &found = {},
                        QWidget *parent = nullptr);
 
+    // An installed copy found: its executable's full path, one more row of
+    // lstFoundGames, which shows once it has one. The finder tells them as
+    // it finds them.
+    void addFoundGame(const QString &executable);
+
     void browse();
     void save();
 

@@ -1,0 +1,28 @@
+#include "game/GameFinder.h"
+
+#include <QThread>
+
+namespace kzm {
+
+void GameFinder::start()
+{
+    GameFinder *finder = this;
+    // The thread only ever uses the finder, which lives until it has ended.
+    QThread *thread = QThread::create([finder, search = m_search] {
+        search(
+            [finder](const QString &executable) {
+                if (!finder->m_stopped)
+                    emit finder->gameFound(executable);
+            },
+            [finder] { return finder->m_stopped.load(); });
+    });
+    connect(thread, &QThread::finished, finder, [finder, thread] {
+        if (!finder->m_stopped)
+            emit finder->finished();
+        thread->deleteLater();
+        finder->deleteLater();
+    });
+    thread->start(QThread::LowPriority);
+}
+
+} // namespace kzm
