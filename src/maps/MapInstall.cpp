@@ -133,8 +133,6 @@ Step stepFor(Type type, const QString &stem, const Folders &folders, const Platf
         step.target = folders.base + flavour.separator + name;
         step.existing = existingFile(folders.base, name, flavour);
     }
-    if (!step.existing.isEmpty())
-        step.target = step.existing; // written through the entry there, as every write under the game is
     step.shownTarget = shown(folders, step.target);
     return step;
 }
@@ -221,8 +219,9 @@ Plan plan(const QStringList &files, const QString &gameDirectory, const Platform
 {
     Folders folders;
     folders.game = gameDirectory;
-    folders.base = resolveForRead(gameDirectory + flavour.separator + QStringLiteral("baseq2"), flavour);
-    folders.maps = resolveForRead(folders.base + flavour.separator + QStringLiteral("maps"), flavour);
+    // As the game opens them: spelled as they are, never looked up ignoring case.
+    folders.base = flavour.join({gameDirectory, QStringLiteral("baseq2")});
+    folders.maps = flavour.join({folders.base, QStringLiteral("maps")});
 
     Plan result;
     QSet<QString> seen;
@@ -350,13 +349,29 @@ Result run(const Plan &plan, const PlatformFlavour &flavour)
             result.failed << step.shownTarget + QStringLiteral(": its folder could not be made");
             continue;
         }
-        const bool ok = step.existing.isEmpty()
-                            ? writeFileAtomically(step.target, *bytes, &why)
-                            : replaceFileKeepingBackup(step.target, *bytes, flavour, &why);
+        bool ok = false;
+        if (step.existing.isEmpty()) {
+            ok = writeFileAtomically(step.target, *bytes, &why);
+        } else if (flavour.isWindows() ||
+                   QFileInfo(step.existing).fileName() == QFileInfo(step.target).fileName()) {
+            ok = replaceFileKeepingBackup(step.existing, *bytes, flavour, &why);
+        } else {
+            // On POSIX the game opens the name as spelled: the new file takes
+            // that spelling, and the one of another case is kept as its backup
+            // once the new one is written.
+            ok = writeFileAtomically(step.target, *bytes, &why);
+            const QString backup = step.existing + QStringLiteral(".bak");
+            if (ok && ((QFileInfo::exists(backup) && !QFile::remove(backup)) ||
+                       !QFile::rename(step.existing, backup)))
+                why = QStringLiteral("written, but %1 could not be kept as %2")
+                          .arg(QDir::toNativeSeparators(step.existing), QDir::toNativeSeparators(backup));
+        }
         if (!ok) {
             result.failed << step.shownTarget + QStringLiteral(": ") + why;
             continue;
         }
+        if (!why.isEmpty())
+            result.failed << step.shownTarget + QStringLiteral(": ") + why;
         result.written << step.shownTarget;
         if (step.kind == Step::Kind::Map)
             result.mapNames << step.mapName;

@@ -32,7 +32,8 @@ struct Step
     QString shownTarget; // "baseq2/maps/dm9.bsp"
     QString mapName;     // a map's name as the game takes it
     // A file of the same name, in any letter case, that stands there now: the
-    // one replaced when replace is set, else the step is skipped.
+    // one replaced (and kept as its .bak) when replace is set, else the step
+    // is skipped. target is always the name as the game opens it.
     QString existing;
     bool replace = false;
 };

@@ -146,9 +146,12 @@ TEST(MapInstall, AFileThereInAnyCaseIsReplacedKeepingABackupOrSkipped)
     plan.steps[0].replace = true;
     const mapinstall::Result result = mapinstall::run(plan, flavour());
 
-    // Written through the entry that stands there, as every write under the game is.
-    EXPECT_EQ(readAll(drop.game.path(QStringLiteral("baseq2/maps/DM9.bsp"))), mapBytes("new nine"));
+    // The new file has the name the game opens; the old one is its backup.
+    EXPECT_EQ(readAll(drop.game.path(QStringLiteral("baseq2/maps/dm9.bsp"))), mapBytes("new nine"));
     EXPECT_EQ(readAll(drop.game.path(QStringLiteral("baseq2/maps/DM9.bsp.bak"))), mapBytes("old nine"));
+    if (!flavour().isWindows()) {
+        EXPECT_FALSE(QFileInfo::exists(drop.game.path(QStringLiteral("baseq2/maps/DM9.bsp"))));
+    }
     EXPECT_EQ(readAll(drop.game.path(QStringLiteral("baseq2/maps/dm10.bsp"))), mapBytes("old ten"));
     EXPECT_FALSE(QFileInfo::exists(drop.game.path(QStringLiteral("baseq2/maps/dm10.bsp.bak"))));
     EXPECT_EQ(result.skipped, QStringList{native(QStringLiteral("baseq2/maps/dm10.bsp"))});
@@ -305,4 +308,17 @@ TEST(MapInstall, MapNamesTheGameCannotLoad)
     for (const Row &row : rows)
         EXPECT_EQ(!mapinstall::mapNameRefusal(row.name, flavour()).has_value(), row.loads)
             << qPrintable(row.name);
+}
+
+TEST(MapInstall, AMapGoesToTheFolderTheGameOpensNotOneOfAnotherCase)
+{
+    if (flavour().isWindows())
+        GTEST_SKIP() << "the file system ignores case";
+    Drop drop;
+    drop.game.addFile(QStringLiteral("baseq2/MAPS/other.bsp"), mapBytes("other"));
+    const mapinstall::Plan plan = drop.plan({drop.file(QStringLiteral("dm9.bsp"), mapBytes("Nine"))});
+    ASSERT_EQ(plan.steps.size(), 1u);
+    EXPECT_EQ(plan.steps[0].shownTarget, QStringLiteral("baseq2/maps/dm9.bsp"));
+    EXPECT_TRUE(mapinstall::run(plan, flavour()).failed.isEmpty());
+    EXPECT_EQ(readAll(drop.game.path(QStringLiteral("baseq2/maps/dm9.bsp"))), mapBytes("Nine"));
 }
