@@ -210,9 +210,19 @@ TEST(MapDropAndPicture, DroppedOnMapsTheMapsAreOfferedThereToo)
     program.app->maps().showAddMap();
     MapListDialog *dialog = program.app->maps().addMapDialog();
     ASSERT_NE(dialog, nullptr);
+    // A map rather than a .zip: under Wine a program that has loaded the
+    // zip reader while this dialog is open now and then hangs as it ends.
+    const QString bsp =
+        program.tree.siblingDirectory(QStringLiteral("downloads")) + QStringLiteral("/listed.bsp");
+    {
+        QFile file(bsp);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(mapBytes("Dropped On The List"));
+    }
     program.user.answerYes();
-    program.drop(dialog, {program.zipOfMaps()});
-    QTRY_COMPARE(program.map(), QStringLiteral("zdm1"));
+    program.drop(dialog, {bsp});
+    QTRY_COMPARE(program.map(), QStringLiteral("listed"));
+    QTRY_COMPARE(program.app->window().mapNamesLabel()->text(), QStringLiteral("Dropped On The List"));
     dialog->hide();
 }
 
