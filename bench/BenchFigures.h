@@ -2,11 +2,12 @@
 
 // The figures a benchmark program reports to bench/run, one line each:
 //
-//   KZM-FIGURE name=<figure> value=<v> floor=<f> unit=<u> goal_ratio=<g> [ceiling=<c>]
+//   KZM-FIGURE name=<figure> value=<v> floor=<f> [paired=<r>] unit=<u> goal_ratio=<g> [ceiling=<c>]
 //
 // value and floor are measured in the same run and given in the same unit;
-// the goal holds when value / floor <= goal_ratio and, if a ceiling is given,
-// value <= ceiling. A figure that could not be measured is printed with
+// the goal holds when value / floor (or the paired ratio, when given) <=
+// goal_ratio and, if a ceiling is given, value <= ceiling. A figure with
+// reference=1 has no goal and is shown for comparison. A figure that could not be measured is printed with
 // value=none, so the report shows it instead of dropping it. bench/run
 // describes the format in full.
 //
@@ -22,13 +23,15 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace kzm::bench {
 
-inline void printFigure(const std::string &name, double value, double floor, const std::string &unit,
-                        double goalRatio, double ceiling = 0)
+namespace detail {
+inline void printFigureLine(const std::string &name, double value, double floor, std::optional<double> paired,
+                            const std::string &unit, double goalRatio, double ceiling)
 {
     std::string line = "KZM-FIGURE name=" + name;
     char number[64];
@@ -41,13 +44,35 @@ inline void printFigure(const std::string &name, double value, double floor, con
     };
     field("value", value);
     field("floor", floor);
+    if (paired)
+        field("paired", *paired);
     line += " unit=" + unit;
     if (goalRatio > 0)
         field("goal_ratio", goalRatio);
     if (ceiling > 0)
         field("ceiling", ceiling);
+    if (goalRatio <= 0 && ceiling <= 0)
+        line += " reference=1";
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
+}
+} // namespace detail
+
+// A figure against its floor. With neither a goal ratio nor a ceiling it is
+// shown for reference and holds no goal.
+inline void printFigure(const std::string &name, double value, double floor, const std::string &unit,
+                        double goalRatio, double ceiling = 0)
+{
+    detail::printFigureLine(name, value, floor, std::nullopt, unit, goalRatio, ceiling);
+}
+
+// A figure whose ratio is paired: the median of per-round ratios of the value
+// against the floor measured beside it in the same round, which the goal is
+// held against (value and floor are each one's median, for the table).
+inline void printPairedFigure(const std::string &name, double value, double floor, double pairedRatio,
+                              const std::string &unit, double goalRatio)
+{
+    detail::printFigureLine(name, value, floor, pairedRatio, unit, goalRatio, 0);
 }
 
 class FigureReporter final : public benchmark::ConsoleReporter

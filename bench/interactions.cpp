@@ -1,16 +1,21 @@
 // bench-links: kzm_ui Qt6::Test
-// How long each interaction holds up the event loop, on the real windows of
-// the program started on a large install, shown on the offscreen platform.
+// How long each interaction holds up the event loop the first time a user
+// meets it, on the real windows of the program started on a large install.
 //
-// A probe object posts itself an event and, on each delivery, posts the next
-// one: the time between two deliveries is a stretch in which the loop could
-// not have delivered a paint request either. The figure of an interaction is
-// the longest such stretch from the input event (a click or a key press, sent
-// as the user's would be) until the windows have settled, paints included.
-// Its floor is the longest stretch of the same loop over the same time with
-// nothing to do. Each round starts the program afresh, so every "first time"
-// is one; each figure is the median of its rounds, the minimum printed beside.
-// The goal is a ceiling: half a 60 Hz frame.
+// A block is the longest time the GUI thread did not come back to its event
+// loop, as a 1 ms timer on the GUI thread sees it: the longest gap between two
+// of its ticks, from the input event (a click or a key press, sent as the
+// user's would be) until the windows have settled, paints included. Its floor
+// is the longest gap of the same timer over the same time with nothing to do,
+// in the same process.
+//
+// Every figure is a first time: each interaction is measured in a process of
+// its own, started for it, which starts the program on the install, takes the
+// steps that lead to the interaction unmeasured, and measures it once. The
+// rounds run every interaction in turn, on the offscreen platform and, where
+// an X server can be started (Xvfb), on xcb as well; each figure is the median
+// of its rounds, the minimum printed beside. The goal is a ceiling: half a
+// 60 Hz frame.
 #include "app/ui/KzmApplication.h"
 #include "app/ui/MainWindow.h"
 #include "platform/PlatformFlavour.h"
@@ -20,6 +25,8 @@
 #include "BenchFigures.h"
 #include "BenchSupport.h"
 #include "SilentSeam.h"
+#include "XServer.h"
+#include "support/MapFileBuilder.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -32,9 +39,12 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QListWidget>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextStream>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -46,9 +56,12 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <sched.h>
 
 namespace {
 
@@ -77,8 +90,10 @@ struct Install
     QString program;
     bool ok = false;
 
-    // models folders of skinsPerModel skins each; bots bots and maps maps.
-    Install(int models, int skinsPerModel, int bots, int maps)
+    // models folders of skinsPerModel skins each; bots bots and maps maps;
+    // with bigPackagedMaps, maps of 4 MB deflated in a package of their own,
+    // whose titles are read from the package when they are picked.
+    Install(int models, int skinsPerModel, int bots, int maps, int bigPackagedMaps = 0)
     {
         game = dir.filePath(QStringLiteral("quake2"));
         program = dir.filePath(QStringLiteral("program"));
@@ -109,52 +124,53 @@ struct Install
                    "  3  2  7  0  1  " + QByteArray::number(i % 400) + "\r\n";
         cfg += "[teams]\r\n\"Team 0\" \"T0\" \"model0/skin0\"[\"Bot number 0\" ]\r\n[view weapons]\r\n\"model0\"\r\n";
         ok = ok && writeFile(tarvex + QStringLiteral("/BOTS.CFG"), cfg);
+        std::mt19937 random(38);
+        kzm::test::PackageFiles big;
+        for (int m = 0; m < bigPackagedMaps; ++m)
+            big.append({"maps/bigmap" + QByteArray::number(m) + ".bsp",
+                        kzm::test::BigBspWithMessage("Big map " + QByteArray::number(m), 4 << 20, random)});
+        ok = ok && (big.isEmpty() || kzm::test::WritePk3(game + QStringLiteral("/baseq2/bigmaps.pk3"), big,
+                                                         kzm::test::ZipCompression::Deflated));
         ok = ok && writeFile(program + QStringLiteral("/kzm.ini"),
                              "[Path]\r\npth=" + game.toLocal8Bit() + "\r\nexec=quake2\r\n");
     }
 };
 
-// Measures the longest stretch between two deliveries of its own posted event.
+// The longest gap between two ticks of a 1 ms timer on the GUI thread: the
+// longest time the thread did not come back to its event loop.
 class LoopProbe final : public QObject
 {
 public:
-    void start()
+    LoopProbe()
     {
-        m_running = true;
-        m_longest = 0;
-        m_last = Clock::now();
-        post();
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(1);
+        QObject::connect(&m_timer, &QTimer::timeout, this, &LoopProbe::tick);
     }
 
-    // The longest stretch since start(), in milliseconds.
+    void start()
+    {
+        m_longest = 0;
+        m_last = Clock::now();
+        m_timer.start();
+    }
+
+    // The longest gap since start(), in milliseconds.
     double stop()
     {
-        m_running = false;
+        m_timer.stop();
         return std::max(m_longest, std::chrono::duration<double, std::milli>(Clock::now() - m_last).count());
     }
 
-protected:
-    void customEvent(QEvent *) override
+private:
+    void tick()
     {
-        m_pending = false;
         const auto now = Clock::now();
         m_longest = std::max(m_longest, std::chrono::duration<double, std::milli>(now - m_last).count());
         m_last = now;
-        if (m_running)
-            post();
     }
 
-private:
-    void post()
-    {
-        if (m_pending)
-            return;
-        m_pending = true;
-        QCoreApplication::postEvent(this, new QEvent(QEvent::User));
-    }
-
-    bool m_running = false;
-    bool m_pending = false;
+    QTimer m_timer;
     double m_longest = 0;
     Clock::time_point m_last;
 };
@@ -182,17 +198,6 @@ double block(const std::function<void()> &input)
     return probe().stop();
 }
 
-std::map<std::string, std::vector<double>> &samples()
-{
-    static std::map<std::string, std::vector<double>> all;
-    return all;
-}
-
-void record(const std::string &name, double ms)
-{
-    samples()[name].push_back(ms);
-}
-
 template <typename T> T *named(QObject *parent, const char *name)
 {
     return parent->findChild<T *>(QLatin1String(name));
@@ -213,10 +218,11 @@ struct Program
     std::function<void(QDialog &)> onDialog;
     bool ok = false;
 
-    explicit Program(const Install &install)
+    // programDirectory: the folder of the kzm.ini that points at the install.
+    explicit Program(const QString &programDirectory)
     {
         app = std::make_unique<KzmApplication>(
-            KzmApplication::Services{user, processes, PlatformFlavour::posix(), install.program});
+            KzmApplication::Services{user, processes, PlatformFlavour::posix(), programDirectory});
         app->setDialogRunner([this](QDialog &d) {
             QTimer::singleShot(0, &d, [this, &d] {
                 if (onDialog)
@@ -270,76 +276,206 @@ double generateIn(QDialog &factory, const QString &model)
     return ms;
 }
 
-bool oneRound(const Install &large, const Install &wide)
+// One interaction: the steps that lead to it, taken unmeasured, then the
+// interaction measured once. NaN when a window or control was not found.
+struct Interaction
 {
-    // The floor: the same loop, the same time, nothing to do.
-    record("idle", block([] {}));
-    Program p(large);
-    if (!p.ok)
-        return false;
-    MainWindow &w = p.window();
+    const char *name;
+    bool wide; // on the install of one model folder of 3000 skins
+    std::function<double(Program &)> run;
+};
 
-    auto *map = named<QComboBox>(&w, "cmbMap");
-    if (!map)
-        return false;
-    map->setFocus();
-    record("select_map", block([&] { QTest::keyClick(map, Qt::Key_Down); }));
-
-    static const char *const tabNames[] = {"general", "bots_teams", "dm_flags", "options", "advanced"};
-    for (int tab : {1, 2, 3, 4, 0})
-        record(std::string("first_tab_") + tabNames[tab], block([&] { p.chooseTab(tab); }));
-
-    p.chooseTab(2);
+// Settles after an unmeasured step.
+void step(const std::function<void()> &action)
+{
+    action();
     spin(20);
-    auto *flag = named<QCheckBox>(&w, "dmflags_1024");
-    if (!flag)
-        return false;
-    record("tick_dmflags", block([&] { click(flag); }));
+}
 
-    // The command line box is made, and its text laid out, when first shown.
-    auto *showCommand = named<QCheckBox>(&w, "chkShowCom");
-    if (!showCommand)
-        return false;
-    record("show_command_line_first", block([&] { click(showCommand); }));
-    click(showCommand);
-    spin(20);
+double chooseTabFirst(Program &p, int tab, int before = -1)
+{
+    if (before >= 0)
+        step([&] { p.chooseTab(before); });
+    return block([&] { p.chooseTab(tab); });
+}
 
-    record("open_maps_list_5000", block([&] { click(named<QPushButton>(&w, "cmdEditMapsList")); }));
-    if (QDialog *list = named<QDialog>(&w, "frmMapsList"))
-        list->reject();
-    spin(20);
+// Generate on model0 in the factory, from the Bots/Teams tab.
+double generateFromFactory(Program &p)
+{
+    step([&] { p.chooseTab(1); });
+    double ms = NAN;
+    auto *factory = named<QPushButton>(&p.window(), "BotFactory");
+    if (!factory)
+        return NAN;
+    p.openDialog(factory, [&](QDialog &d) { ms = generateIn(d, QStringLiteral("model0")); });
+    return ms;
+}
 
-    p.chooseTab(1);
-    spin(20);
-    auto *bots = named<QPushButton>(&w, "BotConfig");
-    auto *factory = named<QPushButton>(&w, "BotFactory");
-    if (!bots || !factory)
-        return false;
-    // The editor must have listed every bot, or its opening says nothing.
-    int listed = 0;
-    const auto countBots = [&](QDialog &d) {
-        if (auto *names = named<QComboBox>(&d, "PlayerList"))
-            listed = names->count();
+const std::vector<Interaction> &interactions()
+{
+    static const std::vector<Interaction> all = {
+        {"select_map", false,
+         [](Program &p) {
+             auto *map = named<QComboBox>(&p.window(), "cmbMap");
+             if (!map)
+                 return double(NAN);
+             map->setFocus();
+             return block([&] { QTest::keyClick(map, Qt::Key_Down); });
+         }},
+        // Its title is read from a deflated package off the GUI thread: the
+        // window must not wait for it, nor be slowed by the thread reading it.
+        {"select_packaged_map", false,
+         [](Program &p) {
+             auto *map = named<QComboBox>(&p.window(), "cmbMap");
+             const int index = map ? map->findText(QStringLiteral("bigmap0")) : -1;
+             if (index < 0)
+                 return double(NAN);
+             return block([&] { map->setCurrentIndex(index); });
+         }},
+        {"first_tab_bots_teams", false, [](Program &p) { return chooseTabFirst(p, 1); }},
+        {"first_tab_dm_flags", false, [](Program &p) { return chooseTabFirst(p, 2); }},
+        {"first_tab_options", false, [](Program &p) { return chooseTabFirst(p, 3); }},
+        {"first_tab_advanced", false, [](Program &p) { return chooseTabFirst(p, 4); }},
+        // The first tab is built at start: coming back to it from another.
+        {"first_tab_general", false, [](Program &p) { return chooseTabFirst(p, 0, 4); }},
+        {"tick_dmflags", false,
+         [](Program &p) {
+             step([&] { p.chooseTab(2); });
+             auto *flag = named<QCheckBox>(&p.window(), "dmflags_1024");
+             return flag ? block([&] { click(flag); }) : double(NAN);
+         }},
+        // The command line box is made, and its text laid out, when first shown.
+        {"show_command_line_first", false,
+         [](Program &p) {
+             auto *show = named<QCheckBox>(&p.window(), "chkShowCom");
+             return show ? block([&] { click(show); }) : double(NAN);
+         }},
+        {"open_maps_list_5000", false,
+         [](Program &p) {
+             auto *button = named<QPushButton>(&p.window(), "cmdEditMapsList");
+             if (!button)
+                 return double(NAN);
+             const double ms = block([&] { click(button); });
+             if (QDialog *list = named<QDialog>(&p.window(), "frmMapsList"))
+                 list->reject();
+             return ms;
+         }},
+        {"open_bot_editor_5000_first", false,
+         [](Program &p) {
+             step([&] { p.chooseTab(1); });
+             auto *bots = named<QPushButton>(&p.window(), "BotConfig");
+             if (!bots)
+                 return double(NAN);
+             // The editor must have listed every bot, or its opening says nothing.
+             int listed = 0;
+             const double ms = p.openDialog(bots, [&](QDialog &d) {
+                 if (auto *names = named<QComboBox>(&d, "PlayerList"))
+                     listed = names->count();
+             });
+             return listed == 5000 ? ms : double(NAN);
+         }},
+        {"open_bot_editor_5000_again", false,
+         [](Program &p) {
+             step([&] { p.chooseTab(1); });
+             auto *bots = named<QPushButton>(&p.window(), "BotConfig");
+             if (!bots)
+                 return double(NAN);
+             p.openDialog(bots);
+             spin(20);
+             return p.openDialog(bots);
+         }},
+        {"open_bot_factory_250x100", false,
+         [](Program &p) {
+             step([&] { p.chooseTab(1); });
+             auto *factory = named<QPushButton>(&p.window(), "BotFactory");
+             return factory ? p.openDialog(factory) : double(NAN);
+         }},
+        {"generate_100_skins", false, generateFromFactory},
+        {"generate_3000_skins", true, generateFromFactory},
     };
-    record("open_bot_editor_5000_first", p.openDialog(bots, countBots));
-    if (listed != 5000)
-        return false;
-    record("open_bot_editor_5000_again", p.openDialog(bots));
-    double generate100 = NAN;
-    record("open_bot_factory_250x100",
-           p.openDialog(factory, [&](QDialog &d) { generate100 = generateIn(d, QStringLiteral("model0")); }));
-    record("generate_100_skins", generate100);
+    return all;
+}
 
-    Program q(wide);
-    if (!q.ok)
+// The child: starts the program on the install its environment names,
+// measures one interaction and prints it with the idle floor of the same
+// process. Exit 1 when something was not found.
+int measureOne(const QString &name)
+{
+    const Interaction *chosen = nullptr;
+    for (const Interaction &i : interactions())
+        if (name == QLatin1String(i.name))
+            chosen = &i;
+    if (!chosen)
+        return 2;
+    const QString program = qEnvironmentVariable(chosen->wide ? "KZM_BENCH_WIDE" : "KZM_BENCH_LARGE");
+    Program p(program);
+    if (!p.ok)
+        return 1;
+    const double idle = block([] {});
+    const double ms = chosen->run(p);
+    if (!std::isfinite(ms))
+        return 1;
+    std::printf("KZM-SAMPLE %s %.4f %.4f\n", chosen->name, ms, idle);
+    std::fflush(stdout);
+    return 0;
+}
+
+struct Sample
+{
+    double ms = NAN;
+    double idle = NAN;
+};
+
+std::map<std::string, std::vector<Sample>> &samples()
+{
+    static std::map<std::string, std::vector<Sample>> all;
+    return all;
+}
+
+kzm::bench::XServer &xServer()
+{
+    static kzm::bench::XServer server;
+    return server;
+}
+
+// Runs one child for an interaction on a platform; false when it failed.
+bool runChild(const Interaction &interaction, const std::string &suffix, const Install &large,
+              const Install &wide)
+{
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KZM_BENCH_LARGE"), large.program);
+    env.insert(QStringLiteral("KZM_BENCH_WIDE"), wide.program);
+    if (suffix.empty()) {
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    } else {
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("DISPLAY"), QString::fromStdString(xServer().display()));
+    }
+    child.setProcessEnvironment(env);
+    child.setProgram(QCoreApplication::applicationFilePath());
+    child.setArguments({QStringLiteral("--kzm-interaction=") + QLatin1String(interaction.name)});
+    if (qEnvironmentVariableIsEmpty("KZM_BENCH_CHILD_STDERR"))
+        child.setStandardErrorFile(QProcess::nullDevice());
+    else
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start();
+    if (!child.waitForFinished(60000)) {
+        child.kill();
+        child.waitForFinished();
         return false;
-    q.chooseTab(1);
-    spin(20);
-    double generate3000 = NAN;
-    q.openDialog(named<QPushButton>(&q.window(), "BotFactory"),
-                 [&](QDialog &d) { generate3000 = generateIn(d, QStringLiteral("model0")); });
-    record("generate_3000_skins", generate3000);
-    return true;
+    }
+    if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        return false;
+    QTextStream out(child.readAllStandardOutput());
+    for (QString line; out.readLineInto(&line);) {
+        const QStringList words = line.split(QLatin1Char(' '));
+        if (words.size() == 4 && words[0] == QLatin1String("KZM-SAMPLE")) {
+            samples()[words[1].toStdString() + suffix].push_back({words[2].toDouble(), words[3].toDouble()});
+            return true;
+        }
+    }
+    return false;
 }
 
 using kzm::bench::median;
@@ -353,42 +489,93 @@ double minimum(const std::vector<double> &v)
     return m;
 }
 
+// KZM_INTERACTIONS=name,name... measures only those.
+bool chosen(const Interaction &interaction)
+{
+    const QStringList only = qEnvironmentVariable("KZM_INTERACTIONS").split(QLatin1Char(','), Qt::SkipEmptyParts);
+    return only.isEmpty() || only.contains(QLatin1String(interaction.name));
+}
+
 void InteractionsInTurn(benchmark::State &state)
 {
-    static Install large(250, 100, 5000, 5000);
+    static Install large(250, 100, 5000, 5000, 2);
     static Install wide(1, 3000, 100, 50);
     if (!large.ok || !wide.ok) {
         state.SkipWithError("could not build the game installs");
         return;
     }
+    std::vector<std::string> platforms{""};
+    if (!xServer().display().empty())
+        platforms.emplace_back("_xcb");
     for (auto _ : state) {
-        if (!oneRound(large, wide)) {
-            state.SkipWithError("a window or control was not found");
-            return;
+        for (const std::string &suffix : platforms) {
+            for (const Interaction &interaction : interactions()) {
+                if (!chosen(interaction))
+                    continue;
+                if (!runChild(interaction, suffix, large, wide)) {
+                    const std::string why = std::string("no figure for ") + interaction.name + suffix;
+                    state.SkipWithError(why.c_str());
+                    return;
+                }
+            }
         }
     }
 }
 
-BENCHMARK(InteractionsInTurn)->Iterations(kRounds)->Unit(benchmark::kMillisecond);
+BENCHMARK(InteractionsInTurn)->Iterations(kRounds)->Unit(benchmark::kSecond);
+
+// The interactions are measured as on a machine of two cores, the X server
+// and the program's own threads sharing them with the window: the program,
+// and so every child, keeps to the first two processors it may use.
+// KZM_BENCH_ALL_CORES=1 leaves them all.
+int keepToTwoCores()
+{
+    cpu_set_t allowed;
+    if (!qEnvironmentVariableIsEmpty("KZM_BENCH_ALL_CORES") || sched_getaffinity(0, sizeof allowed, &allowed) != 0)
+        return CPU_COUNT(&allowed);
+    cpu_set_t two;
+    CPU_ZERO(&two);
+    int kept = 0;
+    for (int cpu = 0; cpu < CPU_SETSIZE && kept < 2; ++cpu) {
+        if (CPU_ISSET(cpu, &allowed)) {
+            CPU_SET(cpu, &two);
+            ++kept;
+        }
+    }
+    return sched_setaffinity(0, sizeof two, &two) == 0 ? kept : CPU_COUNT(&allowed);
+}
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    kzm::bench::useOffscreenUnlessChosen();
-    QApplication app(argc, argv);
+    const QLatin1String childOption("--kzm-interaction=");
+    if (argc == 2 && QLatin1String(argv[1]).startsWith(childOption)) {
+        kzm::bench::useOffscreenUnlessChosen();
+        QApplication app(argc, argv);
+        return measureOne(QString::fromLocal8Bit(argv[1]).mid(childOption.size()));
+    }
+    QCoreApplication app(argc, argv);
+    std::printf("measured on %d processor cores\n", keepToTwoCores());
+    if (!xServer().start())
+        std::printf("no X server could be started (Xvfb): interactions measured on the offscreen platform only\n");
     kzm::bench::FigureReporter reporter;
-    if (!kzm::bench::runBenchmarks(argc, argv, reporter))
+    const bool ran = kzm::bench::runBenchmarks(argc, argv, reporter);
+    xServer().stop();
+    if (!ran)
         return 1;
 
-    const double idle = median(samples()["idle"]);
-    std::printf("longest block of the event loop, ms, over %d rounds (min / median); idle loop %.3f / %.3f\n",
-                kRounds, minimum(samples()["idle"]), idle);
+    std::printf("longest block of the event loop (1 ms timer), ms, over %d rounds, each a first time in a fresh "
+                "process (min / median; idle floor median)\n",
+                kRounds);
     for (const auto &[name, values] : samples()) {
-        if (name == "idle")
-            continue;
-        std::printf("  %-32s %8.2f %8.2f\n", name.c_str(), minimum(values), median(values));
-        kzm::bench::printFigure("interactions." + name, median(values), idle, "ms", 0, kCeilingMs);
+        std::vector<double> ms, idle;
+        for (const Sample &s : values) {
+            ms.push_back(s.ms);
+            idle.push_back(s.idle);
+        }
+        std::printf("  %-36s %8.2f %8.2f   idle %.2f\n", name.c_str(), minimum(ms), median(ms), median(idle));
+        kzm::bench::printFigure("interactions." + name, median(ms), median(idle), "ms", 0, kCeilingMs);
     }
     return 0;
 }

@@ -57,23 +57,6 @@ constexpr int kBigMapBytes = 4 << 20;
 
 using kzm::test::PackageFiles;
 
-// A map of realistic size: the other lumps half compressible, as map data
-// is, then the entity lump near the end.
-QByteArray bigMap(const QByteArray &title, std::mt19937 &random)
-{
-    QByteArray lumps(kBigMapBytes, Qt::Uninitialized);
-    for (char &c : lumps)
-        c = char(random() & 0x0f);
-    QByteArray map = kzm::test::BspWithMessage(title, 0);
-    // Move the entity lump behind the other lumps.
-    QByteArray header = map.first(160);
-    const QByteArray entities = map.sliced(160);
-    const qint32 offset = 160 + qint32(lumps.size());
-    for (int i = 0; i < 4; ++i)
-        header[8 + i] = char((quint32(offset) >> (8 * i)) & 0xff);
-    return header + lumps + entities;
-}
-
 struct PackagesInstall
 {
     QTemporaryDir root;
@@ -121,7 +104,7 @@ struct PackagesInstall
         PackageFiles big;
         for (int i = 0; i < kBigMaps; ++i)
             big.append({QStringLiteral("maps/big%1.bsp").arg(i).toLatin1(),
-                        bigMap("Big map " + QByteArray::number(i), random)});
+                        kzm::test::BigBspWithMessage("Big map " + QByteArray::number(i), kBigMapBytes, random)});
         kzm::test::WritePk3(game + QStringLiteral("/baseq2/zbig.pk3"), big,
                             kzm::test::ZipCompression::Deflated);
         pk3s << game + QStringLiteral("/baseq2/zbig.pk3");

@@ -1,32 +1,34 @@
 // bench-links: Qt6::Core
 // Whole-process start-up, from exec to the first painted frame, of the
-// launcher on a typical and on a large game install, against a bare Qt program
-// of the same shape (a main window with a five-tab strip) measured in the same
-// run. Both programs end once their window's first frame is painted: right
-// after the delivery of the window's first expose with a visible area
-// (KZM_QUIT_WHEN_SHOWN, app/ui/QuitAfterFirstFrame.h). The programs start in
-// turn, round after round, and each figure is the median of its rounds. Each
-// child is reaped with wait4, which also gives its peak resident memory.
+// launcher on a typical and on a large game install, beside two plain Qt
+// programs measured in the same rounds: bench/bare (a main window with a
+// five-tab strip) and bench/same_controls (the launcher's first frame drawn
+// by plain Qt: the same window, font, menu titles, tabs and first-tab
+// controls, built the cheapest way, nothing read or bound). Every program
+// ends once its window's first frame is painted: right after the delivery of
+// the window's first expose with a visible area (KZM_QUIT_WHEN_SHOWN,
+// app/ui/QuitAfterFirstFrame.h). Each child is reaped with wait4, which also
+// gives its peak resident memory.
+//
+// The programs start one after the other, round after round, each round
+// beginning with the next program; every ratio is paired: the median of the
+// ratios of two programs' times in the same round, so a round slowed by the
+// machine slows both. The goals: the typical install at most 1.05x the same
+// controls (what the program adds to what Qt takes for such a window), the
+// large install at most 1.1x the typical one (what a large collection adds),
+// peak memory at most 1.2x the bare program's.
 //
 // Every round runs on the offscreen platform and, where an X server can be
 // started here (Xvfb), on xcb against it as well; without one the xcb figures
-// are left out and the output says so.
-//
-// For the large install the floor is the bare program plus the I/O the start
-// cannot avoid: listing the same folders and reading the same files, measured
-// here in the same run with plain system calls.
-//
-// A third program, bench/same_controls, draws the launcher's first frame with
-// plain Qt (the same window, font, menu titles, tabs and first-tab controls,
-// built the cheapest way, nothing read or bound): its figure against the bare
-// window is what Qt itself takes for such a window, and the launcher's time
-// against it what the program adds.
+// are left out and the output says so. The large install's own folder
+// listing and file reads by plain system calls are printed for reference.
 #include "BenchFigures.h"
 #include "BenchSupport.h"
+#include "StartupInstall.h"
+#include "XServer.h"
 
 #include <QByteArray>
 #include <QDir>
-#include <QFile>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -34,116 +36,26 @@
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <map>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-extern char **environ;
 
 namespace {
 
 constexpr int kRuns = 60;
-// A start that shows a message box would wait for a click for ever.
-constexpr auto kChildTimeout = std::chrono::seconds(60);
 
-struct InstallShape
-{
-    int maps;
-    int models;
-    int skinsPerModel;
-    int bots;
-    int teams;
-};
+using kzm::bench::ChildRun;
+using kzm::bench::Install;
+using kzm::bench::InstallShape;
+using kzm::bench::runChild;
 
-constexpr InstallShape kTypical{50, 20, 3, 100, 4};
-constexpr InstallShape kLarge{5000, 250, 100, 5000, 200};
-
-using kzm::bench::writeFile;
-
-// A game install and a user configuration folder whose kzm.ini points at it.
-struct Install
-{
-    QTemporaryDir dir;
-    QString game;
-    QString config;
-    bool ok = false;
-
-    explicit Install(const InstallShape &shape)
-    {
-        game = dir.filePath(QStringLiteral("quake2"));
-        config = dir.filePath(QStringLiteral("config"));
-        const QString maps = game + QStringLiteral("/baseq2/maps");
-        const QString players = game + QStringLiteral("/baseq2/players");
-        const QString tarvex = game + QStringLiteral("/tarvex");
-        ok = dir.isValid() && QDir().mkpath(maps) && QDir().mkpath(players) && QDir().mkpath(tarvex) &&
-             QDir().mkpath(config + QStringLiteral("/kzm"));
-        ok = ok && writeFile(game + QStringLiteral("/quake2"), "#!/bin/sh\n");
-        ok = ok && writeFile(tarvex + QStringLiteral("/gamex86.dll"), QByteArray(4096, '\0'));
-        for (int m = 0; ok && m < shape.maps; ++m)
-            ok = writeFile(maps + QStringLiteral("/map%1.bsp").arg(m), "IBSP");
-        for (int m = 0; ok && m < shape.models; ++m) {
-            const QString folder = players + QStringLiteral("/model%1").arg(m);
-            ok = QDir().mkpath(folder) && writeFile(folder + QStringLiteral("/tris.md2"), "IDP2");
-            for (int s = 0; ok && s < shape.skinsPerModel; ++s)
-                ok = writeFile(folder + QStringLiteral("/skin%1.pcx").arg(s), "\n") &&
-                     writeFile(folder + QStringLiteral("/skin%1_i.pcx").arg(s), "\n");
-        }
-
-        QByteArray bots = "# bots for the start-up benchmark\r\n[bots]\r\n";
-        for (int i = 0; i < shape.bots; ++i)
-            bots += "\"Bot number " + QByteArray::number(i) + "\"    \"model" +
-                    QByteArray::number(i % shape.models) + "/skin" +
-                    QByteArray::number(i % shape.skinsPerModel) + "\"   " + QByteArray::number(i % 5 + 1) +
-                    "  3  2  7  0  1  " + QByteArray::number(i % 400) + "\r\n";
-        bots += "[teams]\r\n";
-        const int perTeam = std::min(shape.bots / std::max(shape.teams, 1), 25);
-        for (int t = 0; t < shape.teams; ++t) {
-            bots +=
-                "\"Team " + QByteArray::number(t) + "\" \"T" + QByteArray::number(t) + "\" \"model0/skin0\"[";
-            for (int m = 0; m < perTeam; ++m)
-                bots += "\"Bot number " + QByteArray::number(t * perTeam + m) + "\" ";
-            bots += "]\r\n";
-        }
-        bots += "[view weapons]\r\n\"model0\"\r\n";
-        ok = ok && writeFile(tarvex + QStringLiteral("/BOTS.CFG"), bots);
-
-        const QByteArray ini =
-            "[Path]\r\npth=" + QDir::toNativeSeparators(game).toLocal8Bit() + "\r\nexec=quake2\r\n";
-        ok = ok && writeFile(config + QStringLiteral("/kzm/kzm.ini"), ini);
-    }
-
-    std::vector<std::string> directoriesListed() const
-    {
-        std::vector<std::string> dirs;
-        for (const QString &d :
-             {game, game + QStringLiteral("/baseq2"), game + QStringLiteral("/baseq2/maps"),
-              game + QStringLiteral("/tarvex"), game + QStringLiteral("/baseq2/players")})
-            dirs.push_back(d.toStdString());
-        const QString players = game + QStringLiteral("/baseq2/players");
-        for (const QString &model : QDir(players).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-            dirs.push_back((players + QLatin1Char('/') + model).toStdString());
-        dirs.push_back((config + QStringLiteral("/kzm")).toStdString());
-        return dirs;
-    }
-
-    std::vector<std::string> filesRead() const
-    {
-        return {(game + QStringLiteral("/tarvex/BOTS.CFG")).toStdString(),
-                (config + QStringLiteral("/kzm/kzm.ini")).toStdString()};
-    }
-};
+constexpr InstallShape kTypical{.maps = 50, .models = 20, .skinsPerModel = 3, .bots = 100, .teams = 4};
+constexpr InstallShape kLarge{.maps = 5000, .models = 250, .skinsPerModel = 100, .bots = 5000, .teams = 200};
 
 Install &typicalInstall()
 {
@@ -157,148 +69,15 @@ Install &largeInstall()
     return install;
 }
 
-struct ChildRun
+kzm::bench::XServer &xServer()
 {
-    double seconds = 0;
-    long peakKiB = 0;
-    bool ok = false;
-};
-
-// Starts the program with the benchmark's environment, waits for it and
-// reports its wall time, peak memory and whether it ended cleanly.
-// The X display the xcb rounds use, empty when none could be started.
-std::string &xDisplay()
-{
-    static std::string display;
-    return display;
+    static kzm::bench::XServer server;
+    return server;
 }
 
-pid_t &xServer()
+const std::string &xDisplay()
 {
-    static pid_t pid = 0;
-    return pid;
-}
-
-// Starts Xvfb on a display it picks itself (-displayfd) and waits until it
-// accepts clients. False when there is no Xvfb or it does not come up.
-bool startXServer()
-{
-    int fds[2];
-    if (pipe(fds) != 0)
-        return false;
-    std::string fd = std::to_string(fds[1]);
-    std::string xvfb = "Xvfb";
-    // -noreset: a server resets itself whenever its last client leaves, and
-    // the next start would wait for that reset, which the bare program, the
-    // first X client of each round, never does.
-    std::string a1 = "-displayfd", a3 = "-nolisten", a4 = "tcp", a5 = "-screen", a6 = "0",
-                a7 = "1280x1024x24", a8 = "-noreset";
-    char *argv[] = {xvfb.data(), a1.data(), fd.data(), a3.data(), a4.data(),
-                    a5.data(),   a6.data(), a7.data(), a8.data(), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, "Xvfb", &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    if (spawned != 0) {
-        close(fds[0]);
-        return false;
-    }
-    // The server writes its display number once it is ready for clients.
-    std::string number;
-    char c;
-    while (read(fds[0], &c, 1) == 1 && c != '\n')
-        number += c;
-    close(fds[0]);
-    if (number.empty()) {
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
-        return false;
-    }
-    xServer() = pid;
-    xDisplay() = ":" + number;
-    return true;
-}
-
-void stopXServer()
-{
-    if (xServer() > 0) {
-        kill(xServer(), SIGTERM);
-        waitpid(xServer(), nullptr, 0);
-        xServer() = 0;
-    }
-}
-
-enum class Platform { Offscreen, Xcb };
-
-ChildRun runChild(const char *program, const QString &configHome, Platform platform = Platform::Offscreen)
-{
-    std::vector<std::string> env;
-    for (char **e = environ; *e; ++e) {
-        const std::string entry = *e;
-        if (entry.rfind("QT_QPA_PLATFORM=", 0) == 0 || entry.rfind("XDG_CONFIG_HOME=", 0) == 0 ||
-            entry.rfind("KZM_QUIT_WHEN_SHOWN=", 0) == 0 || entry.rfind("KZM_SCREENSHOT", 0) == 0 ||
-            entry.rfind("DISPLAY=", 0) == 0)
-            continue;
-        env.push_back(entry);
-    }
-    if (platform == Platform::Xcb) {
-        env.push_back("QT_QPA_PLATFORM=xcb");
-        env.push_back("DISPLAY=" + xDisplay());
-    } else {
-        env.push_back("QT_QPA_PLATFORM=offscreen");
-    }
-    env.push_back("KZM_QUIT_WHEN_SHOWN=1");
-    env.push_back("XDG_CONFIG_HOME=" + configHome.toStdString());
-    std::vector<char *> envp;
-    for (std::string &entry : env)
-        envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    std::string arg0 = program;
-    char *argv[] = {arg0.data(), nullptr};
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-
-    ChildRun result;
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, program, &actions, nullptr, argv, envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        return result;
-
-    std::mutex mutex;
-    std::condition_variable ended;
-    bool done = false;
-    bool timedOut = false;
-    std::thread watchdog([&] {
-        std::unique_lock lock(mutex);
-        if (!ended.wait_for(lock, kChildTimeout, [&] { return done; })) {
-            timedOut = true;
-            kill(pid, SIGKILL);
-        }
-    });
-    int status = 0;
-    rusage usage{};
-    const pid_t reaped = wait4(pid, &status, 0, &usage);
-    const auto stop = std::chrono::steady_clock::now();
-    {
-        std::lock_guard lock(mutex);
-        done = true;
-    }
-    ended.notify_one();
-    watchdog.join();
-
-    result.seconds = std::chrono::duration<double>(stop - start).count();
-    result.peakKiB = usage.ru_maxrss; // kibibytes on Linux
-    result.ok = reaped == pid && !timedOut && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    return result;
+    return xServer().display();
 }
 
 struct Samples
@@ -317,9 +96,10 @@ using kzm::bench::median;
 
 // One start of a program, recorded under its name; false when it did not
 // start and end cleanly.
-bool timeOneStart(const std::string &name, const char *program, const QString &configHome, Platform platform)
+bool timeOneStart(const std::string &name, const char *program, const QString &configHome,
+                  const std::string &display)
 {
-    const ChildRun run = runChild(program, configHome, platform);
+    const ChildRun run = runChild(program, configHome, display);
     if (!run.ok)
         return false;
     Samples &s = samples()[name];
@@ -371,9 +151,10 @@ void StartsInTurn(benchmark::State &state)
     }
     const std::vector<std::string> dirs = large.directoriesListed();
     const std::vector<std::string> files = large.filesRead();
-    std::vector<std::pair<Platform, std::string>> platforms{{Platform::Offscreen, ""}};
+    // (display, suffix): offscreen, then xcb when an X server runs.
+    std::vector<std::pair<std::string, std::string>> platforms{{"", ""}};
     if (!xDisplay().empty())
-        platforms.emplace_back(Platform::Xcb, "_xcb");
+        platforms.emplace_back(xDisplay(), "_xcb");
     // One start of each untimed, so every timed one finds the same warm caches.
     for (const auto &[platform, suffix] : platforms) {
         if (!runChild(KZM_BARE_PROGRAM_PATH, bareConfig.path(), platform).ok ||
@@ -436,65 +217,66 @@ double medianKiB(const std::string &name)
     return it == samples().end() ? NAN : median(it->second.peakKiB);
 }
 
+// The median over the rounds of one program's time against another's in the
+// same round: a round slowed by the machine slows both, and its ratio stands.
+double pairedRatio(const std::vector<double> &values, const std::vector<double> &floors)
+{
+    std::vector<double> ratios;
+    for (size_t i = 0; i < std::min(values.size(), floors.size()); ++i)
+        ratios.push_back(floors[i] > 0 ? values[i] / floors[i] : NAN);
+    return median(ratios);
+}
+
+// A program's figure against the one started beside it in each round.
+void printAgainst(const std::string &figure, const std::string &program, const std::string &floorProgram,
+                  double goalRatio)
+{
+    const Samples &v = samples()[program];
+    const Samples &f = samples()[floorProgram];
+    kzm::bench::printPairedFigure(figure, medianMs(program), medianMs(floorProgram),
+                                  pairedRatio(v.seconds, f.seconds), "ms", goalRatio);
+}
+
+void printMemoryAgainst(const std::string &figure, const std::string &program, const std::string &floorProgram,
+                        double goalRatio)
+{
+    const Samples &v = samples()[program];
+    const Samples &f = samples()[floorProgram];
+    kzm::bench::printPairedFigure(figure, medianKiB(program), medianKiB(floorProgram),
+                                  pairedRatio(v.peakKiB, f.peakKiB), "KiB", goalRatio);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    const bool haveX = startXServer();
+    const bool haveX = xServer().start();
     if (!haveX)
         std::printf(
             "no X server could be started (Xvfb): start-up measured on the offscreen platform only\n");
     kzm::bench::FigureReporter reporter;
     const bool ran = kzm::bench::runBenchmarks(argc, argv, reporter);
-    stopXServer();
+    xServer().stop();
     if (!ran)
         return 1;
 
-    // Medians of the runs, so one start slowed by the machine does not move a figure.
-    const double bare = medianMs("bare");
-    const double same = medianMs("same");
-    const double typical = medianMs("typical");
-    const double large = medianMs("large");
-    const double io = medianMs("large_io");
-    std::printf(
-        "start-up medians over %d runs: bare %.1f ms (%.0f KiB), typical %.1f ms (%.0f KiB, %.2fx bare), "
-        "large %.1f ms (%.0f KiB), large I/O floor %.2f ms, large / (bare + I/O) %.2fx\n",
-        kRuns, bare, medianKiB("bare"), typical, medianKiB("typical"), typical / bare, large,
-        medianKiB("large"), io, large / (bare + io));
-    using kzm::bench::printFigure;
-    // The bare program against itself: its time on this machine, for the table.
-    printFigure("startup.bare_window", bare, bare, "ms", 1.0);
-    // Qt's own cost of the launcher's first frame, under the launcher's goal.
-    printFigure("startup.same_controls", same, bare, "ms", 1.2);
-    std::printf("start-up medians: the same controls by plain Qt %.1f ms (%.2fx bare); the typical install "
-                "%.2fx them\n",
-                same, same / bare, typical / same);
-    printFigure("startup.typical_install", typical, bare, "ms", 1.2);
-    printFigure("startup.large_install", large, bare + io, "ms", 1.2);
-    printFigure("startup.typical_install_peak_memory", medianKiB("typical"), medianKiB("bare"), "KiB", 1.2);
-    printFigure("startup.large_install_peak_memory", medianKiB("large"), medianKiB("bare"), "KiB", 1.2);
-    if (haveX) {
-        const double bareX = medianMs("bare_xcb");
-        const double sameX = medianMs("same_xcb");
-        const double typicalX = medianMs("typical_xcb");
-        const double largeX = medianMs("large_xcb");
-        std::printf("start-up medians on xcb (Xvfb): bare %.1f ms (%.0f KiB), typical %.1f ms (%.0f KiB, "
-                    "%.2fx bare), "
-                    "large %.1f ms (%.0f KiB), large / (bare + I/O) %.2fx\n",
-                    bareX, medianKiB("bare_xcb"), typicalX, medianKiB("typical_xcb"), typicalX / bareX,
-                    largeX, medianKiB("large_xcb"), largeX / (bareX + io));
-        printFigure("startup.bare_window_xcb", bareX, bareX, "ms", 1.0);
-        printFigure("startup.same_controls_xcb", sameX, bareX, "ms", 1.1);
-        std::printf(
-            "start-up medians on xcb: the same controls by plain Qt %.1f ms (%.2fx bare); the typical "
-            "install %.2fx them\n",
-            sameX, sameX / bareX, typicalX / sameX);
-        printFigure("startup.typical_install_xcb", typicalX, bareX, "ms", 1.1);
-        printFigure("startup.large_install_xcb", largeX, bareX + io, "ms", 1.1);
-        printFigure("startup.typical_install_peak_memory_xcb", medianKiB("typical_xcb"),
-                    medianKiB("bare_xcb"), "KiB", 1.2);
-        printFigure("startup.large_install_peak_memory_xcb", medianKiB("large_xcb"), medianKiB("bare_xcb"),
-                    "KiB", 1.2);
+    // Every ratio is paired: the median of the per-round ratios of two
+    // programs started one after the other in the same round.
+    std::printf("start-up over %d rounds, medians: bare %.1f ms, same controls %.1f ms, typical %.1f ms, "
+                "large %.1f ms (its own folder listing and file reads by plain system calls %.2f ms)\n",
+                kRuns, medianMs("bare"), medianMs("same"), medianMs("typical"), medianMs("large"),
+                medianMs("large_io"));
+    using kzm::bench::printPairedFigure;
+    for (const std::string suffix : {"", "_xcb"}) {
+        if (suffix == "_xcb" && !haveX)
+            break;
+        // For reference: what Qt itself takes for the launcher's first frame.
+        printAgainst("startup.same_controls" + suffix, "same" + suffix, "bare" + suffix, 0);
+        printAgainst("startup.typical_install" + suffix, "typical" + suffix, "same" + suffix, 1.05);
+        printAgainst("startup.large_install" + suffix, "large" + suffix, "typical" + suffix, 1.1);
+        printMemoryAgainst("startup.typical_install_peak_memory" + suffix, "typical" + suffix, "bare" + suffix,
+                           1.2);
+        printMemoryAgainst("startup.large_install_peak_memory" + suffix, "large" + suffix, "bare" + suffix, 1.2);
     }
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "game/GameFinder.h"
 
+#include "platform/BackgroundPriority.h"
+
 #include <QThread>
 
 namespace kzm {
@@ -9,6 +11,9 @@ void GameFinder::start()
     GameFinder *finder = this;
     // The thread only ever uses the finder, which lives until it has ended.
     QThread *thread = QThread::create([finder, search = m_search] {
+        // Below the window's priority: QThread's own levels do nothing for an
+        // ordinary thread on Linux.
+        lowerThisThreadsPriority();
         search(
             [finder](const QString &executable) {
                 if (!finder->m_stopped)
@@ -22,7 +27,7 @@ void GameFinder::start()
         thread->deleteLater();
         finder->deleteLater();
     });
-    thread->start(QThread::LowPriority);
+    thread->start();
 }
 
 } // namespace kzm

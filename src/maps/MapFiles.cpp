@@ -1,5 +1,6 @@
 #include "maps/MapFiles.h"
 
+#include "platform/BackgroundPriority.h"
 #include "platform/FileSystem.h"
 #include "platform/PlatformFlavour.h"
 #include "profile/GameLocation.h"
@@ -88,6 +89,8 @@ MapFiles::Lookup MapFiles::title(const QString &mapName)
 
     m_pool.start([this, generation = m_generation, key, mapName, index = m_index, places = m_places,
                   &flavour = m_flavour] {
+        // Reading a deflated map to its entities takes a core for a while.
+        lowerThisThreadsPriority();
         std::optional<bsp::MapTitle> title;
         if (const std::optional<MapSource> source = kzm::whichFileLoads(*index, places, mapName, flavour))
             title = readMapTitle(*index, *source);

@@ -41,6 +41,21 @@ QByteArray BspWithMessage(const QByteArray &message, int otherLumpBytes)
                     otherLumpBytes);
 }
 
+QByteArray BigBspWithMessage(const QByteArray &message, int otherLumpBytes, std::mt19937 &random)
+{
+    QByteArray lumps(otherLumpBytes, Qt::Uninitialized);
+    for (char &c : lumps)
+        c = char(random() & 0x0f);
+    QByteArray map = BspWithMessage(message, 0);
+    // The entity lump moved behind the other lumps.
+    QByteArray header = map.first(160);
+    const QByteArray entities = map.sliced(160);
+    const qint32 offset = 160 + qint32(lumps.size());
+    for (int i = 0; i < 4; ++i)
+        header[8 + i] = char((quint32(offset) >> (8 * i)) & 0xff);
+    return header + lumps + entities;
+}
+
 QByteArray PakBytes(const PackageFiles &files)
 {
     QByteArray data;

@@ -5,6 +5,8 @@
 #include <QPair>
 #include <QString>
 
+#include <random>
+
 namespace kzm::test {
 
 // The bytes of a Quake II map file: "IBSP", version 38, the 19 lumps of the
@@ -13,6 +15,10 @@ namespace kzm::test {
 QByteArray BspBytes(const QByteArray &entityText, int otherLumpBytes = 256, qint32 version = 38);
 // A world entity whose message is the bytes given, then a second entity.
 QByteArray BspWithMessage(const QByteArray &message, int otherLumpBytes = 256);
+
+// A map of realistic size: otherLumpBytes of lumps half compressible, as map
+// data is, then the entity lump near the end, as the tools write it.
+QByteArray BigBspWithMessage(const QByteArray &message, int otherLumpBytes, std::mt19937 &random);
 
 // Files of a package: entry name and bytes, in directory order.
 using PackageFiles = QList<QPair<QByteArray, QByteArray>>;

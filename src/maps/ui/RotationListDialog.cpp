@@ -2,6 +2,7 @@
 
 #include "maps/RotationList.h"
 #include "platform/UserSeam.h"
+#include "platform/ui/DrawnIcons.h"
 #include "platform/ui/ListSelection.h"
 
 #include <QEvent>
@@ -11,7 +12,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace kzm {
@@ -41,10 +41,10 @@ RotationListDialog::RotationListDialog(LaunchSettings &settings, GameLocation &l
 
     m_add = new QPushButton(this);
     m_add->setObjectName(QStringLiteral("cmdAddMap"));
-    m_add->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
+    m_add->setIcon(drawnIcon(DrawnIcon::ArrowLeft));
     m_remove = new QPushButton(this);
     m_remove->setObjectName(QStringLiteral("cmdRemMap"));
-    m_remove->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
+    m_remove->setIcon(drawnIcon(DrawnIcon::Trash));
     // Their tool tips describe the selections, so they follow every mouse move.
     for (QPushButton *button : {m_add, m_remove}) {
         button->setMouseTracking(true);
@@ -79,6 +79,9 @@ RotationListDialog::RotationListDialog(LaunchSettings &settings, GameLocation &l
     buttons->addWidget(m_cancel);
     grid->addLayout(buttons, 2, 0, 1, 3);
 
+    // The lists are read before the dialog follows the editor's changes, so
+    // it fills its two lists once and not at each step of the reading.
+    m_editor->open();
     onSelectedRowChanged(m_current, m_editor, [this](int row) { m_editor->selectCurrent(row); });
     onSelectedRowChanged(m_total, m_editor, [this](int row) { m_editor->selectTotal(row); });
     connect(m_editor, &RotationListEditor::listsChanged, this, &RotationListDialog::showLists);
@@ -88,7 +91,6 @@ RotationListDialog::RotationListDialog(LaunchSettings &settings, GameLocation &l
     connect(m_ok, &QPushButton::clicked, this, &RotationListDialog::ok);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    m_editor->open();
     showLists();
 }
 
