@@ -17,8 +17,8 @@ public:
     {
         return {};
     }
-    void openWithSystem(const QString &) override {}
-    void editTextFile(const QString &, const QString &) override {}
+    bool openWithSystem(const QString &) override { return true; }
+    bool editTextFile(const QString &, const QString &, std::function<void()>) override { return true; }
 };
 
 } // namespace kzm::bench

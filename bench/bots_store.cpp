@@ -164,7 +164,7 @@ void RebuildModelTable(benchmark::State &state)
     Fixture &f = fixture();
     for (auto _ : state) {
         auto models = buildModelTable(f.players, PlatformFlavour::posix());
-        if (!models || models->size() != 251)
+        if (!models.leftOut.isEmpty() || models.models.size() != 251)
             state.SkipWithError("wrong model count");
         benchmark::DoNotOptimize(models);
     }

@@ -53,8 +53,8 @@ public:
         ++boxes;
         return std::nullopt;
     }
-    void openWithSystem(const QString &) override {}
-    void editTextFile(const QString &, const QString &) override {}
+    bool openWithSystem(const QString &) override { return true; }
+    bool editTextFile(const QString &, const QString &, std::function<void()>) override { return true; }
 };
 
 struct Example

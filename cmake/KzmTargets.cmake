@@ -4,6 +4,13 @@
 # can be built and tested on its own while the program links everything.
 
 set(KZM_WARNINGS -Wall -Wextra -Wno-unused-parameter)
+# The test scripts (and so CI) turn this on: a new warning in the project's
+# own code then fails the build. Off by default, so a newer compiler's new
+# warning never stops someone building a release from the sources.
+option(KZM_WERROR "Treat warnings in KZM's own targets as errors" OFF)
+if(KZM_WERROR)
+  list(APPEND KZM_WARNINGS -Werror)
+endif()
 
 # Each library is also linked whole into a program of its own that uses
 # nothing: every symbol of every object must then come from the library itself

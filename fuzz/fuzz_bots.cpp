@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -79,8 +80,13 @@ int checkOne(const uint8_t *data, size_t size)
     QList<kzm::TeamEntry> teams;
     QString vwep;
     const kzm::TextEncoding encoding = kzm::botsCfgEncoding(bytes);
-    kzm::parseBotsCfg(bytes, bots, teams, vwep);
+    const std::optional<kzm::BotsCfgParseError> error = kzm::parseBotsCfg(bytes, bots, teams, vwep);
     if (bots.size() > kzm::MaxBots || teams.size() > kzm::MaxTeams)
+        std::abort();
+    // The line that stopped the read is kept only as far as its message shows it.
+    if (error && (kzm::characterCount(error->line) > kzm::BotsCfgParseError::ShownCharacters ||
+                  (error->cut && kzm::characterCount(error->line) != kzm::BotsCfgParseError::ShownCharacters) ||
+                  error->line.contains(QLatin1Char('\r'))))
         std::abort();
     // The first empty slot ends a team's members: nothing after it is kept.
     for (const kzm::TeamEntry &team : teams)

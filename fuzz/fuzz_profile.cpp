@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <vector>
 
 using namespace kzm;
 
@@ -90,6 +91,19 @@ int checkOne(const uint8_t *data, size_t size)
         fail("a value read is one its own file cannot hold");
 
     const QByteArray written = profile::withValue(file, section, key, value);
+
+    // A batch makes the writes through one edit of the file: the bytes must
+    // be those of each write made on the file the one before left.
+    const std::vector<profile::Write> writes = {
+        {section, key, value},          {otherSection, otherKey, value}, {section, otherKey, otherSection},
+        {otherSection, key, QString()}, {section, key, value + key},     {key, section, value},
+        {otherSection, otherKey, key},
+    };
+    QByteArray oneByOne = file;
+    for (const profile::Write &w : writes)
+        oneByOne = profile::withValue(oneByOne, w.section, w.key, w.value);
+    if (profile::withValues(file, writes) != oneByOne)
+        fail("a batch of writes gave other bytes than the writes one by one");
     QString clean = value;
     clean.remove(QLatin1Char('\r'));
     clean.remove(QLatin1Char('\n'));

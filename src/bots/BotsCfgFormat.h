@@ -194,11 +194,14 @@ namespace kzm {
 // The format as plain functions over bytes (8-bit text, see TextCodec.h).
 
 // Where reading stopped: the line number counts every line from 1, and the
-// line is as it was read (before cleaning).
+// line is as it was read (before cleaning), kept only as far as a message
+// shows it: a line of many megabytes is cut to its start.
 struct BotsCfgParseError
 {
+    static constexpr qsizetype ShownCharacters = 200;
     int lineNumber = 0;
-    QString line;
+    QString line;     // at most ShownCharacters characters
+    bool cut = false; // the line went on after them
 };
 
 // Reads a bots file, appending its bots and teams to the given tables (which

@@ -354,7 +354,12 @@ std::optional<BotsCfgParseError> parseBotsCfg(const QByteArray &bytes, QList<Bot
                     continue;
                 }
             }
-            const auto failure = [&] { return BotsCfgParseError{lineNumber, asRead.toString()}; };
+            const auto failure = [&] {
+                const QString start = firstCharacters(
+                    asRead.first(std::min(asRead.size(), 2 * BotsCfgParseError::ShownCharacters)).toString(),
+                    BotsCfgParseError::ShownCharacters);
+                return BotsCfgParseError{lineNumber, start, start.size() < asRead.size()};
+            };
             if (inBots && !inTeams && !inVWep) {
                 if (bots.size() >= MaxBots)
                     return failure();

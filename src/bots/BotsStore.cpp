@@ -1,13 +1,17 @@
 #include "bots/BotsStore.h"
 
+#include "game/ConsoleText.h"
 #include "platform/FileSystem.h"
 #include "platform/PlatformFlavour.h"
+#include "platform/ReadOnlyFile.h"
 #include "platform/TextCodec.h"
 #include "platform/UserSeam.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace kzm {
 
@@ -27,7 +31,7 @@ QString parseErrorTitle()
 QString parseErrorLine(const BotsCfgParseError &error)
 {
     return QStringLiteral("Line Number: ") + QString::number(error.lineNumber) + QLatin1Char('\r') +
-           QStringLiteral("Line:") + error.line;
+           QStringLiteral("Line:") + error.line + (error.cut ? QStringLiteral("\u2026") : QString());
 }
 
 QString parseErrorEnding()
@@ -51,11 +55,34 @@ QString modelLimitTitle()
     return QStringLiteral("Model limit exceeded");
 }
 
-QString modelLimitText()
+QString modelLimitText(const QStringList &leftOut)
 {
-    return QStringLiteral("An unexpected error has occured trying to locate your model directories.") + CrLf +
-           QStringLiteral("Most likely the error occured because you have over 250 models for Quake 2") +
-           CrLf + QStringLiteral("This limit can easily be set higher if you send me an email.");
+    // The names are many in a large collection: the box names the first few.
+    constexpr qsizetype kNamed = 20;
+    QString text = QStringLiteral("An unexpected error has occured trying to locate your model directories.") + CrLf +
+                   QStringLiteral("Most likely the error occured because you have over 250 models for Quake 2") +
+                   CrLf + QStringLiteral("This limit can easily be set higher if you send me an email.") + CrLf +
+                   CrLf +
+                   QStringLiteral("KZM goes on with the first %1 model folders and the first %2 skins of each. "
+                                  "Left out:")
+                       .arg(MaxModelFolders)
+                       .arg(MaxSkins);
+    for (qsizetype i = 0; i < std::min(kNamed, leftOut.size()); ++i)
+        text += CrLf + leftOut[i];
+    if (leftOut.size() > kNamed)
+        text += CrLf + QStringLiteral("and %1 more.").arg(leftOut.size() - kNamed);
+    return text;
+}
+
+QString readFailureTitle()
+{
+    return QStringLiteral("Bots file not read");
+}
+
+QString readFailureText(const QString &path, const QString &reason)
+{
+    return QStringLiteral("KZM could not read ") + QDir::toNativeSeparators(path) + QStringLiteral(": ") +
+           reason;
 }
 
 QString saveFailureTitle()
@@ -156,14 +183,17 @@ bool BotsStore::OpenBotsCfgRead(BotsFile which)
     m_mode = Mode::Closed;
     m_buffer.clear();
     m_botsCfgPath = which == BotsFile::Bots ? botsFileReadPath() : tempFilePath();
-    QFile file(m_botsCfgPath);
-    if (QFileInfo(m_botsCfgPath).isDir() || !file.open(QIODevice::ReadOnly))
-        return false;
-    m_buffer = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        m_buffer.clear();
+    // Bounded, and of a regular file only: a pipe in its place would hold the
+    // start for good, and a huge file would be taken into memory whole.
+    WholeFile file = readRegularFile(m_botsCfgPath);
+    if (!file.ok()) {
+        if (file.fault != FileFault::Missing)
+            m_seam.message(botsmessages::readFailureTitle(),
+                           botsmessages::readFailureText(m_botsCfgPath, file.reason),
+                           UserSeam::Icon::Critical);
         return false;
     }
+    m_buffer = std::move(file.bytes);
     m_reading = which;
     m_mode = Mode::Reading;
     return true;
@@ -201,8 +231,7 @@ ParseOutcome BotsStore::ParseBotsCfg()
     m_vwep = vwep;
     if (m_reading == BotsFile::Bots)
         m_encoding = encoding; // before the models: it decides which are offered
-    if (!RebuildModelTable())
-        return ParseOutcome::Fatal;
+    RebuildModelTable();
     if (m_reading == BotsFile::Bots)
         m_loaded = true;
     return ParseOutcome::Read;
@@ -266,6 +295,13 @@ SaveResult BotsStore::SaveBotsCfg()
         result.status = SaveResult::Status::NotLoaded;
         result.path = botsFileWritePath();
         result.reason = QStringLiteral("The bots file was not read at start-up.");
+        return result;
+    }
+    // Written only into a plain folder directly inside the game directory.
+    if (const std::optional<QString> fault = modDirectoryFault(paths().modDirectory)) {
+        result.status = SaveResult::Status::Refused;
+        result.path = botsFileWritePath();
+        result.reason = *fault;
         return result;
     }
     // Nothing is written rather than a name that would come back changed.
@@ -334,23 +370,29 @@ void BotsStore::endPrefetch()
     m_prefetch.reset();
 }
 
-bool BotsStore::RebuildModelTable()
+void BotsStore::RebuildModelTable()
 {
     const QString players = playersDirectory();
-    std::optional<std::optional<QList<ModelEntry>>> listed;
+    std::optional<ModelListing> listed;
     if (m_prefetch) {
         auto prefetched = m_prefetch->models.get();
         if (m_prefetch->playersDirectory == players)
             listed = std::move(prefetched);
         m_prefetch.reset();
     }
-    auto models = listed ? std::move(*listed) : buildModelTable(players, m_flavour);
-    if (!models) {
-        m_seam.message(botsmessages::modelLimitTitle(), botsmessages::modelLimitText(),
-                       UserSeam::Icon::Critical);
-        return false;
+    ModelListing listing = listed ? std::move(*listed) : buildModelTable(players, m_flavour);
+    // Told when the names left out change, not again at every read of the
+    // same folder (the bot factory reads after each generation).
+    if (!listing.leftOut.isEmpty() && listing.leftOut != m_toldLeftOut) {
+        QStringList paths;
+        for (const QString &name : std::as_const(listing.leftOut))
+            paths << players + QLatin1Char('/') + name;
+        if (!m_takeNew || !m_takeNew(paths).isEmpty())
+            m_seam.message(botsmessages::modelLimitTitle(), botsmessages::modelLimitText(listing.leftOut),
+                           UserSeam::Icon::Critical);
     }
-    m_models = std::move(*models);
+    m_toldLeftOut = listing.leftOut;
+    m_models = std::move(listing.models);
     // A folder or skin the file's encoding has no bytes for is not offered
     // either (the "None" entry is ASCII). UTF-8 holds every name a listing gives.
     if (m_encoding != TextEncoding::Utf8) {
@@ -359,7 +401,6 @@ bool BotsStore::RebuildModelTable()
             model.Skins.removeIf([this](QStringView skin) { return !canHold(skin); });
     }
     emit modelsChanged();
-    return true;
 }
 
 QString BotsStore::unheldTextMessage(const QString &text) const

@@ -122,8 +122,13 @@ public:
     // Why the last write failed (after a false CloseBotsCfg/OpenBotsCfgWrite).
     const QString &lastError() const { return m_lastError; }
 
-    // Lists the models again; false after showing "Model limit exceeded".
-    bool RebuildModelTable();
+    // Lists the models again. What the table has no room for is left out and
+    // named in "Model limit exceeded", once for each new set of names.
+    void RebuildModelTable();
+    // Of the full paths given, those the user was not told of at an earlier
+    // start (and from now on was): with it, "Model limit exceeded" is shown
+    // only when a name left out is new. Unset: shown at every start.
+    void setToldNames(std::function<QStringList(const QStringList &paths)> takeNew) { m_takeNew = std::move(takeNew); }
     // Starts listing the models of a game directory in the background, so a
     // large players folder is read while the window is being built. The next
     // RebuildModelTable takes that listing when its players folder is the
@@ -157,9 +162,11 @@ private:
     struct Prefetch
     {
         QString playersDirectory;
-        std::future<std::optional<QList<ModelEntry>>> models;
+        std::future<ModelListing> models;
     };
     std::optional<Prefetch> m_prefetch;
+    QStringList m_toldLeftOut;
+    std::function<QStringList(const QStringList &)> m_takeNew;
     QString m_vwep;
     QString m_botsCfgPath;
     bool m_loaded = false;
@@ -180,7 +187,11 @@ QString parseErrorEnding(); // "Please correct the bots.cfg file. KZM is ending 
 QString tempErrorTitle();   // "Error adding in the new bots"
 QString tempErrorText();
 QString modelLimitTitle(); // "Model limit exceeded"
-QString modelLimitText();
+// The text as it always was, then what was left out (the first few names).
+QString modelLimitText(const QStringList &leftOut);
+// A bots file that is there but could not be read: the file and the reason.
+QString readFailureTitle(); // "Bots file not read"
+QString readFailureText(const QString &path, const QString &reason);
 // For the box of a failed user-asked write: the file and the reason.
 QString saveFailureTitle(); // "Bots file not saved"
 QString saveFailureText(const SaveResult &result);

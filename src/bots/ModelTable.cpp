@@ -67,36 +67,40 @@ QStringList SkinList::toList() const
     return names;
 }
 
-std::optional<QList<ModelEntry>> buildModelTable(const QString &playersDirectory,
-                                                 const PlatformFlavour &flavour)
+ModelListing buildModelTable(const QString &playersDirectory, const PlatformFlavour &flavour)
 {
-    QList<ModelEntry> models;
+    ModelListing listing;
+    QList<ModelEntry> &models = listing.models;
     // The folders are listed as they stand, so each is listed in turn
     // without being looked up again.
     const QString players = resolveForRead(playersDirectory, flavour);
     const QStringList folders =
         listEntriesAsSpelled(players, QStringLiteral("*"), EntryKind::VisibleDirectory);
-    // The limits count what the folder holds; the table offers only the
-    // names bots.cfg can hold, so no editor can pick one that would make the
-    // file unreadable.
-    if (folders.size() > MaxModelFolders)
-        return std::nullopt;
+    // The table offers only the names bots.cfg can hold, so no editor can
+    // pick one that would make the file unreadable; the limits count what the
+    // table takes.
     for (const QString &name : folders) {
-        if (fitsBotsCfg(name, BotsCfgField::Model))
+        if (!fitsBotsCfg(name, BotsCfgField::Model))
+            continue;
+        if (models.size() < MaxModelFolders)
             models.append(ModelEntry{name, {}});
+        else
+            listing.leftOut << name;
     }
     for (ModelEntry &model : models) {
         // Each name cut at its suffix as the listing makes it.
         QStringList skins =
             listEntriesAsSpelled(players + QLatin1Char('/') + model.Folder, QStringLiteral("*_i.pcx"),
                                  EntryKind::Any, indexOfSkinSuffix);
-        if (skins.size() > MaxSkins)
-            return std::nullopt;
         skins.removeIf([](const QString &skin) { return !fitsBotsCfg(skin, BotsCfgField::Skin); });
+        for (qsizetype i = MaxSkins; i < skins.size(); ++i)
+            listing.leftOut << model.Folder + QLatin1Char('/') + skins[i];
+        if (skins.size() > MaxSkins)
+            skins.resize(MaxSkins);
         model.Skins = SkinList(skins);
     }
     models.append(ModelEntry{noneText(), {}});
-    return models;
+    return listing;
 }
 
 } // namespace kzm

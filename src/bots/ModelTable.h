@@ -83,12 +83,21 @@ Q_DECLARE_TYPEINFO(kzm::ModelEntry, Q_RELOCATABLE_TYPE);
 
 namespace kzm {
 
+// The model table as listed, and what did not fit into it.
+struct ModelListing
+{
+    QList<ModelEntry> models; // the folders taken, then "None"
+    // Beyond the table's limits, in listing order: a folder by its name, a
+    // skin as folder "/" skin.
+    QStringList leftOut;
+};
+
 // Lists the model folders of a players directory (folders only, listing
 // order) and their skins ("*_i.pcx"), then appends "None". A folder or skin
 // whose name bots.cfg cannot hold (BotsCfgNames) is left out, so it is never
-// offered. nullopt when there are more than MaxModelFolders folders or more
-// than MaxSkins skins in one, whatever their names.
-std::optional<QList<ModelEntry>> buildModelTable(const QString &playersDirectory,
-                                                 const PlatformFlavour &flavour);
+// offered. Of the others the first MaxModelFolders folders and the first
+// MaxSkins skins of each are taken; the rest are named in leftOut, so a
+// large collection is used as far as the table goes rather than not at all.
+ModelListing buildModelTable(const QString &playersDirectory, const PlatformFlavour &flavour);
 
 } // namespace kzm

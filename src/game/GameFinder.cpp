@@ -15,9 +15,9 @@ void GameFinder::start()
         // ordinary thread on Linux.
         lowerThisThreadsPriority();
         search(
-            [finder](const QString &executable) {
+            [finder](const InstalledGame &game) {
                 if (!finder->m_stopped)
-                    emit finder->gameFound(executable);
+                    emit finder->gameFound(game);
             },
             [finder] { return finder->m_stopped.load(); });
     });

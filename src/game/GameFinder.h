@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/GameInstallations.h"
+
 #include <QObject>
 #include <QString>
 
@@ -19,7 +21,7 @@ class GameFinder final : public QObject
     Q_OBJECT
 
 public:
-    using Found = std::function<void(const QString &executable)>;
+    using Found = std::function<void(const InstalledGame &game)>;
     using Search = std::function<void(const Found &found, const std::function<bool()> &stopped)>;
 
     explicit GameFinder(Search search) : m_search(std::move(search)) {}
@@ -28,8 +30,9 @@ public:
     void stop() { m_stopped = true; }
 
 signals:
-    // One installation found: its executable's full path.
-    void gameFound(const QString &executable);
+    // One installation found: its executable's full path and whether it
+    // holds the bot mod.
+    void gameFound(const kzm::InstalledGame &game);
     void finished();
 
 private:

@@ -159,7 +159,16 @@ private:
         if (m_seen.contains(identity))
             return;
         m_seen.insert(identity);
-        m_foundGame(shown(folder + QLatin1Char('/') + executable));
+        m_foundGame(InstalledGame{shown(folder + QLatin1Char('/') + executable), modInstalled(folder)});
+    }
+
+    bool modInstalled(const QString &folder) const
+    {
+        const QString tarvex = resolveForRead(folder + QStringLiteral("/tarvex"), m_flavour);
+        for (const QString &library : m_flavour.modLibraryNames)
+            if (FileExists(resolveForRead(tarvex + QLatin1Char('/') + library, m_flavour)))
+                return true;
+        return false;
     }
 
     // How much a name looks like the game's own executable: 0 for quake2 or
@@ -226,10 +235,10 @@ void findGameInstallations(const PlatformFlavour &flavour, const GameSearch &sea
     Finder(flavour, search, found, stopped).run();
 }
 
-QStringList findGameInstallations(const PlatformFlavour &flavour, const GameSearch &search)
+QList<InstalledGame> findGameInstallations(const PlatformFlavour &flavour, const GameSearch &search)
 {
-    QStringList all;
-    findGameInstallations(flavour, search, [&all](const QString &path) { all << path; });
+    QList<InstalledGame> all;
+    findGameInstallations(flavour, search, [&all](const InstalledGame &game) { all << game; });
     return all;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -25,6 +26,17 @@ struct GameSearch
     QString root;
 };
 
+// One installed copy of the game.
+struct InstalledGame
+{
+    QString executable; // its full path, in the flavour's separators
+    // Its "tarvex" folder (any case) holds the bot mod's game library: without
+    // it the copy starts, but KZM has no bot mod to drive.
+    bool modInstalled = false;
+
+    bool operator==(const InstalledGame &) const = default;
+};
+
 // The installed copies of the game in the known places, and only there: the
 // Steam libraries (Steam's own folders, the folder the registry names on
 // Windows, and the libraries their steamapps/libraryfolders.vdf lists), each
@@ -40,11 +52,11 @@ struct GameSearch
 // A relative library in Steam's list is relative to that Steam folder. Only
 // regular files are read, and the work is bounded: at most 64 libraries of
 // one list, 256 places in all.
-QStringList findGameInstallations(const PlatformFlavour &flavour, const GameSearch &search);
+QList<InstalledGame> findGameInstallations(const PlatformFlavour &flavour, const GameSearch &search);
 
 // The same, telling each installation as it is found; it ends early once
 // stopped() says so. For a thread of its own: it waits on the disk.
-using FoundGame = std::function<void(const QString &executable)>;
+using FoundGame = std::function<void(const InstalledGame &game)>;
 void findGameInstallations(const PlatformFlavour &flavour, const GameSearch &search, const FoundGame &found,
                            const std::function<bool()> &stopped = {});
 

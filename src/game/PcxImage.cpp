@@ -1,6 +1,6 @@
 #include "game/PcxImage.h"
 
-#include <QFile>
+#include "platform/ReadOnlyFile.h"
 
 #include <algorithm>
 
@@ -165,18 +165,16 @@ std::optional<PcxImage> decodePcx(const QByteArray &bytes, QString *error)
 
 std::optional<PcxImage> readPcxFile(const QString &path, QString *error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // A regular file only: a pipe named as a skin would hold the editor for good.
+    const WholeFile file = readRegularFile(path, PcxMaxFileBytes);
+    if (file.fault == FileFault::TooLarge)
+        return fail(error, "PCX file too large");
+    if (!file.ok()) {
         if (error)
-            *error = file.errorString();
+            *error = file.reason;
         return std::nullopt;
     }
-    if (file.size() > PcxMaxFileBytes)
-        return fail(error, "PCX file too large");
-    const QByteArray bytes = file.read(PcxMaxFileBytes + 1);
-    if (bytes.size() > PcxMaxFileBytes)
-        return fail(error, "PCX file too large");
-    return decodePcx(bytes, error);
+    return decodePcx(file.bytes, error);
 }
 
 } // namespace kzm

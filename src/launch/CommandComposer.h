@@ -14,8 +14,8 @@ struct CommandTexts
     QString comLine;    // txtComLine: the whole launch as one command line, for reading
     QString commander;  // txtCommander: the command that starts the game
     QString configLine; // txtConfigLine: the console lines of kzm.cfg, each ended by CR LF
-    // Map and config-file names that the console cannot take (a double quote or
-    // a line break) and that were left out of the texts; the launch tells the user.
+    // Map and config-file names that the console cannot carry even quoted
+    // (consoleFit) and that were left out of the texts; the launch tells the user.
     QStringList omittedNames;
 };
 

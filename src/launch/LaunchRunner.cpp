@@ -1,5 +1,6 @@
 #include "launch/LaunchRunner.h"
 
+#include "game/ConsoleText.h"
 #include "launch/LaunchSettings.h"
 #include "launch/SettingsStore.h"
 #include "platform/FileSystem.h"
@@ -59,8 +60,11 @@ QString LaunchRunner::batchFileText(const QString &launchCommand)
                                      m_processes.findProgram(QStringLiteral("wine")));
 }
 
-std::optional<QString> LaunchRunner::startableCommand(const QString &launchCommand)
+std::optional<QString> LaunchRunner::startableCommand(const QString &launchCommand, Unstartable *why)
 {
+    Unstartable unused;
+    Unstartable &reason = why ? *why : unused;
+    reason = {};
     const QStringList words = QProcess::splitCommand(launchCommand);
     if (words.isEmpty() || words.front().isEmpty())
         return std::nullopt;
@@ -77,10 +81,17 @@ std::optional<QString> LaunchRunner::startableCommand(const QString &launchComma
     }
     if (found.isEmpty() || !FileExists(found))
         return std::nullopt;
-    if (!m_flavour.isWindows() && !QFileInfo(found).isExecutable() &&
-        !(found.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive) &&
-          !m_processes.findProgram(QStringLiteral("wine")).isEmpty()))
-        return std::nullopt;
+    if (!m_flavour.isWindows() && !QFileInfo(found).isExecutable()) {
+        const bool windowsProgram = found.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive);
+        if (!windowsProgram) {
+            reason = {Unstartable::Reason::NotRunnable, found};
+            return std::nullopt;
+        }
+        if (m_processes.findProgram(QStringLiteral("wine")).isEmpty()) {
+            reason = {Unstartable::Reason::NoWine, found};
+            return std::nullopt;
+        }
+    }
     return found == program ? launchCommand : replaceCommandProgram(launchCommand, found);
 }
 
@@ -110,7 +121,7 @@ void LaunchRunner::tellNotWritten(const QString &path, const QString &reason)
                    UserSeam::Icon::Critical);
 }
 
-void LaunchRunner::reportMissingExecutable(const QString &launchCommand)
+void LaunchRunner::reportMissingExecutable(const QString &launchCommand, const Unstartable &why)
 {
     QString file = m_location.executable();
     QString directory = m_location.directory();
@@ -122,11 +133,39 @@ void LaunchRunner::reportMissingExecutable(const QString &launchCommand)
         file = words.front().mid(cut + 1);
         directory = cut < 0 ? directory : words.front().left(cut);
     }
-    m_user.message(QStringLiteral("Error finding executable used to launch Quake 2"),
-                   QStringLiteral("The file ") + file + QStringLiteral(" is not located in your ") +
-                       directory + QStringLiteral(" directory. Please select") + kCrLf +
-                       QStringLiteral("a different file or locate the executable used to start Quake 2."),
-                   UserSeam::Icon::Critical);
+    // The file as it stands on disk, which may differ in case from the name stored.
+    if (!why.found.isEmpty()) {
+        const QFileInfo found(why.found);
+        file = found.fileName();
+        directory = found.absolutePath();
+    }
+    switch (why.reason) {
+    case Unstartable::Reason::Missing:
+        m_user.message(QStringLiteral("Error finding executable used to launch Quake 2"),
+                       QStringLiteral("The file ") + file + QStringLiteral(" is not located in your ") +
+                           directory + QStringLiteral(" directory. Please select") + kCrLf +
+                           QStringLiteral("a different file or locate the executable used to start Quake 2."),
+                       UserSeam::Icon::Critical);
+        break;
+    case Unstartable::Reason::NotRunnable:
+        m_user.message(QStringLiteral("Error starting executable used to launch Quake 2"),
+                       QStringLiteral("The file ") + file + QStringLiteral(" is in your ") + directory +
+                           QStringLiteral(" directory, but it cannot be run: it is not marked as a program.") +
+                           kCrLf + QStringLiteral("Make it runnable with the command") + kCrLf +
+                           QStringLiteral("chmod +x ") + PlatformFlavour::shellQuoted(why.found) + kCrLf +
+                           QStringLiteral("or locate the executable used to start Quake 2."),
+                       UserSeam::Icon::Critical);
+        break;
+    case Unstartable::Reason::NoWine:
+        m_user.message(QStringLiteral("Error starting executable used to launch Quake 2"),
+                       QStringLiteral("The file ") + file + QStringLiteral(" is in your ") + directory +
+                           QStringLiteral(" directory, but it is a Windows program, and wine, which starts it "
+                                          "here, is not installed.") +
+                           kCrLf +
+                           QStringLiteral("Install wine, or locate the executable used to start Quake 2."),
+                       UserSeam::Icon::Critical);
+        break;
+    }
     if (m_hooks.closeEditor)
         m_hooks.closeEditor();
     if (m_hooks.showGameLocation)
@@ -136,12 +175,22 @@ void LaunchRunner::reportMissingExecutable(const QString &launchCommand)
 LaunchRunner::Outcome LaunchRunner::launch(const QString &launchCommand, const QString &configText,
                                            const QStringList &omittedNames)
 {
+    // Every file of the launch is written into the mod directory, and its name
+    // goes into "set game" unquoted: only a plain folder name is launched.
+    const QString &mod = m_settings.text(FieldId::cmbGameDir);
+    if (const std::optional<QString> fault = modDirectoryFault(mod)) {
+        m_user.message(modDirectoryRefusedTitle(),
+                       modDirectoryRefusedText(mod, QStringLiteral("the box"), *fault),
+                       UserSeam::Icon::Critical);
+        return Outcome::NotStarted;
+    }
     if (!omittedNames.isEmpty()) {
-        m_user.message(QStringLiteral("Names left out"),
-                       QStringLiteral("These names hold a double quote or a line break, which the game's console "
-                                      "cannot take, and were left out of kzm.cfg:") +
-                           kCrLf + omittedNames.join(kCrLf),
-                       UserSeam::Icon::Warning);
+        m_user.message(
+            QStringLiteral("Names left out"),
+            QStringLiteral("These names hold a double quote, a line break or a NUL, which the game's "
+                           "console cannot take, and were left out of kzm.cfg:") +
+                kCrLf + omittedNames.join(kCrLf),
+            UserSeam::Icon::Warning);
     }
 
     // cmd reads the batch in the console's code page, which may lack a
@@ -181,9 +230,10 @@ LaunchRunner::Outcome LaunchRunner::launch(const QString &launchCommand, const Q
     // 5. and 6. Both ways start the program as it was found, and only after
     // it was checked: a script naming a file that is not there, or cannot
     // run, would fail where no one sees it.
-    const std::optional<QString> command = startableCommand(launchCommand);
+    Unstartable why;
+    const std::optional<QString> command = startableCommand(launchCommand, &why);
     if (!command) {
-        reportMissingExecutable(launchCommand);
+        reportMissingExecutable(launchCommand, why);
         return Outcome::NotStarted;
     }
     if (m_settings.isSet(FieldId::chkAddBatch)) {
@@ -191,12 +241,12 @@ LaunchRunner::Outcome LaunchRunner::launch(const QString &launchCommand, const Q
         if (!writeText(batch, batchFileText(*command), m_flavour.batchEncoding))
             return Outcome::NotStarted;
         if (!m_processes.startBatch(resolveForRead(batch, m_flavour), workingDirectory)) {
-            reportMissingExecutable(launchCommand);
+            reportMissingExecutable(launchCommand, Unstartable());
             return Outcome::NotStarted;
         }
     } else if (!m_processes.startCommandLine(*command, workingDirectory,
                                              ProcessLauncher::WindowState::Maximized)) {
-        reportMissingExecutable(launchCommand);
+        reportMissingExecutable(launchCommand, Unstartable());
         return Outcome::NotStarted;
     }
 
@@ -209,15 +259,25 @@ bool LaunchRunner::makeBatch()
     for (const QString &path : {userBatchFilePath(), batchFilePath()}) {
         if (FileExists(resolveForRead(path, m_flavour)))
             continue;
-        if (!writeFileAtomically(resolveForWrite(path, m_flavour), QByteArray())) {
-            m_user.message(QStringLiteral("Error finding Tarvex directory"),
-                           QStringLiteral("KZM cannot find your tarvex Directory. The directory") + kCrLf +
-                               QStringLiteral("location is incorrect in KZM or the mod is not installed."),
-                           UserSeam::Icon::Critical);
-            if (m_hooks.showGameLocation)
-                m_hooks.showGameLocation();
+        QString reason;
+        if (writeFileAtomically(resolveForWrite(path, m_flavour), QByteArray(), &reason))
+            continue;
+        // The directory is there: the file itself is what cannot be made (a
+        // folder of its name, no permission), told as every failed write is.
+        if (QFileInfo(resolveForRead(m_location.pathUnderGame({kTarvex}), m_flavour)).isDir()) {
+            m_user.message(
+                QStringLiteral("Error writing file"),
+                QStringLiteral("KZM could not write %1: %2").arg(QDir::toNativeSeparators(path), reason),
+                UserSeam::Icon::Critical);
             return false;
         }
+        m_user.message(QStringLiteral("Error finding Tarvex directory"),
+                       QStringLiteral("KZM cannot find your tarvex Directory. The directory") + kCrLf +
+                           QStringLiteral("location is incorrect in KZM or the mod is not installed."),
+                       UserSeam::Icon::Critical);
+        if (m_hooks.showGameLocation)
+            m_hooks.showGameLocation();
+        return false;
     }
     return true;
 }

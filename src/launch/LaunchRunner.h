@@ -60,7 +60,14 @@ public:
     // name of another case, a name found on the PATH), when that program can
     // be started: a file, on POSIX with its run bit or an .exe with wine on the
     // PATH. Nothing when it cannot; both ways of launching check it first.
-    std::optional<QString> startableCommand(const QString &launchCommand);
+    // Why a command cannot be started, for the message that names it: the
+    // file is not there, or it is (found) but cannot run.
+    struct Unstartable
+    {
+        enum class Reason { Missing, NotRunnable, NoWine } reason = Reason::Missing;
+        QString found;
+    };
+    std::optional<QString> startableCommand(const QString &launchCommand, Unstartable *why = nullptr);
 
     QString configFilePath();
     QString batchFilePath();
@@ -72,7 +79,8 @@ public:
 private:
     // Names the program the launch command starts: the game location's
     // executable and directory when it is that one.
-    void reportMissingExecutable(const QString &launchCommand);
+    // A file that is there but cannot run is told as such, with the fix.
+    void reportMissingExecutable(const QString &launchCommand, const Unstartable &why);
     // Made afresh at every launch: kzm.cfg in the encoding of a new file
     // (on POSIX the file names' own, so the game finds the maps and configs
     // named), the batch in what its interpreter reads. False, and the user

@@ -1,5 +1,6 @@
 #include "launch/ModDirectories.h"
 
+#include "game/ConsoleText.h"
 #include "launch/LaunchSettings.h"
 #include "platform/FileSystem.h"
 #include "platform/PlatformFlavour.h"
@@ -52,11 +53,22 @@ QString ModDirectories::readMod(int n) const
 
 void ModDirectories::fillModList()
 {
+    QStringList refused;
     for (int n = 1; n <= kModSlots; ++n) {
         const QString mod = readMod(n);
-        if (!mod.isEmpty())
-            m_settings.addOffered(FieldId::cmbGameDir, mod);
+        if (mod.isEmpty())
+            continue;
+        // Picked, a name that is no plain folder would be written into kzm.cfg
+        // and be the folder every launch writes to.
+        if (const std::optional<QString> fault = modDirectoryFault(mod)) {
+            refused << modDirectoryRefusedText(
+                mod, QStringLiteral("kzm.ini (Mod") + QString::number(n) + u')', *fault);
+            continue;
+        }
+        m_settings.addOffered(FieldId::cmbGameDir, mod);
     }
+    if (!refused.isEmpty())
+        m_user.message(modDirectoryRefusedTitle(), refused.join(kCrLf), UserSeam::Icon::Warning);
 }
 
 void ModDirectories::DirConfigs()
@@ -67,16 +79,20 @@ void ModDirectories::DirConfigs()
     const QString mod = m_settings.text(FieldId::cmbGameDir);
     QStringList names;
     // Before the settings are read the box holds no mod yet: there is no mod
-    // directory to list (the game directory itself is not one).
-    const QStringList entries = mod.isEmpty() ? QStringList()
-                                              : listEntries(m_location.pathUnderGame({mod}) + flavour.separator,
-                                                            QStringLiteral("*.cfg"), flavour);
+    // directory to list (the game directory itself is not one), nor in a name
+    // typed that is no plain folder name ("..", "a/b").
+    const QStringList entries = mod.isEmpty() || modDirectoryFault(mod)
+                                    ? QStringList()
+                                    : listEntries(m_location.pathUnderGame({mod}) + flavour.separator,
+                                                  QStringLiteral("*.cfg"), flavour);
     for (const QString &entry : entries) {
         if (neverOffered().contains(entry))
             continue;
         const int cut = entry.indexOf(QLatin1String(".cfg"), 0, Qt::CaseInsensitive);
         names << entry.left(cut);
     }
+    // A file "exec" cannot be given is not offered.
+    names = keepConsoleNames(std::move(names), m_location.pathUnderGame({mod}), u".cfg");
     names << QString(); // the sorted list shows it first: no extra config file
     m_settings.setOffered(FieldId::cmbConfigFiles, names);
 }
@@ -147,6 +163,12 @@ void ModDirectories::addGameDir()
     if (name.isEmpty()) {
         m_user.message(QStringLiteral("No text was entered"),
                        QStringLiteral("No text was entered to add to the list."), UserSeam::Icon::Warning);
+        return;
+    }
+    if (const std::optional<QString> fault = modDirectoryFault(name)) {
+        m_user.message(modDirectoryRefusedTitle(),
+                       modDirectoryRefusedText(name, QStringLiteral("the box"), *fault),
+                       UserSeam::Icon::Warning);
         return;
     }
     for (int n = 1; n <= kModSlots; ++n) {

@@ -4,6 +4,7 @@
 #include "launch/SettingsStore.h"
 #include "platform/FileSystem.h"
 #include "platform/PlatformFlavour.h"
+#include "platform/ReadOnlyFile.h"
 #include "platform/UserSeam.h"
 #include "profile/GameLocation.h"
 #include "profile/ProfileFile.h"
@@ -99,8 +100,23 @@ void SavedSets::save(const QString &name, QStringList &list)
     }
 }
 
+bool SavedSets::readable(const QString &file)
+{
+    // A set that is there but no file KZM can read (a folder, a pipe, one far
+    // too large) would load as every default, unsaid.
+    const WholeFile set = inspectRegularFile(file);
+    if (set.ok() || set.fault == FileFault::Missing)
+        return true;
+    m_user.message(QStringLiteral("Set not loaded"),
+                   QStringLiteral("KZM could not read %1: %2").arg(QDir::toNativeSeparators(file), set.reason),
+                   UserSeam::Icon::Critical);
+    return false;
+}
+
 void SavedSets::load(const QString &name)
 {
+    if (!readable(setFile(name)))
+        return;
     m_where.pointAt(setFile(name));
     ReadSettings(m_settings, m_where, m_user);
 }
@@ -108,6 +124,8 @@ void SavedSets::load(const QString &name)
 void SavedSets::loadFromMenu(const QString &name)
 {
     const QString file = setFile(name);
+    if (!readable(file))
+        return;
     m_where.pointAt(file);
     const PlatformFlavour &flavour = m_location.flavour();
     // The location is read whole: a cut game directory would lock the user out.

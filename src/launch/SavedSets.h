@@ -41,6 +41,8 @@ public:
     bool remove(const QString &name);
 
 private:
+    // False, and the user told, when the set's file is there but cannot be read.
+    bool readable(const QString &file);
     // The set's file as it stands on disk when one of any letter case is
     // there: the list treats names that differ only in case as one set, so
     // they must name one file. A new set's file takes the name as typed.

@@ -1,10 +1,13 @@
 #include "launch/SettingsStore.h"
 
+#include "game/ConsoleText.h"
 #include "launch/LaunchSettings.h"
 #include "platform/UserSeam.h"
 #include "profile/GameLocation.h"
 #include "profile/ProfileFile.h"
 #include "profile/SettingsLocation.h"
+
+#include <QFileInfo>
 
 #include <cmath>
 #include <optional>
@@ -61,6 +64,13 @@ void readMap(LaunchSettings &settings, const QString &stored, UserSeam &user)
 bool WriteSettings(const LaunchSettings &settings, GameLocation &location, const SettingsLocation &where,
                    QString *error)
 {
+    // Read back, a mod directory that is no plain folder name would be refused.
+    const QString &mod = settings.text(FieldId::cmbGameDir);
+    if (const std::optional<QString> fault = modDirectoryFault(mod)) {
+        if (error)
+            *error = modDirectoryRefusedText(mod, QStringLiteral("the box"), *fault);
+        return false;
+    }
     ProfileBatch batch(where.settingsFilePath());
     batch.write(QStringLiteral("Path"), QStringLiteral("pth"), location.directory());
     batch.write(QStringLiteral("Path"), QStringLiteral("exec"), location.executable());
@@ -94,6 +104,15 @@ void ReadSettings(LaunchSettings &settings, SettingsLocation &where, UserSeam &u
             break;
         case FieldKind::EditableList:
         case FieldKind::Text:
+            if (const std::optional<QString> fault =
+                    id == FieldId::cmbGameDir ? modDirectoryFault(stored) : std::nullopt) {
+                user.message(
+                    modDirectoryRefusedTitle(),
+                    modDirectoryRefusedText(stored, QFileInfo(where.settingsFilePath()).fileName(), *fault),
+                    UserSeam::Icon::Warning);
+                settings.setText(id, f.readDefault);
+                break;
+            }
             settings.setText(id, stored);
             break;
         }

@@ -1,5 +1,6 @@
 #include "maps/MapPackages.h"
 
+#include "game/ConsoleText.h"
 #include "maps/PakDirectory.h"
 #include "maps/ZipPackage.h"
 #include "platform/FileSystem.h"
@@ -149,6 +150,8 @@ std::optional<QString> whyTheGameCannotLoad(QStringView mapName, const PlatformF
 {
     if (mapNameBytes(mapName, flavour) > LongestMapName)
         return QStringLiteral("longer than the %1 characters the game loads").arg(LongestMapName);
+    if (consoleFit(mapName) == ConsoleFit::Never)
+        return consoleCannotTake();
     if (mapName.contains(u'+'))
         return QStringLiteral("the game reads \"+\" as the map to go to next");
     if (mapName.contains(u'$'))

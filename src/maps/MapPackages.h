@@ -46,9 +46,10 @@ constexpr qsizetype LongestMapName = 54;
 
 // Why the game's map command cannot load a map of this name, or nullopt when
 // it can: a name longer than LongestMapName bytes (as the game holds it), or
-// one the command reads as its own syntax: "+" (a map to go to next), "$" (a
-// spawn point), a leading "*" (the end of a unit), or an end in ".cin",
-// ".dm2" or ".pcx" (a cinematic, a demo, a picture).
+// one the console cannot carry even quoted (consoleFit), or one the command
+// reads as its own syntax: "+" (a map to go to next), "$" (a spawn point), a
+// leading "*" (the end of a unit), or an end in ".cin", ".dm2" or ".pcx" (a
+// cinematic, a demo, a picture).
 std::optional<QString> whyTheGameCannotLoad(QStringView mapName, const PlatformFlavour &flavour);
 
 // The name of the map an entry of a package holds: for "maps/<name>.bsp",

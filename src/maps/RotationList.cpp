@@ -1,10 +1,14 @@
 #include "maps/RotationList.h"
 
+#include "game/ConsoleText.h"
 #include "launch/LaunchSettings.h"
 #include "platform/FileSystem.h"
 #include "platform/PlatformFlavour.h"
+#include "platform/ReadOnlyFile.h"
 #include "platform/TextCodec.h"
 #include "profile/GameLocation.h"
+
+#include <utility>
 
 namespace kzm {
 
@@ -73,14 +77,25 @@ void RotationListEditor::open()
 
 bool RotationListEditor::OpenMapsListRead()
 {
-    m_path = m_location.pathUnderGame({m_settings.text(FieldId::cmbGameDir), QStringLiteral("MAPS.TXT")});
-    m_file.setFileName(resolveForRead(m_path, m_flavour));
-    return m_file.open(QIODevice::ReadOnly);
+    const QString &mod = m_settings.text(FieldId::cmbGameDir);
+    m_path = m_location.pathUnderGame({mod, QStringLiteral("MAPS.TXT")});
+    m_read = false;
+    if (const std::optional<QString> fault = modDirectoryFault(mod)) {
+        m_readFault = *fault; // nothing outside the game's own folders is read or written
+        return false;
+    }
+    // Bounded, and of a regular file only; a list that is there but cannot
+    // be read is told, and never replaced.
+    WholeFile file = readRegularFile(resolveForRead(m_path, m_flavour));
+    m_readFault = file.fault == FileFault::Missing ? QString() : file.reason;
+    m_bytes = std::move(file.bytes);
+    m_read = file.ok();
+    return m_read;
 }
 
 void RotationListEditor::ParseMapsList()
 {
-    mapslist::ReadList read = mapslist::parse(m_file.readAll());
+    mapslist::ReadList read = mapslist::parse(std::exchange(m_bytes, {}));
     m_current += read.entries;
     m_encoding = read.encoding;
     emit listsChanged();
@@ -88,10 +103,8 @@ void RotationListEditor::ParseMapsList()
 
 bool RotationListEditor::CloseMapsList()
 {
-    if (!m_file.isOpen())
-        return false;
-    m_file.close();
-    return m_file.error() == QFileDevice::NoError;
+    m_bytes.clear();
+    return std::exchange(m_read, false);
 }
 
 void RotationListEditor::LoadTotalMaps()
@@ -105,6 +118,11 @@ void RotationListEditor::LoadTotalMaps()
 
 bool RotationListEditor::WriteMapsList(const QString &text, QString *error)
 {
+    if (!m_readFault.isEmpty()) {
+        if (error)
+            *error = m_readFault;
+        return false;
+    }
     // A list the player wrote by hand survives as its backup.
     return replaceFileKeepingBackup(resolveForWrite(m_path, m_flavour),
                                     encodeText(text + QStringLiteral("\r\n"), m_encoding), m_flavour, error);

@@ -59,6 +59,9 @@ public:
 
     // The path fixed at opening: <game>/<mod>/MAPS.TXT.
     const QString &path() const { return m_path; }
+    // Why the list is there but was not read (a folder, a pipe, too large);
+    // empty when it was read or is missing. "Ok" then writes nothing.
+    const QString &readFault() const { return m_readFault; }
 
     const QStringList &currentMaps() const { return m_current; }
     const QStringList &totalMaps() const { return m_total; }
@@ -90,7 +93,9 @@ private:
     GameLocation &m_location;
     const PlatformFlavour &m_flavour;
     QString m_path;
-    QFile m_file;
+    QByteArray m_bytes; // as read, until parsed
+    bool m_read = false;
+    QString m_readFault;                         // why a list that is there could not be read
     TextEncoding m_encoding = newFileEncoding(); // until a file is read
     QStringList m_current;
     QStringList m_total;

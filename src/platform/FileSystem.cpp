@@ -1,6 +1,7 @@
 #include "platform/FileSystem.h"
 
 #include "platform/PlatformFlavour.h"
+#include "platform/ReadOnlyFile.h"
 #include "platform/TextCodec.h"
 #include "platform/UnreadableNames.h"
 
@@ -335,15 +336,15 @@ bool replaceFileKeepingBackup(const QString &path, const QByteArray &bytes, cons
     // write itself.
     if (!target.isFile())
         return writeFileAtomically(path, bytes, error);
-    QFile old(path);
-    const bool opened = old.open(QIODevice::ReadOnly);
-    const QByteArray oldBytes = opened ? old.readAll() : QByteArray();
-    if (!opened || old.error() != QFileDevice::NoError) {
+    // Bounded as every read of these files: a file far larger than any real
+    // one is not taken into memory to be kept.
+    const WholeFile old = readRegularFile(path);
+    if (!old.ok()) {
         if (error)
-            *error = QStringLiteral("Its old content could not be read to keep a backup: %1").arg(old.errorString());
+            *error = QStringLiteral("Its old content could not be read to keep a backup: %1").arg(old.reason);
         return false;
     }
-    old.close();
+    const QByteArray &oldBytes = old.bytes;
     // The same bytes: the file and its backup stay as they are, and a file
     // this user may not write is refused as a plain write refuses it.
     if (oldBytes == bytes)

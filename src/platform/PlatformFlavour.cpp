@@ -144,7 +144,10 @@ const PlatformFlavour &PlatformFlavour::posix()
         QStringLiteral("( ~/quake2/quake2 )"),
         4096, // PATH_MAX
         QString(), // the desktop's default handler for the file
-        {QStringLiteral("~/.steam/steam"), QStringLiteral("~/.local/share/Steam")},
+        {QStringLiteral("~/.steam/steam"), QStringLiteral("~/.local/share/Steam"),
+         // Steam as a Flatpak and as a Snap keeps its folder in the sandbox's home.
+         QStringLiteral("~/.var/app/com.valvesoftware.Steam/.local/share/Steam"),
+         QStringLiteral("~/snap/steam/common/.local/share/Steam")},
         {QStringLiteral("~/GOG Games/Quake II"), QStringLiteral("/usr/share/games/quake2"),
          QStringLiteral("/usr/local/share/games/quake2"), QStringLiteral("/usr/lib/yamagi-quake2"),
          QStringLiteral("/usr/games"),

@@ -76,7 +76,10 @@ QString UnreadableNames::shown(QByteArrayView rawName)
                 length = 3;
             else if (c >= 0xc0)
                 length = 2;
-            if (end + length > rawName.size() || !isValidUtf8(rawName.sliced(end, length)))
+            // A control byte is shown as its number too: a line break or a
+            // TAB in a box would hide where the name ends.
+            if (end + length > rawName.size() || c < 0x20 || c == 0x7f ||
+                !isValidUtf8(rawName.sliced(end, length)))
                 break;
             end += length;
         }

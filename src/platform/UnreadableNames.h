@@ -40,8 +40,8 @@ public:
     // handed out once.
     QStringList takeUntold();
 
-    // A raw name as the user can read it: valid UTF-8 as it is, any other
-    // byte as \xHH.
+    // A raw name as the user can read it: valid UTF-8 as it is, a control
+    // byte or any other byte as \xHH.
     static QString shown(QByteArrayView rawName);
 
     // The opening of the message that lists them: why this system's names

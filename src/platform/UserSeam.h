@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace kzm {
@@ -34,10 +35,14 @@ public:
     virtual std::optional<QString> openFileName(const QString &title, const QString &initialDirectory,
                                                 const QList<FileFilter> &filters) = 0;
     // Hands a file path or an address (mailto:, http:) to the system's handler.
-    virtual void openWithSystem(const QString &pathOrUrl) = 0;
+    // False when nothing could be started for it (no handler is set up).
+    virtual bool openWithSystem(const QString &pathOrUrl) = 0;
     // Opens a text file for editing: with the editor program given (started
-    // with the path, not waited for), or the file's own handler when it is empty.
-    virtual void editTextFile(const QString &path, const QString &editorProgram) = 0;
+    // with the path, not waited for), or the file's own handler when it is
+    // empty. False when neither could be started. A handler that started but
+    // found no program for the file tells so later, through noProgram.
+    virtual bool editTextFile(const QString &path, const QString &editorProgram,
+                              std::function<void()> noProgram = {}) = 0;
 };
 
 } // namespace kzm

@@ -1,6 +1,7 @@
 #include "profile/ProfileFile.h"
 
 #include "platform/FileSystem.h"
+#include "platform/ReadOnlyFile.h"
 #include "platform/TextCodec.h"
 
 #include <QFile>
@@ -189,89 +190,297 @@ enum class Refusal { None, Names, Text };
 
 struct Applied
 {
-    std::optional<QByteArray> file;
     Refusal refusal = Refusal::None;
     QString unheld; // the text the file could not hold
 };
 
-// The file, read in its encoding, with the entry written in the encoding given.
-QByteArray composeWrite(const QByteArray &file, TextEncoding fileEncoding, const QString &section,
-                        const QString &key, const QString &clean, TextEncoding encoding)
+// What a line holds that decides the encoding a whole file is read in: it is
+// valid UTF-8 exactly when each of its lines is, as a line end is ASCII.
+struct LineBytes
 {
-    const QByteArray entry = encodeText(key, encoding) + '=' + encodeText(clean, encoding) + kLineEnd;
-    const std::vector<Line> lines = splitLines(file);
-    const SectionMatch match =
-        findEntry(file, lines, normalisedName(section), normalisedName(key), fileEncoding);
+    bool nonAscii = false;
+    bool invalid = false;
+};
 
-    QByteArray out;
-    out.reserve(file.size() + entry.size() + section.size() + 8);
-    if (match.entry >= 0) {
-        const Line &line = lines[match.entry];
-        out.append(QByteArrayView(file).first(line.begin));
-        out.append(entry);
-        out.append(QByteArrayView(file).sliced(line.next));
-        return out;
-    }
-    if (match.header >= 0) {
-        const Line &after = lines[match.lastEntry >= 0 ? match.lastEntry : match.header];
-        out.append(QByteArrayView(file).first(after.next));
-        if (!after.terminated())
-            out.append(kLineEnd);
-        out.append(entry);
-        out.append(QByteArrayView(file).sliced(after.next));
-        return out;
-    }
-    out.append(file);
-    if (!lines.empty() && !lines.back().terminated())
-        out.append(kLineEnd);
-    out.append('[');
-    out.append(encodeText(section, encoding));
-    out.append(']');
-    out.append(kLineEnd);
-    out.append(entry);
-    return out;
+LineBytes lineBytes(QByteArrayView bytes)
+{
+    const bool nonAscii = std::any_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) >= 0x80; });
+    return {nonAscii, nonAscii && !isValidUtf8(bytes)};
 }
 
-Applied applyWrite(const QByteArray &file, const QString &section, const QString &key, const QString &value)
+// A file with many writes applied in order, each as if the file were read,
+// changed and written again, but with the file taken apart once: a write
+// finds its section and key through an index, and the bytes are put together
+// once at the end. A batch of sixty writes into a file of a hundred
+// megabytes would otherwise copy it sixty times.
+class ProfileEdit final
+{
+public:
+    explicit ProfileEdit(QByteArray file) { reset(std::move(file)); }
+
+    Applied apply(const QString &section, const QString &key, const QString &value);
+    bool changed() const { return m_changed; }
+    QByteArray bytes() const;
+    // The encoding the file as it stands now is read in.
+    TextEncoding encoding() const;
+
+private:
+    // Where an entry stands: an original line, the n-th line put after an
+    // original line, or the n-th entry of a section the edit added.
+    struct Place
+    {
+        enum Kind : quint8 { Original, After, Added } kind = Original;
+        qsizetype line = 0; // the original line, or the added section
+        qsizetype n = 0;
+    };
+    struct Section
+    {
+        qsizetype header = -1; // original line; -1 for an added section
+        qsizetype end = 0;     // the original line after its last one
+        qsizetype lastEntry = -1;
+        qsizetype added = -1; // index in m_added
+        bool indexed = false; // m_keys filled
+        QHash<QString, Place> keys;
+    };
+    struct AddedSection
+    {
+        QByteArray header;
+        std::vector<QByteArray> entries;
+    };
+
+    static TextEncoding encodingFor(qsizetype size, qsizetype nonAscii, qsizetype invalid);
+    void reset(QByteArray file);
+    void index(Section &section);
+    QByteArray &at(const Place &place);
+    void count(QByteArrayView bytes, int sign);
+
+    QByteArray m_file;
+    std::vector<Line> m_lines;
+    QHash<qsizetype, QByteArray> m_replaced;           // by original line
+    QHash<qsizetype, std::vector<QByteArray>> m_after; // by original line
+    std::vector<AddedSection> m_added;
+    QHash<QString, Section> m_sections;          // the first of each name, case-folded
+    TextEncoding m_indexed = TextEncoding::Utf8; // the encoding the names were read in
+    qsizetype m_size = 0;
+    qsizetype m_nonAscii = 0; // lines holding a byte from 0x80 up
+    qsizetype m_invalid = 0;  // lines that are not valid UTF-8
+    bool m_changed = false;
+};
+
+void ProfileEdit::count(QByteArrayView bytes, int sign)
+{
+    const LineBytes kind = lineBytes(bytes);
+    m_size += sign * bytes.size();
+    m_nonAscii += sign * int(kind.nonAscii);
+    m_invalid += sign * int(kind.invalid);
+}
+
+void ProfileEdit::reset(QByteArray file)
+{
+    m_file = std::move(file);
+    m_lines = splitLines(m_file);
+    m_replaced.clear();
+    m_after.clear();
+    m_added.clear();
+    m_sections.clear();
+    m_size = m_nonAscii = m_invalid = 0;
+    for (const Line &line : m_lines)
+        count(QByteArrayView(m_file).sliced(line.begin, line.next - line.begin), 1);
+    m_indexed = encoding();
+    Section *open = nullptr;
+    for (qsizetype i = 0; i < qsizetype(m_lines.size()); ++i) {
+        const ParsedLine parsed = parseLine(m_file, m_lines[size_t(i)]);
+        if (parsed.kind == LineKind::Section) {
+            if (open)
+                open->end = i;
+            const QString name = decodeText(parsed.name, m_indexed).toCaseFolded();
+            // A later section of the same name is never read or written.
+            open = m_sections.contains(name)
+                       ? nullptr
+                       : &m_sections.insert(name, Section{i, 0, -1, -1, false, {}}).value();
+        } else if (parsed.kind == LineKind::Entry && open) {
+            open->lastEntry = i;
+        }
+    }
+    if (open)
+        open->end = qsizetype(m_lines.size());
+}
+
+// The rule looks at nothing but whether the text is valid UTF-8 and whether
+// it holds a byte from 0x80 up, so a sample of the same kind gives the same
+// answer without a pass over the file.
+TextEncoding ProfileEdit::encodingFor(qsizetype size, qsizetype nonAscii, qsizetype invalid)
+{
+    if (size == 0)
+        return newFileEncoding();
+    if (invalid > 0)
+        return encodingOf("\xff");
+    return encodingOf(nonAscii > 0 ? QByteArrayView("\xc3\xa9") : QByteArrayView("a"));
+}
+
+TextEncoding ProfileEdit::encoding() const
+{
+    return encodingFor(m_size, m_nonAscii, m_invalid);
+}
+
+void ProfileEdit::index(Section &section)
+{
+    section.indexed = true;
+    for (qsizetype i = section.header + 1; i < section.end; ++i) {
+        const ParsedLine parsed = parseLine(m_file, m_lines[size_t(i)]);
+        if (parsed.kind != LineKind::Entry)
+            continue;
+        const QString key = decodeText(parsed.name, m_indexed).toCaseFolded();
+        // The first entry of a key is the one read and written.
+        if (!section.keys.contains(key))
+            section.keys.insert(key, Place{Place::Original, i, 0});
+    }
+}
+
+QByteArray &ProfileEdit::at(const Place &place)
+{
+    switch (place.kind) {
+    case Place::Original:
+        break;
+    case Place::After:
+        return m_after[place.line][size_t(place.n)];
+    case Place::Added:
+        return m_added[size_t(place.line)].entries[size_t(place.n)];
+    }
+    auto it = m_replaced.find(place.line);
+    if (it == m_replaced.end()) {
+        const Line &line = m_lines[size_t(place.line)];
+        it = m_replaced.insert(place.line, m_file.sliced(line.begin, line.next - line.begin));
+    }
+    return *it;
+}
+
+Applied ProfileEdit::apply(const QString &section, const QString &key, const QString &value)
 {
     if (!profile::isWritableName(section, key))
-        return {std::nullopt, Refusal::Names, {}};
+        return {Refusal::Names, {}};
     // The file keeps the encoding it was read in; a new one is made in the
     // encoding of new files.
-    const TextEncoding encoding = file.isEmpty() ? newFileEncoding() : encodingOf(file);
+    const TextEncoding encoding = this->encoding();
     const QString clean = withoutLineBreaks(value);
     for (const QString *text : {&section, &key, &clean}) {
         if (!canHold(*text, encoding))
-            return {std::nullopt, Refusal::Text, *text};
+            return {Refusal::Text, *text};
     }
-    QByteArray out = composeWrite(file, encoding, section, key, clean, encoding);
-    // A write that replaced the last bytes that were not UTF-8 (or, on
-    // Windows, that wrote the first bytes above ASCII as UTF-8 bytes) leaves a
-    // file read as UTF-8 next time: the new text is then written in UTF-8, so
-    // it reads back as it was typed. Every other byte stays as it was.
-    if (encoding != TextEncoding::Utf8 && encodingOf(out) == TextEncoding::Utf8)
-        out = composeWrite(file, encoding, section, key, clean, TextEncoding::Utf8);
-    return {std::move(out)};
+    // An earlier write changed how the file is read (its last bytes that were
+    // not UTF-8 went): its names are read again in the new encoding.
+    if (encoding != m_indexed)
+        reset(bytes());
+
+    const QString sectionName = normalisedName(section).toCaseFolded();
+    const QString keyName = normalisedName(key).toCaseFolded();
+    auto found = m_sections.find(sectionName);
+    Section *target = found == m_sections.end() ? nullptr : &found.value();
+    if (target && !target->indexed)
+        index(*target);
+    const auto existing = target ? target->keys.constFind(keyName) : QHash<QString, Place>::const_iterator();
+    QByteArray *replaced = target && existing != target->keys.cend() ? &at(*existing) : nullptr;
+
+    const auto entryIn = [&](TextEncoding e) {
+        return encodeText(key, e) + '=' + encodeText(clean, e) + kLineEnd;
+    };
+    const auto headerIn = [&](TextEncoding e) { return '[' + encodeText(section, e) + ']' + kLineEnd; };
+    QByteArray entry = entryIn(encoding);
+    QByteArray header = target ? QByteArray() : headerIn(encoding);
+    // A write that leaves a file read as UTF-8 next time (it replaced the last
+    // bytes that were not UTF-8, or, on Windows, wrote the first bytes above
+    // ASCII as UTF-8 bytes) has its new text written in UTF-8, so it reads
+    // back as it was typed. Every other byte stays as it was.
+    if (encoding != TextEncoding::Utf8) {
+        const LineBytes gone = replaced ? lineBytes(*replaced) : LineBytes{};
+        const LineBytes put = lineBytes(entry);
+        const LineBytes head = lineBytes(header);
+        const qsizetype size = m_size - (replaced ? replaced->size() : 0) + entry.size() + header.size();
+        const qsizetype nonAscii = m_nonAscii - gone.nonAscii + put.nonAscii + head.nonAscii;
+        const qsizetype invalid = m_invalid - gone.invalid + put.invalid + head.invalid;
+        if (encodingFor(size, nonAscii, invalid) == TextEncoding::Utf8) {
+            entry = entryIn(TextEncoding::Utf8);
+            header = target ? QByteArray() : headerIn(TextEncoding::Utf8);
+        }
+    }
+
+    m_changed = true;
+    count(entry, 1);
+    count(header, 1);
+    if (replaced) {
+        count(*replaced, -1);
+        *replaced = std::move(entry);
+        return {};
+    }
+    if (!target) {
+        m_added.push_back(AddedSection{std::move(header), {std::move(entry)}});
+        Section added;
+        added.added = qsizetype(m_added.size()) - 1;
+        added.indexed = true;
+        added.keys.insert(keyName, Place{Place::Added, added.added, 0});
+        m_sections.insert(sectionName, std::move(added));
+        return {};
+    }
+    if (target->added >= 0) {
+        std::vector<QByteArray> &entries = m_added[size_t(target->added)].entries;
+        entries.push_back(std::move(entry));
+        target->keys.insert(keyName, Place{Place::Added, target->added, qsizetype(entries.size()) - 1});
+        return {};
+    }
+    // After the section's last entry, or its header when it has none; a
+    // later new key goes after this one.
+    const qsizetype anchor = target->lastEntry >= 0 ? target->lastEntry : target->header;
+    std::vector<QByteArray> &after = m_after[anchor];
+    after.push_back(std::move(entry));
+    target->keys.insert(keyName, Place{Place::After, anchor, qsizetype(after.size()) - 1});
+    return {};
+}
+
+QByteArray ProfileEdit::bytes() const
+{
+    QByteArray out;
+    out.reserve(m_size + kLineEnd.size());
+    const qsizetype count = qsizetype(m_lines.size());
+    for (qsizetype i = 0; i < count; ++i) {
+        const Line &line = m_lines[size_t(i)];
+        const auto replaced = m_replaced.constFind(i);
+        const auto after = m_after.constFind(i);
+        if (replaced != m_replaced.cend()) {
+            out.append(*replaced);
+        } else {
+            out.append(QByteArrayView(m_file).sliced(line.begin, line.next - line.begin));
+            // Only the last line can lack its line end; it gets one when
+            // anything comes after it.
+            if (!line.terminated() && (after != m_after.cend() || (i == count - 1 && !m_added.empty())))
+                out.append(kLineEnd);
+        }
+        if (after != m_after.cend())
+            for (const QByteArray &entry : *after)
+                out.append(entry);
+    }
+    for (const AddedSection &section : m_added) {
+        out.append(section.header);
+        for (const QByteArray &entry : section.entries)
+            out.append(entry);
+    }
+    return out;
 }
 
 enum class ReadResult { Missing, Read, Failed };
 
 ReadResult readWholeFile(const QString &path, QByteArray *bytes, QString *error)
 {
-    QFile file(path);
-    if (path.isEmpty() || !file.exists())
+    // Bounded, and of a regular file only: a huge or a hostile file reads as
+    // one that cannot be read, so it is never replaced either.
+    WholeFile file = readRegularFile(path);
+    if (file.fault == FileFault::Missing)
         return ReadResult::Missing;
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!file.ok()) {
         if (error)
-            *error = file.errorString();
+            *error = file.reason;
         return ReadResult::Failed;
     }
-    *bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        if (error)
-            *error = file.errorString();
-        return ReadResult::Failed;
-    }
+    *bytes = std::move(file.bytes);
     return ReadResult::Read;
 }
 
@@ -289,6 +498,14 @@ QString refusedNames(const QString &section, const QString &key)
 } // namespace
 
 namespace profile {
+
+QByteArray withValues(const QByteArray &file, const std::vector<Write> &writes)
+{
+    ProfileEdit edit(file);
+    for (const Write &w : writes)
+        edit.apply(w.section, w.key, w.value);
+    return edit.changed() ? edit.bytes() : file;
+}
 
 bool isWritableName(const QString &section, const QString &key)
 {
@@ -320,7 +537,8 @@ std::optional<QString> lookup(const QByteArray &file, const QString &section, co
 
 QByteArray withValue(const QByteArray &file, const QString &section, const QString &key, const QString &value)
 {
-    return applyWrite(file, section, key, value).file.value_or(file);
+    ProfileEdit edit(file);
+    return edit.apply(section, key, value).refusal == Refusal::None ? edit.bytes() : file;
 }
 
 Index::Index(const QByteArray &file)
@@ -443,21 +661,18 @@ bool ProfileBatch::commit(QString *error)
     }
     bool allAccepted = true;
     QString refused;
-    bool changed = false;
+    ProfileEdit edit(std::move(bytes));
     for (const Write &w : writes) {
-        Applied applied = applyWrite(bytes, w.section, w.key, w.value);
-        if (applied.file) {
-            bytes = std::move(*applied.file);
-            changed = true;
-        } else if (applied.refusal == Refusal::Text) {
+        const Applied applied = edit.apply(w.section, w.key, w.value);
+        if (applied.refusal == Refusal::Text) {
             // Refused before anything is written: the file stays as it was.
             if (openReadCache)
                 openReadCache->clear();
             if (error)
-                *error = unheldTextMessage(applied.unheld, QFileInfo(m_path).fileName(),
-                                           bytes.isEmpty() ? newFileEncoding() : encodingOf(bytes));
+                *error = unheldTextMessage(applied.unheld, QFileInfo(m_path).fileName(), edit.encoding());
             return false;
-        } else if (allAccepted) {
+        }
+        if (applied.refusal == Refusal::Names && allAccepted) {
             allAccepted = false;
             refused = refusedNames(w.section, w.key);
         }
@@ -465,7 +680,7 @@ bool ProfileBatch::commit(QString *error)
     // Whatever the outcome, the next read looks at the file again.
     if (openReadCache)
         openReadCache->clear();
-    if (changed && !writeFileAtomically(m_path, bytes, error))
+    if (edit.changed() && !writeFileAtomically(m_path, edit.bytes(), error))
         return false;
     if (!allAccepted && error)
         *error = refused;

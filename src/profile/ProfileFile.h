@@ -80,6 +80,15 @@ std::optional<QString> lookup(const QByteArray &file, const QString &section, co
 // The file with the key set; the file unchanged when the names cannot be written.
 QByteArray withValue(const QByteArray &file, const QString &section, const QString &key,
                      const QString &value);
+// The file with the writes made in order through one edit, each refused one
+// passed over: the bytes withValue() gives when called for each in turn.
+struct Write
+{
+    QString section;
+    QString key;
+    QString value;
+};
+QByteArray withValues(const QByteArray &file, const std::vector<Write> &writes);
 // Whether withValue() accepts these names.
 bool isWritableName(const QString &section, const QString &key);
 

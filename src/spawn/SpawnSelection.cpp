@@ -110,11 +110,17 @@ QString SpawnSelection::launcherCfgPath() const
         m_flavour);
 }
 
-bool SpawnSelection::WriteLauncherCfg()
+bool SpawnSelection::WriteLauncherCfg(QString *error)
 {
+    // Written only into a plain folder directly inside the game directory.
+    if (const std::optional<QString> fault = modDirectoryFault(m_settings.text(FieldId::cmbGameDir))) {
+        if (error)
+            *error = *fault;
+        return false;
+    }
     // The bot mod matches these names against bots.cfg byte for byte: both
     // files are written in one encoding.
-    return writeFileAtomically(launcherCfgPath(), launcherCfgBytes(currentText(), m_store.encoding()));
+    return writeFileAtomically(launcherCfgPath(), launcherCfgBytes(currentText(), m_store.encoding()), error);
 }
 
 } // namespace kzm

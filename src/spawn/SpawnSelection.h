@@ -15,9 +15,8 @@ class BotsStore;
 class LaunchSettings;
 struct PlatformFlavour;
 
-// A spawn text and the names that could not go into it: a name holding a
-// double quote or a line break cannot be quoted for the console, so it is
-// left out and the user is told.
+// A spawn text and the names that could not go into it: a name the console
+// cannot carry even quoted (consoleFit) is left out and the user is told.
 struct SpawnText
 {
     QString text;
@@ -58,9 +57,9 @@ public:
     QString currentText() const;
     QString launcherCfgPath() const;
 
-    // Replaces launcher.cfg atomically with the current text and CR LF.
-    // Failures are never shown to the user; the result is for tests.
-    bool WriteLauncherCfg();
+    // Replaces launcher.cfg atomically with the current text and CR LF; on
+    // failure false, with the reason in *error when given.
+    bool WriteLauncherCfg(QString *error = nullptr);
 
 private:
     const BotsStore &m_store;

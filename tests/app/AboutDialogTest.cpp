@@ -99,6 +99,18 @@ TEST(AboutDialog, LinksOpenThroughTheSystemAndUnderlineUnderTheMouse)
     EXPECT_TRUE(user.boxes().isEmpty());
 }
 
+TEST(AboutDialog, ALinkNothingCanOpenIsToldInABox)
+{
+    ScriptedUserSeam user;
+    user.failOpenings(true);
+    AboutDialog about(user);
+    QTest::mouseClick(label(&about, "lblHomePageURL"), Qt::LeftButton);
+    ASSERT_EQ(user.boxes().size(), 1);
+    EXPECT_EQ(user.boxes()[0].title, QStringLiteral("Cannot open address"));
+    EXPECT_EQ(user.boxes()[0].text, QStringLiteral("KZM cannot open ") + QString::fromUtf8(build::homePageUrl) +
+                                        QStringLiteral(": no program is set up on this computer to open it."));
+}
+
 TEST(AboutDialog, OkAndEscapeCloseIt)
 {
     ScriptedUserSeam user;

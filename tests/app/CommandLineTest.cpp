@@ -66,8 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
 struct DisplayRow
 {
     const char *name;
-    QStringList arguments; // after the program's name
-    QHash<QString, QString> environment;
+    QStringList arguments = {}; // after the program's name
+    QHash<QString, QString> environment = {};
     bool posix = true;
     bool available;
 };

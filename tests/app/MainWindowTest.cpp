@@ -6,6 +6,7 @@
 #include "launch/LaunchSettings.h"
 #include "launch/LaunchViewState.h"
 #include "platform/PlatformFlavour.h"
+#include "platform/ui/ReadableColours.h"
 #include "profile/GameLocation.h"
 #include "profile/SettingsLocation.h"
 
@@ -15,6 +16,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -31,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 
 using namespace kzm;
 using kzm::test::ScriptedUserSeam;
@@ -486,6 +489,20 @@ TEST(MainWindow, EditItemsOpenTheModFilesAndTheBatchAlwaysUnderTarvex)
     };
     for (const PlatformFlavour *flavour : {&PlatformFlavour::windows(), &PlatformFlavour::posix()}) {
         World w(*flavour);
+        // The desktop's handler is given only a file that is there.
+        QString game = flavour->defaultGameDirectory;
+        if (!flavour->isWindows()) {
+            game = w.dir.filePath(QStringLiteral("quake2"));
+            for (const Case &c : cases) {
+                const QString relative = QString::fromLatin1(c.file)
+                                             .replace(QLatin1String("<batch>"), flavour->userBatchName)
+                                             .replace(QLatin1Char('|'), QLatin1Char('/'));
+                ASSERT_TRUE(QDir().mkpath(QFileInfo(game + QLatin1Char('/') + relative).absolutePath()));
+                QFile file(game + QLatin1Char('/') + relative);
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            }
+            w.location.setFields(game + QStringLiteral("/quake2"), QStringLiteral("quake2"), game);
+        }
         w.settings.setText(FieldId::cmbGameDir, QStringLiteral("ctf"));
         for (const Case &c : cases) {
             SCOPED_TRACE(c.item);
@@ -496,11 +513,85 @@ TEST(MainWindow, EditItemsOpenTheModFilesAndTheBatchAlwaysUnderTarvex)
             tail.replace(QLatin1Char('|'), flavour->separator);
             // Windows opens the file in notepad.exe, as its own handler would run a batch file.
             const QString editor = flavour->isWindows() ? QStringLiteral("notepad.exe ") : QString();
-            EXPECT_EQ(w.user.opened(),
-                      QStringList{editor + flavour->defaultGameDirectory + flavour->separator + tail});
+            EXPECT_EQ(w.user.opened(), QStringList{editor + game + flavour->separator + tail});
+            EXPECT_TRUE(w.user.boxes().isEmpty());
         }
     }
 }
+
+// Nothing happening is never the answer: a missing file, or no program to
+// open it, is told in a box.
+struct EditFailureRow
+{
+    const char *label;
+    const PlatformFlavour *flavour;
+    bool fileThere;
+    bool opens; // whether the system could start something for it
+    bool findsProgram; // whether what started then found a program for the file
+    const char *title; // nullptr: no box
+    const char *text;  // "<path>" for the file's full path
+};
+
+void PrintTo(const EditFailureRow &row, std::ostream *out)
+{
+    *out << row.label;
+}
+
+class EditFailures : public ::testing::TestWithParam<EditFailureRow>
+{
+};
+
+TEST_P(EditFailures, AreToldInABox)
+{
+    const EditFailureRow &row = GetParam();
+    World w(*row.flavour);
+    const QString game = w.dir.filePath(QStringLiteral("quake2"));
+    ASSERT_TRUE(QDir().mkpath(game + QStringLiteral("/tarvex")));
+    QString path = game + QStringLiteral("/tarvex/chat.txt");
+    if (row.fileThere) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    if (row.flavour->isWindows())
+        path.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    const QString directory = row.flavour->isWindows() ? QString(game).replace(QLatin1Char('/'), QLatin1Char('\\')) : game;
+    w.location.setFields(directory + row.flavour->separator + QStringLiteral("quake2"), QStringLiteral("quake2"), directory);
+    w.settings.setText(FieldId::cmbGameDir, QStringLiteral("tarvex"));
+    w.user.failOpenings(!row.opens);
+    w.user.findNoProgram(!row.findsProgram);
+    w.find<QAction>("mnuChat")->trigger();
+    if (!row.title) {
+        EXPECT_TRUE(w.user.boxes().isEmpty());
+        return;
+    }
+    ASSERT_EQ(w.user.boxes().size(), 1);
+    EXPECT_EQ(w.user.boxes()[0].title, QLatin1String(row.title));
+    EXPECT_EQ(w.user.boxes()[0].text, QString::fromLatin1(row.text).replace(QLatin1String("<path>"), QDir::toNativeSeparators(path)));
+    EXPECT_EQ(w.user.boxes()[0].icon, UserSeam::Icon::Warning);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MainWindow, EditFailures,
+    ::testing::Values(
+        EditFailureRow{.label = "PosixOpened", .flavour = &PlatformFlavour::posix(), .fileThere = true, .opens = true,
+                       .findsProgram = true, .title = nullptr, .text = ""},
+        EditFailureRow{.label = "PosixMissingFile", .flavour = &PlatformFlavour::posix(), .fileThere = false, .opens = true,
+                       .findsProgram = true, .title = "File not found", .text = "KZM cannot open <path>: the file does not exist."},
+        EditFailureRow{.label = "PosixNoLauncher", .flavour = &PlatformFlavour::posix(), .fileThere = true, .opens = false,
+                       .findsProgram = true, .title = "Cannot open file",
+                       .text = "KZM cannot open <path>: no program is set up on this computer to open it. Install a "
+                               "text editor, or make one the default for text files."},
+        EditFailureRow{.label = "PosixHandlerFindsNoProgram", .flavour = &PlatformFlavour::posix(), .fileThere = true,
+                       .opens = true, .findsProgram = false, .title = "Cannot open file",
+                       .text = "KZM cannot open <path>: no program is set up on this computer to open it. Install a "
+                               "text editor, or make one the default for text files."},
+        // Notepad offers to make a missing file itself.
+        EditFailureRow{.label = "WindowsMissingFileGoesToNotepad", .flavour = &PlatformFlavour::windows(),
+                       .fileThere = false, .opens = true, .findsProgram = true, .title = nullptr, .text = ""},
+        EditFailureRow{.label = "WindowsNotepadNotStarted", .flavour = &PlatformFlavour::windows(), .fileThere = true,
+                       .opens = false, .findsProgram = true, .title = "Cannot open file",
+                       .text = "KZM cannot open <path>: notepad.exe could not be started."}),
+    [](const ::testing::TestParamInfo<EditFailureRow> &info) { return std::string(info.param.label); });
 
 TEST(MainWindow, EditItemsFindTheFileInAnyCaseOnPosix)
 {
@@ -725,7 +816,9 @@ TEST(MainWindow, MapLabelsShowWhatTheyAreGivenAndReportTheMouse)
     EXPECT_FALSE(w.find<QLabel>("lblCTF")->isHidden());
     EXPECT_EQ(w.find<QLabel>("lblCTF")->text(), QStringLiteral("  CTF Map!"));
     w.window->setRoutes(QStringLiteral("Routes found"), Qt::darkGreen);
-    EXPECT_EQ(w.window->routesLabel()->palette().color(QPalette::WindowText), QColor(Qt::darkGreen));
+    // As readable on the background as a coloured caption must be.
+    EXPECT_EQ(w.window->routesLabel()->palette().color(QPalette::WindowText),
+              readableOn(Qt::darkGreen, w.window->routesLabel()->palette().color(QPalette::Window)));
     w.window->setRoutesToolTip(QStringLiteral("tip"));
     EXPECT_EQ(w.window->routesLabel()->toolTip(), QStringLiteral("tip"));
 

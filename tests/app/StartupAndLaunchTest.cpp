@@ -8,6 +8,7 @@
 #include "platform/PlatformFlavour.h"
 #include "platform/SystemProcessLauncher.h"
 #include "profile/ProfileFile.h"
+#include "profile/ToldNames.h"
 #include "launch/SavedSets.h"
 #include "profile/ui/GameLocationDialog.h"
 #include "spawn/SpawnSelection.h"
@@ -234,9 +235,9 @@ TEST(StartupAndLaunch, TheGameLocationDialogOpensBeforeTheSearchEndsAndFillsAsCo
     in.findGames = [&, first, second](const GameFinder::Found &found, const std::function<bool()> &) {
         // Run on the GUI thread, this would hold the dialog back until it gives up.
         dialogOpen.tryAcquire(1, 10000);
-        found(first);
+        found({first, true});
         firstShown.tryAcquire(1, 10000);
-        found(second);
+        found({second, false});
     };
     int rowsWhenOpened = -1;
     QStringList offered;
@@ -252,13 +253,19 @@ TEST(StartupAndLaunch, TheGameLocationDialogOpensBeforeTheSearchEndsAndFillsAsCo
         }
         rowsWhenOpened = found->count();
         EXPECT_TRUE(found->isHidden());
+        // Nothing found yet is not "none found".
+        auto *line = d.findChild<QLabel *>(QStringLiteral("lblNoneFound"));
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->text(), QStringLiteral("Looking in the usual places..."));
         dialogOpen.release();
         QTRY_COMPARE(found->count(), 1);
         EXPECT_FALSE(found->isHidden());
         firstShown.release();
         QTRY_COMPARE(found->count(), 2);
         for (int row = 0; row < found->count(); ++row)
-            offered << found->item(row)->text();
+            offered << found->item(row)->data(Qt::UserRole).toString();
+        // The second holds no bot mod: its row says so.
+        EXPECT_TRUE(found->item(1)->text().endsWith(QStringLiteral("(Tarvex mod not installed)")));
         d.reject();
     };
     in.app = std::make_unique<KzmApplication>(
@@ -276,7 +283,7 @@ TEST(StartupAndLaunch, FirstRunOffersTheCopiesFoundAndPickingOneIsBrowsingToIt)
     const QString game = in.tree.path(Install::gameName());
     in.findGames = [&searches, game](const GameFinder::Found &found, const std::function<bool()> &) {
         ++searches;
-        found(game);
+        found({game, true});
     };
     QStringList offered;
     in.onDialog = [&](QDialog &d) {
@@ -285,7 +292,7 @@ TEST(StartupAndLaunch, FirstRunOffersTheCopiesFoundAndPickingOneIsBrowsingToIt)
         // Filled as the search off the GUI thread finds them.
         QTRY_COMPARE(found->count(), 1);
         for (int row = 0; row < found->count(); ++row)
-            offered << found->item(row)->text();
+            offered << found->item(row)->data(Qt::UserRole).toString();
         found->item(0)->setSelected(true);
         static_cast<GameLocationDialog &>(d).save();
     };
@@ -605,6 +612,55 @@ TEST(StartupAndLaunch, FileNamesTheTextFilesCannotCarryAreLeftOutAndToldOnce)
     EXPECT_FALSE(in.user.boxes().back().text.contains(QLatin1String("\\xFFbad.kzm")));
 }
 
+TEST(StartupAndLaunch, NamesTheConsoleCannotCarryAreLeftOutOfTheListsAndTold)
+{
+    if (!test::kPosixHost)
+        GTEST_SKIP() << "Windows file names hold no double quote and no line break";
+    Install in;
+    for (const char *map : {"zo\u00eb.bsp", "vt\x0bquit.bsp", "say\"hi.bsp", "a\nquit.bsp"})
+        in.tree.addFile(QStringLiteral("baseq2/maps/") + QString::fromUtf8(map));
+    in.tree.addFile(QStringLiteral("tarvex/x\"y.cfg"));
+    in.tree.addFile(QStringLiteral("tarvex/caf\u00e9.cfg"));
+    KzmApplication &app = in.start();
+    QCoreApplication::processEvents();
+
+    const QStringList maps = app.settings().offered(FieldId::cmbMap);
+    EXPECT_TRUE(maps.contains(QStringLiteral("zo\u00eb")));
+    EXPECT_TRUE(maps.contains(QStringLiteral("vt\x0bquit")));
+    EXPECT_FALSE(maps.contains(QStringLiteral("say\"hi")));
+    EXPECT_FALSE(maps.contains(QStringLiteral("a\nquit")));
+    const QStringList configs = app.settings().offered(FieldId::cmbConfigFiles);
+    EXPECT_TRUE(configs.contains(QStringLiteral("caf\u00e9")));
+    EXPECT_FALSE(configs.contains(QStringLiteral("x\"y")));
+
+    const QStringList titles = in.user.titles();
+    ASSERT_EQ(titles.count(QStringLiteral("Names left out")), 1) << titles.join(u',').toStdString();
+    const QString told = in.user.boxes()[titles.indexOf(QStringLiteral("Names left out"))].text;
+    for (const char *shown : {"say\"hi.bsp", "a\\x0Aquit.bsp", "x\"y.cfg"})
+        EXPECT_TRUE(told.contains(QLatin1String(shown))) << told.toStdString();
+
+    // The names offered reach kzm.cfg whole, quoted.
+    app.settings().setText(FieldId::cmbMap, QStringLiteral("vt\x0bquit"));
+    app.settings().setText(FieldId::cmbConfigFiles, QStringLiteral("caf\u00e9"));
+    EXPECT_TRUE(app.controller().configLine().contains(QStringLiteral("map \"vt\x0bquit\"\r\n")));
+    EXPECT_TRUE(app.controller().configLine().contains(QStringLiteral("exec \"caf\u00e9.cfg\"\r\n")));
+}
+
+// What an earlier start told is kept with the settings and not told again.
+TEST(StartupAndLaunch, NamesLeftOutAtAnEarlierStartAreNotToldAgain)
+{
+    if (!test::kPosixHost)
+        GTEST_SKIP() << "file names here are UTF-16, which every name fits";
+    Install in;
+    const QString maps = in.tree.path(QStringLiteral("baseq2/maps"));
+    putRawNamedFile(maps, "\xff" "told.bsp");
+    ASSERT_EQ(toldnames::takeNew(in.profilePath(), {maps + QStringLiteral("/\\xFFtold.bsp")}).size(), 1);
+    in.start();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(in.user.titles().count(QStringLiteral("Names left out")), 0)
+        << in.user.titles().join(u',').toStdString();
+}
+
 TEST(StartupAndLaunch, AGameDirectoryOfAnyLengthStaysUsable)
 {
     // Longer than the 49 characters other stored values keep, as Steam's
@@ -636,4 +692,30 @@ TEST(StartupAndLaunch, AGameDirectoryOfAnyLengthStaysUsable)
         ASSERT_EQ(runs.size(), 1) << in.user.titles().join(u',').toStdString();
         EXPECT_EQ(runs[0].workingDirectory, longTree.gameDirectory());
     }
+}
+
+// A large collection of models is no lock-out: the start tells what was left
+// out, the window shows, and the bot editor offers the models taken.
+TEST(StartupAndLaunch, MoreModelFoldersThanTheTableHoldsAreToldAndTheProgramGoesOn)
+{
+    Install in;
+    in.tree.addBotsCfg("[bots]\r\n\"Alpha\" \"m000/grunt\" 3 4 2 7 0 1 100\r\n[teams]\r\n[view weapons]\r\n");
+    for (int i = 0; i <= MaxModelFolders; ++i)
+        in.tree.addPlayerModel(QStringLiteral("m%1").arg(i, 3, 10, QLatin1Char('0')));
+    KzmApplication &app = in.start();
+    EXPECT_TRUE(app.window().isVisible());
+    EXPECT_EQ(in.user.titles(), QStringList{QStringLiteral("Model limit exceeded")});
+    EXPECT_EQ(app.bots().ModelCount(), MaxModels);
+    EXPECT_TRUE(app.bots().wasLoaded());
+    auto *bots = app.window().findChild<QAction *>(QStringLiteral("mnuGotoBots"));
+    ASSERT_NE(bots, nullptr);
+    EXPECT_TRUE(bots->isEnabled());
+
+    // The next start does not tell the same folders again; one more is told.
+    in.user.clear();
+    in.start();
+    EXPECT_TRUE(in.user.boxes().isEmpty()) << in.user.titles().join(u',').toStdString();
+    in.tree.addPlayerModel(QStringLiteral("zzz"));
+    in.start();
+    EXPECT_EQ(in.user.titles(), QStringList{QStringLiteral("Model limit exceeded")});
 }

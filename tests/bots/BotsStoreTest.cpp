@@ -3,6 +3,7 @@
 #include "support/EntryKinds.h"
 #include "support/QtPrinters.h"
 
+#include "platform/FileSystem.h"
 #include "platform/PlatformFlavour.h"
 #include "support/ScriptedUserSeam.h"
 
@@ -12,6 +13,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
 
 namespace kzm {
 namespace {
@@ -258,7 +262,7 @@ TEST_F(BotsStoreTest, ModelTableTakesFoldersOnlyAndEndsWithNone)
                             game + QStringLiteral("/baseq2/players/dangling")));
     expected << QStringLiteral("linked");
 #endif
-    ASSERT_TRUE(store.RebuildModelTable());
+    store.RebuildModelTable();
     ASSERT_EQ(store.ModelCount(), expected.size() + 1);
     QStringList folders;
     for (const ModelEntry &m : store.ModelTable())
@@ -292,7 +296,7 @@ TEST_F(BotsStoreTest, ModelTableOffersOnlyTheFoldersAndSkinsBotsCfgCanHold)
              test::nameableHere({QStringLiteral("x#y_i.pcx"), QStringLiteral("a[b_i.pcx"),
                                  QStringLiteral("st*r_i.pcx"), QStringLiteral("ta\tb_i.pcx"),
                                  QStringLiteral("x]y_i.pcx")}));
-    ASSERT_TRUE(store.RebuildModelTable());
+    store.RebuildModelTable();
     QStringList folders;
     for (const ModelEntry &m : store.ModelTable())
         folders << m.Folder;
@@ -311,13 +315,12 @@ TEST_F(BotsStoreTest, ModelTableOffersOnlyTheFoldersAndSkinsBotsCfgCanHold)
         }
     }
 
-    // The limit counts every folder, whatever its name: the table holds fewer.
-    for (int i = int(fit.size() + unfit.size()); i < MaxModelFolders; ++i)
+    // The limit counts what the table takes: names it cannot hold take no slot.
+    for (int i = int(fit.size()); i < MaxModelFolders; ++i)
         addModel(QStringLiteral("m%1").arg(i), {});
-    ASSERT_TRUE(store.RebuildModelTable());
-    EXPECT_EQ(store.ModelCount(), MaxModels - unfit.size());
-    addModel(QStringLiteral("one_more"), {});
-    EXPECT_FALSE(store.RebuildModelTable());
+    store.RebuildModelTable();
+    EXPECT_EQ(store.ModelCount(), MaxModels);
+    EXPECT_TRUE(seam.boxes().isEmpty());
 }
 
 TEST_F(BotsStoreTest, AFileMadeOnWindowsKeepsItsBytesAndOffersOnlyNamesItsEncodingHolds)
@@ -387,7 +390,7 @@ TEST_F(BotsStoreTest, AFileMadeOnWindowsKeepsItsBytesAndOffersOnlyNamesItsEncodi
     }
 }
 
-TEST_F(BotsStoreTest, ExactlyTwoHundredFiftyModelFoldersAreAcceptedAndOneMoreEndsTheProgram)
+TEST_F(BotsStoreTest, ExactlyTwoHundredFiftyModelFoldersAreAcceptedAndOneMoreIsLeftOutAndTheReadGoesOn)
 {
     writeFile(game + QStringLiteral("/tarvex/BOTS.CFG"), ExampleFile);
     for (int i = 0; i < MaxModelFolders; ++i)
@@ -402,15 +405,22 @@ TEST_F(BotsStoreTest, ExactlyTwoHundredFiftyModelFoldersAreAcceptedAndOneMoreEnd
     BotsStore fresh(otherSeam, PlatformFlavour::posix());
     fresh.setPaths(BotsPaths{game, QStringLiteral("tarvex"), program});
     ASSERT_TRUE(fresh.OpenBotsCfgRead(BotsFile::Bots));
-    EXPECT_EQ(fresh.ParseBotsCfg(), ParseOutcome::Fatal);
+    EXPECT_EQ(fresh.ParseBotsCfg(), ParseOutcome::Read);
     ASSERT_EQ(otherSeam.boxes().size(), 1);
     EXPECT_EQ(otherSeam.boxes()[0].title, QStringLiteral("Model limit exceeded"));
+    const QString left = listEntriesAsSpelled(game + QStringLiteral("/baseq2/players"), QStringLiteral("*"),
+                                              EntryKind::VisibleDirectory)
+                             .back();
     EXPECT_EQ(otherSeam.boxes()[0].text,
               QStringLiteral("An unexpected error has occured trying to locate your model directories.\r\n"
                              "Most likely the error occured because you have over 250 models for Quake 2\r\n"
-                             "This limit can easily be set higher if you send me an email."));
+                             "This limit can easily be set higher if you send me an email.\r\n\r\n"
+                             "KZM goes on with the first 250 model folders and the first 3000 skins of each. "
+                             "Left out:\r\n") +
+                  left);
     EXPECT_EQ(otherSeam.boxes()[0].icon, UserSeam::Icon::Critical);
-    EXPECT_FALSE(fresh.wasLoaded());
+    EXPECT_EQ(fresh.ModelCount(), MaxModels);
+    EXPECT_TRUE(fresh.wasLoaded());
 }
 
 TEST_F(BotsStoreTest, AListingStartedAheadIsTakenOnlyForTheSamePlayersFolder)
@@ -427,54 +437,131 @@ TEST_F(BotsStoreTest, AListingStartedAheadIsTakenOnlyForTheSamePlayersFolder)
 
     // Started for the game the read then uses: its listing is the table.
     store.prefetchModelTable(game);
-    ASSERT_TRUE(store.RebuildModelTable());
+    store.RebuildModelTable();
     EXPECT_EQ(folders(), (QStringList{QStringLiteral("male"), QStringLiteral("None")}));
     EXPECT_EQ(store.ModelTable()[0].Skins.toList(), QStringList{QStringLiteral("grunt")});
 
     // Started for a game the user then changed: listed again from the right one.
     store.prefetchModelTable(other);
-    ASSERT_TRUE(store.RebuildModelTable());
+    store.RebuildModelTable();
     EXPECT_EQ(folders(), (QStringList{QStringLiteral("male"), QStringLiteral("None")}));
 
-    // A listing that finds too many folders ends the program as any other.
+    // A listing that finds too many folders is told as any other.
     for (int i = 0; i < MaxModelFolders; ++i)
         addModel(QStringLiteral("m%1").arg(i), {});
     store.prefetchModelTable(game);
-    EXPECT_FALSE(store.RebuildModelTable());
+    store.RebuildModelTable();
     ASSERT_EQ(seam.boxes().size(), 1);
     EXPECT_EQ(seam.boxes()[0].title, QStringLiteral("Model limit exceeded"));
+    EXPECT_EQ(store.ModelCount(), MaxModels);
 
     // One never taken is waited for and dropped; the next rebuild lists.
     store.prefetchModelTable(other);
     store.endPrefetch();
     QDir(game + QStringLiteral("/baseq2/players")).removeRecursively();
     addModel(QStringLiteral("female"), {});
-    ASSERT_TRUE(store.RebuildModelTable());
+    store.RebuildModelTable();
     EXPECT_EQ(folders(), (QStringList{QStringLiteral("female"), QStringLiteral("None")}));
 }
 
-TEST_F(BotsStoreTest, MoreThanThreeThousandSkinsInOneFolderIsTheModelLimitToo)
+// The table's limits at one below, at and one above: what fits is taken in
+// listing order, the rest is left out and named in the box, which keeps its
+// text; nothing ends.
+struct LimitRow
 {
-    QStringList skins;
-    for (int i = 0; i <= MaxSkins; ++i)
-        skins << QStringLiteral("s%1_i.pcx").arg(i);
-    addModel(QStringLiteral("crowded"), skins);
-    EXPECT_FALSE(store.RebuildModelTable());
-    ASSERT_EQ(seam.boxes().size(), 1);
-    EXPECT_EQ(seam.boxes()[0].title, QStringLiteral("Model limit exceeded"));
+    const char *label;
+    int folders;     // model folders, "f000" on
+    int skins;       // skins of the first folder, "s0000" on
+    bool told;
+    int takenFolders;
+    int takenSkins;
+};
+
+void PrintTo(const LimitRow &row, std::ostream *out)
+{
+    *out << row.label;
 }
 
-TEST_F(BotsStoreTest, AModelOfExactlyThreeThousandSkinsIsTakenWhole)
+class ModelLimits : public BotsStoreTest, public ::testing::WithParamInterface<LimitRow>
 {
+};
+
+TEST_P(ModelLimits, TakeWhatFitsInListingOrderAndNameTheRest)
+{
+    const LimitRow &row = GetParam();
     QStringList skins;
-    for (int i = 0; i < 3000; ++i)
-        skins << QStringLiteral("s%1_i.pcx").arg(i);
-    addModel(QStringLiteral("crowded"), skins);
-    EXPECT_TRUE(store.RebuildModelTable());
-    EXPECT_TRUE(seam.boxes().isEmpty()) << seam.titles().join(u',').toStdString();
-    ASSERT_FALSE(store.ModelTable().isEmpty());
-    EXPECT_EQ(store.ModelTable()[0].Skins.toList().size(), 3000);
+    for (int i = 0; i < row.skins; ++i)
+        skins << QStringLiteral("s%1_i.pcx").arg(i, 4, 10, QLatin1Char('0'));
+    for (int i = 0; i < row.folders; ++i)
+        addModel(QStringLiteral("f%1").arg(i, 3, 10, QLatin1Char('0')), i == 0 ? skins : QStringList());
+    store.RebuildModelTable();
+
+    ASSERT_EQ(store.ModelCount(), row.takenFolders + 1);
+    EXPECT_EQ(store.ModelTable().back().Folder, QStringLiteral("None"));
+    const QString f000 = game + QStringLiteral("/baseq2/players/f000");
+    QStringList skinsListed = listEntriesAsSpelled(f000, QStringLiteral("*_i.pcx"));
+    for (QString &skin : skinsListed)
+        skin.chop(6);
+    const auto first = std::find_if(store.ModelTable().begin(), store.ModelTable().end(),
+                                    [](const ModelEntry &m) { return m.Folder == QLatin1String("f000"); });
+    if (row.folders == 1) {
+        ASSERT_NE(first, store.ModelTable().end());
+        EXPECT_EQ(first->Skins.size(), row.takenSkins);
+        EXPECT_EQ(first->Skins.toList(), skinsListed.mid(0, MaxSkins));
+    }
+    ASSERT_EQ(seam.boxes().size(), row.told ? 1 : 0);
+    if (!row.told)
+        return;
+    const auto &box = seam.boxes()[0];
+    EXPECT_EQ(box.title, QStringLiteral("Model limit exceeded"));
+    EXPECT_EQ(box.icon, UserSeam::Icon::Critical);
+    EXPECT_TRUE(box.text.startsWith(
+        QStringLiteral("An unexpected error has occured trying to locate your model directories.\r\n"
+                       "Most likely the error occured because you have over 250 models for Quake 2\r\n"
+                       "This limit can easily be set higher if you send me an email.\r\n")));
+    // What was left out is what the listing gave after the table was full;
+    // the box names the first twenty of them.
+    if (row.folders > MaxModelFolders) {
+        const QStringList listed =
+            listEntriesAsSpelled(game + QStringLiteral("/baseq2/players"), QStringLiteral("*"), EntryKind::VisibleDirectory);
+        QStringList taken;
+        for (const ModelEntry &m : store.ModelTable())
+            taken << m.Folder;
+        taken.removeLast();
+        EXPECT_EQ(taken, listed.mid(0, MaxModelFolders));
+        const QStringList leftOut = listed.mid(MaxModelFolders);
+        for (const QString &folder : leftOut.mid(0, 20))
+            EXPECT_TRUE(box.text.contains(QStringLiteral("\r\n") + folder)) << folder.toStdString();
+        if (leftOut.size() > 20) {
+            EXPECT_TRUE(box.text.endsWith(QStringLiteral("\r\nand %1 more.").arg(leftOut.size() - 20)))
+                << box.text.toStdString();
+        }
+    }
+    if (row.skins > MaxSkins) {
+        EXPECT_TRUE(box.text.endsWith(QStringLiteral("\r\nf000/") + skinsListed.back())) << box.text.toStdString();
+    }
+
+    // The same names are not told again at the next read; a change is.
+    store.RebuildModelTable();
+    EXPECT_EQ(seam.boxes().size(), 1);
+    addModel(QStringLiteral("zz_more"), {});
+    if (row.folders > MaxModelFolders) {
+        store.RebuildModelTable();
+        EXPECT_EQ(seam.boxes().size(), 2);
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    BotsStore, ModelLimits,
+    ::testing::Values(
+        LimitRow{.label = "Folders249", .folders = 249, .skins = 1, .told = false, .takenFolders = 249, .takenSkins = 1},
+        LimitRow{.label = "Folders250", .folders = 250, .skins = 1, .told = false, .takenFolders = 250, .takenSkins = 1},
+        LimitRow{.label = "Folders251", .folders = 251, .skins = 1, .told = true, .takenFolders = 250, .takenSkins = 1},
+        LimitRow{.label = "Folders400", .folders = 400, .skins = 1, .told = true, .takenFolders = 250, .takenSkins = 1},
+        LimitRow{.label = "Skins2999", .folders = 1, .skins = 2999, .told = false, .takenFolders = 1, .takenSkins = 2999},
+        LimitRow{.label = "Skins3000", .folders = 1, .skins = 3000, .told = false, .takenFolders = 1, .takenSkins = 3000},
+        LimitRow{.label = "Skins3001", .folders = 1, .skins = 3001, .told = true, .takenFolders = 1, .takenSkins = 3000}),
+    [](const ::testing::TestParamInfo<LimitRow> &info) { return std::string(info.param.label); });
 
 TEST_F(BotsStoreTest, ReadsAppendToTheTablesAndEmptyTheViewWeapons)
 {

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <ostream>
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #endif
@@ -64,6 +66,14 @@ QString backslashed(QString path)
     return path.replace(QLatin1Char('/'), QLatin1Char('\\'));
 }
 
+QStringList executables(const QList<InstalledGame> &found)
+{
+    QStringList paths;
+    for (const InstalledGame &game : found)
+        paths << game.executable;
+    return paths;
+}
+
 #ifdef Q_OS_UNIX
 // A home with Steam (two more libraries listed in its newer list, one of them
 // without the game's data), GOG's folder, a Wine prefix, and a system place.
@@ -100,7 +110,7 @@ TEST(GameInstallations, FindsEachPosixCopyOnceInTheOrderOfThePlaces)
 
     test::RecordingRegistry registry;
     const GameSearch search{at.path(QStringLiteral("home")), {}, nullptr, at.path(QStringLiteral("root"))};
-    EXPECT_EQ(findGameInstallations(PlatformFlavour::posix(), search),
+    EXPECT_EQ(executables(findGameInstallations(PlatformFlavour::posix(), search)),
               (QStringList{at.path(QStringLiteral("home/.steam/steam/steamapps/common/Quake 2/quake2")),
                            at.path(QStringLiteral("disk/SteamLibrary/SteamApps/common/Quake 2/q2pro")),
                            at.path(QStringLiteral("home/GOG Games/Quake II/quake2")),
@@ -108,6 +118,120 @@ TEST(GameInstallations, FindsEachPosixCopyOnceInTheOrderOfThePlaces)
                            at.path(QStringLiteral("home/.wine/drive_c/Games/Quake2/quake2.exe"))}));
 }
 
+// Where Steam keeps its folder, each alone in a home: the folder itself is a
+// library, and its libraryfolders.vdf names the others (a Steam Deck's card
+// among them).
+struct SteamRow
+{
+    const char *label;
+    const char *steam;   // Steam's folder under the home
+    const char *library; // a library its list names, under the fixture; "" none
+};
+
+void PrintTo(const SteamRow &row, std::ostream *out)
+{
+    *out << row.label;
+}
+
+class SteamPlaces : public ::testing::TestWithParam<SteamRow>
+{
+};
+
+TEST_P(SteamPlaces, FindTheGameInSteamsFolderAndInTheLibrariesItLists)
+{
+    const SteamRow &row = GetParam();
+    Places at;
+    const QString steam = QStringLiteral("home/") + QLatin1String(row.steam);
+    at.game(steam + QStringLiteral("/steamapps/common/Quake 2"), QStringLiteral("baseq2"), {QStringLiteral("quake2")});
+    QStringList expected{at.path(steam + QStringLiteral("/steamapps/common/Quake 2/quake2"))};
+    if (*row.library) {
+        const QString library = QLatin1String(row.library);
+        at.file(steam + QStringLiteral("/steamapps/libraryfolders.vdf"),
+                "\"libraryfolders\"\n{\n\t\"0\"\n\t{\n\t\t\"path\"\t\t\"" + at.path(steam).toUtf8() +
+                    "\"\n\t}\n\t\"1\"\n\t{\n\t\t\"path\"\t\t\"" + at.path(library).toUtf8() +
+                    "\"\n\t\t\"label\"\t\t\"\"\n\t}\n}\n");
+        at.game(library + QStringLiteral("/steamapps/common/Quake 2"), QStringLiteral("baseq2"),
+                {QStringLiteral("quake2")});
+        expected << at.path(library + QStringLiteral("/steamapps/common/Quake 2/quake2"));
+    }
+    at.folder(QStringLiteral("root"));
+    const GameSearch search{at.path(QStringLiteral("home")), {}, nullptr, at.path(QStringLiteral("root"))};
+    EXPECT_EQ(executables(findGameInstallations(PlatformFlavour::posix(), search)), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GameInstallations, SteamPlaces,
+    ::testing::Values(SteamRow{.label = "native", .steam = ".local/share/Steam", .library = ""},
+                      SteamRow{.label = "Debian's link", .steam = ".steam/steam", .library = ""},
+                      SteamRow{.label = "Flatpak", .steam = ".var/app/com.valvesoftware.Steam/.local/share/Steam",
+                               .library = "disk/SteamLibrary"},
+                      SteamRow{.label = "Snap", .steam = "snap/steam/common/.local/share/Steam",
+                               .library = "disk/SteamLibrary"},
+                      SteamRow{.label = "Steam Deck card", .steam = ".local/share/Steam",
+                               .library = "run/media/mmcblk0p1"}),
+    [](const ::testing::TestParamInfo<SteamRow> &info) {
+        std::string name;
+        for (const char *c = info.param.label; *c; ++c)
+            if (std::isalnum(static_cast<unsigned char>(*c)))
+                name += *c;
+        return name;
+    });
+
+// A copy counts as having the bot mod when its tarvex folder (any case)
+// holds one of the flavour's game libraries.
+struct ModRow
+{
+    const char *label;
+    const PlatformFlavour *flavour;
+    const char *library; // under the copy; "" none
+    bool installed;
+};
+
+void PrintTo(const ModRow &row, std::ostream *out)
+{
+    *out << row.label;
+}
+
+class ModMark : public ::testing::TestWithParam<ModRow>
+{
+};
+
+TEST_P(ModMark, TellsWhetherTheCopyHoldsTheBotMod)
+{
+    const ModRow &row = GetParam();
+    Places at;
+    const bool windows = row.flavour->isWindows();
+    at.game(QStringLiteral("root/C/quake2"), QStringLiteral("baseq2"),
+            windows ? QStringList() : QStringList{QStringLiteral("quake2")},
+            windows ? QStringList{QStringLiteral("quake2.exe")} : QStringList());
+    at.folder(QStringLiteral("root/C/quake2/tarvex"));
+    if (*row.library)
+        at.file(QStringLiteral("root/C/quake2/") + QLatin1String(row.library), "lib");
+    const GameSearch search{QString(), [](const QString &) { return QString(); }, nullptr,
+                            at.path(QStringLiteral("root"))};
+    GameSearch posixSearch = search;
+    posixSearch.home = at.path(QStringLiteral("home"));
+    // The POSIX flavour looks at /usr/share/games/quake2 and the like: the
+    // copy is put there for it.
+    if (!windows) {
+        ASSERT_TRUE(QDir().mkpath(at.path(QStringLiteral("root/usr/share/games"))));
+        ASSERT_TRUE(QDir().rename(at.path(QStringLiteral("root/C/quake2")), at.path(QStringLiteral("root/usr/share/games/quake2"))));
+    }
+    const QList<InstalledGame> found = findGameInstallations(*row.flavour, windows ? search : posixSearch);
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found[0].modInstalled, row.installed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GameInstallations, ModMark,
+    ::testing::Values(
+        ModRow{.label = "WindowsDll", .flavour = &PlatformFlavour::windows(), .library = "tarvex/gamex86.dll", .installed = true},
+        ModRow{.label = "WindowsFolderAlone", .flavour = &PlatformFlavour::windows(), .library = "", .installed = false},
+        ModRow{.label = "WindowsSharedObject", .flavour = &PlatformFlavour::windows(), .library = "tarvex/game.so", .installed = false},
+        ModRow{.label = "PosixSharedObject", .flavour = &PlatformFlavour::posix(), .library = "tarvex/gamex86_64.so", .installed = true},
+        ModRow{.label = "PosixDllInAnyCase", .flavour = &PlatformFlavour::posix(), .library = "tarvex/GameX86.DLL", .installed = true},
+        ModRow{.label = "PosixOtherMod", .flavour = &PlatformFlavour::posix(), .library = "ctf/game.so", .installed = false}),
+    [](const ::testing::TestParamInfo<ModRow> &info) { return std::string(info.param.label); });
 // The executable offered for a copy: the game's own, then the other engines
 // the file filter names, never an installer or an uninstaller.
 struct ExecutableRow
@@ -134,7 +258,7 @@ TEST_P(ExecutableOffered, IsTheGamesOwnNeverAnInstaller)
     at.folder(QStringLiteral("home"));
     at.game(QStringLiteral("root/usr/games"), QStringLiteral("baseq2"), row.executables, row.others);
     const GameSearch search{at.path(QStringLiteral("home")), {}, nullptr, at.path(QStringLiteral("root"))};
-    const QStringList found = findGameInstallations(PlatformFlavour::posix(), search);
+    const QStringList found = executables(findGameInstallations(PlatformFlavour::posix(), search));
     if (!row.chosen) {
         EXPECT_TRUE(found.isEmpty()) << found.join(u' ').toStdString();
         return;
@@ -172,7 +296,7 @@ TEST(GameInstallations, ARelativeLibraryIsUnderTheSteamFolder)
     const QString before = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(at.path(QString())));
     const GameSearch search{at.path(QStringLiteral("home")), {}, nullptr, at.path(QStringLiteral("root"))};
-    const QStringList found = findGameInstallations(PlatformFlavour::posix(), search);
+    const QStringList found = executables(findGameInstallations(PlatformFlavour::posix(), search));
     QDir::setCurrent(before);
     EXPECT_EQ(found, QStringList{at.path(QStringLiteral("home/.local/share/Library/steamapps/common/Quake 2/quake2"))});
 }
@@ -194,7 +318,7 @@ TEST(GameInstallations, TheLibrariesOfOneListAreBounded)
     vdf += " }";
     at.file(steam + QStringLiteral("/steamapps/libraryfolders.vdf"), vdf);
     const GameSearch search{at.path(QStringLiteral("home")), {}, nullptr, at.path(QStringLiteral("root"))};
-    const QStringList found = findGameInstallations(PlatformFlavour::posix(), search);
+    const QStringList found = executables(findGameInstallations(PlatformFlavour::posix(), search));
     ASSERT_EQ(found.size(), 64);
     EXPECT_EQ(found.first(), at.path(QStringLiteral("libraries/l0/steamapps/common/Quake 2/quake2")));
     EXPECT_EQ(found.last(), at.path(QStringLiteral("libraries/l63/steamapps/common/Quake 2/quake2")));
@@ -209,7 +333,7 @@ TEST(GameInstallations, APipeInPlaceOfTheLibraryListIsPassedOver)
     at.game(steam + QStringLiteral("/steamapps/common/Quake 2"), QStringLiteral("baseq2"), {QStringLiteral("quake2")});
     ASSERT_EQ(::mkfifo(QFile::encodeName(at.path(steam + QStringLiteral("/steamapps/libraryfolders.vdf"))).constData(), 0600), 0);
     const GameSearch search{at.path(QStringLiteral("home")), {}, nullptr, at.path(QStringLiteral("root"))};
-    EXPECT_EQ(findGameInstallations(PlatformFlavour::posix(), search),
+    EXPECT_EQ(executables(findGameInstallations(PlatformFlavour::posix(), search)),
               QStringList{at.path(steam + QStringLiteral("/steamapps/common/Quake 2/quake2"))});
 }
 
@@ -261,7 +385,7 @@ TEST(GameInstallations, FindsTheWindowsCopiesTheRegistryAndTheFixedPlacesName)
     const GameSearch search{QString(), [&](const QString &name) { return environment.value(name); }, &registry,
                             at.path(QStringLiteral("root"))};
 
-    EXPECT_EQ(findGameInstallations(PlatformFlavour::windows(), search),
+    EXPECT_EQ(executables(findGameInstallations(PlatformFlavour::windows(), search)),
               (QStringList{backslashed(at.path(QStringLiteral("Steam/steamapps/common/Quake 2/quake2.exe"))),
                            backslashed(at.path(QStringLiteral("D/SteamLibrary/steamapps/common/Quake 2/q2.exe"))),
                            backslashed(at.path(QStringLiteral("GOG Games/Quake II/quake2.exe"))),
@@ -285,7 +409,7 @@ TEST(GameInstallations, WithoutTheRegistryOrItsVariableWindowsLooksOnlyAtTheFixe
     at.game(QStringLiteral("root/C/quake2"), QStringLiteral("BASEQ2"), {}, {QStringLiteral("QUAKE2.EXE")});
     const GameSearch search{QString(), [](const QString &) { return QString(); }, nullptr,
                             at.path(QStringLiteral("root"))};
-    EXPECT_EQ(findGameInstallations(PlatformFlavour::windows(), search),
+    EXPECT_EQ(executables(findGameInstallations(PlatformFlavour::windows(), search)),
               QStringList{backslashed(at.path(QStringLiteral("root/C/quake2/QUAKE2.EXE")))});
 }
 

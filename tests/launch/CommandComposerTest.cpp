@@ -1,12 +1,15 @@
 #include "LaunchWorld.h"
 
 #include "launch/CommandComposer.h"
+#include "support/ConsoleNames.h"
+#include "support/ConsoleOracle.h"
 
 #include <QProcess>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 using namespace kzm;
@@ -364,5 +367,54 @@ TEST(CommandComposer, EveryChangeOfAnOptionRecomposesAndSignals)
     w.settings.setCheck(FieldId::chkAddBatch, 1);
     EXPECT_EQ(spy.count(), 0);
 }
+
+} // namespace
+
+namespace {
+
+class ComposerConsoleNames : public ::testing::TestWithParam<kzm::test::ConsoleNameCase>
+{
+};
+
+// A map or config-file name reaches kzm.cfg as that one word of its one
+// command, or is left out and named; no name adds a command of its own.
+TEST_P(ComposerConsoleNames, KzmCfgCarriesEveryNameAsTheGameReadsIt)
+{
+    using kzm::test::ConsoleCommand;
+    const kzm::test::ConsoleNameCase &row = GetParam();
+    LaunchWorld w;
+    test::setDeathmatchExample(w.settings);
+    w.settings.addOffered(FieldId::cmbMap, row.name);
+    w.settings.setText(FieldId::cmbMap, row.name);
+    w.settings.setText(FieldId::cmbConfigFiles, row.name);
+    w.controller.command();
+
+    const QString config = w.controller.configLine();
+    const QList<ConsoleCommand> read = kzm::test::consoleCommands(config.toUtf8());
+    EXPECT_EQ(read.size(), config.count(QStringLiteral("\r\n")));
+    const auto has = [&read](const QList<QByteArray> &words) {
+        return std::any_of(read.begin(), read.end(),
+                           [&](const ConsoleCommand &c) { return c.words == words; });
+    };
+    for (const ConsoleCommand &c : read)
+        EXPECT_FALSE(c.expands);
+    // The command line the game is started with carries no name of its own:
+    // split as the launch splits it, it sets the mod and runs kzm.cfg.
+    QStringList arguments = QProcess::splitCommand(w.controller.commander());
+    ASSERT_FALSE(arguments.isEmpty());
+    arguments.removeFirst();
+    EXPECT_EQ(kzm::test::commandLineCommands(arguments),
+              (QList<ConsoleCommand>{{{"set", "game", "tarvex"}, false}, {{"exec", "kzm.cfg"}, false}}));
+    if (row.fit == ConsoleFit::Never) {
+        EXPECT_EQ(w.controller.omittedNames(), (QStringList{row.name, row.name + QStringLiteral(".cfg")}));
+        EXPECT_FALSE(has({"map"}));
+        return;
+    }
+    EXPECT_TRUE(w.controller.omittedNames().isEmpty());
+    EXPECT_TRUE(has({"map", row.name.toUtf8()})) << config.toStdString();
+    EXPECT_TRUE(has({"exec", row.name.toUtf8() + ".cfg"})) << config.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ComposerConsoleNames, ::testing::ValuesIn(kzm::test::consoleNameCases()));
 
 } // namespace

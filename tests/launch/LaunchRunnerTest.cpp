@@ -324,6 +324,7 @@ struct ProgramRow
     const char *wine;   // wine on the PATH, or nullptr
     bool started;
     QStringList program; // what starts it: the file as found, or wine and the file
+    const char *told = ""; // when not started: "missing", "run bit" or "wine"
 };
 
 const QFile::Permissions kReadable =
@@ -356,12 +357,31 @@ TEST_P(ProgramCheck, StartsInBothWaysTheFileThatWasCheckedOrTellsWhyNot)
     if (!row.started) {
         EXPECT_EQ(outcome, LaunchRunner::Outcome::NotStarted);
         ASSERT_EQ(fx.user.boxes().size(), 1);
-        EXPECT_EQ(fx.user.boxes()[0].title,
-                  QStringLiteral("Error finding executable used to launch Quake 2"));
-        EXPECT_EQ(fx.user.boxes()[0].text,
-                  "The file " + stored + " is not located in your " + fx.game.path() +
-                      " directory. Please select\r\na different file or locate the executable used to start "
-                      "Quake 2.");
+        const std::string told = row.told;
+        // The file as found on disk is named when it is there.
+        const QString name = QFileInfo(file).fileName();
+        if (told == "missing") {
+            EXPECT_EQ(fx.user.boxes()[0].title, QStringLiteral("Error finding executable used to launch Quake 2"));
+            EXPECT_EQ(fx.user.boxes()[0].text,
+                      QStringLiteral("The file %1 is not located in your %2 directory. Please select\r\na different "
+                                     "file or locate the executable used to start Quake 2.")
+                          .arg(stored, fx.game.path()));
+        } else if (told == "run bit") {
+            EXPECT_EQ(fx.user.boxes()[0].title, QStringLiteral("Error starting executable used to launch Quake 2"));
+            EXPECT_EQ(fx.user.boxes()[0].text,
+                      QStringLiteral("The file %1 is in your %2 directory, but it cannot be run: it is not marked as "
+                                     "a program.\r\nMake it runnable with the command\r\nchmod +x '%3'\r\nor locate "
+                                     "the executable used to start Quake 2.")
+                          .arg(name, fx.game.path(), file));
+        } else {
+            ASSERT_EQ(told, "wine");
+            EXPECT_EQ(fx.user.boxes()[0].title, QStringLiteral("Error starting executable used to launch Quake 2"));
+            EXPECT_EQ(fx.user.boxes()[0].text,
+                      QStringLiteral("The file %1 is in your %2 directory, but it is a Windows program, and wine, "
+                                     "which starts it here, is not installed.\r\nInstall wine, or locate the "
+                                     "executable used to start Quake 2.")
+                          .arg(name, fx.game.path()));
+        }
         EXPECT_TRUE(startedWords(fx).isEmpty());
         EXPECT_FALSE(QFile::exists(fx.game.filePath(QStringLiteral("tarvex/kzm.sh"))));
         return;
@@ -384,8 +404,8 @@ INSTANTIATE_TEST_SUITE_P(
             ProgramRow{"AsStored", "quake2", kRunnable, "quake2", nullptr, true, {"<file>"}},
             ProgramRow{"StoredInCapitals", "quake2", kRunnable, "QUAKE2", nullptr, true, {"<file>"}},
             ProgramRow{"FileInCapitals", "QUAKE2", kRunnable, "quake2", nullptr, true, {"<file>"}},
-            ProgramRow{"WithoutItsRunBit", "quake2", kReadable, "quake2", nullptr, false, {}},
-            ProgramRow{"StoredInCapitalsWithoutItsRunBit", "quake2", kReadable, "QUAKE2", nullptr, false, {}},
+            ProgramRow{"WithoutItsRunBit", "quake2", kReadable, "quake2", nullptr, false, {}, "run bit"},
+            ProgramRow{"StoredInCapitalsWithoutItsRunBit", "quake2", kReadable, "QUAKE2", nullptr, false, {}, "run bit"},
             ProgramRow{"ExeThroughWine",
                        "quake2.exe",
                        kReadable,
@@ -400,8 +420,8 @@ INSTANTIATE_TEST_SUITE_P(
                        "/usr/bin/wine",
                        true,
                        {"/usr/bin/wine", "<file>"}},
-            ProgramRow{"ExeWithoutWine", "quake2.exe", kReadable, "quake2.exe", nullptr, false, {}},
-            ProgramRow{"Missing", "other", kRunnable, "quake2", nullptr, false, {}}),
+            ProgramRow{"ExeWithoutWine", "quake2.exe", kReadable, "quake2.exe", nullptr, false, {}, "wine"},
+            ProgramRow{"Missing", "other", kRunnable, "quake2", nullptr, false, {}, "missing"}),
         ::testing::Bool()),
     [](const ::testing::TestParamInfo<ProgramCheck::ParamType> &info) {
         return std::string(std::get<0>(info.param).label) +

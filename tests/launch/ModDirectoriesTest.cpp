@@ -274,7 +274,7 @@ TEST(ModDirectories, AddingAModFollowsItsChecksInOrder)
     }
 }
 
-TEST(ModDirectories, AModNameTheProfileCannotHoldIsNotAddedAndTheUserIsToldWhy)
+TEST(ModDirectories, AModNameOutsideAsciiIsNotAddedAndTheUserIsToldWhy)
 {
     Fixture fx;
     {
@@ -289,8 +289,10 @@ TEST(ModDirectories, AModNameTheProfileCannotHoldIsNotAddedAndTheUserIsToldWhy)
     fx.user.answerYes();
     fx.user.clear();
     fx.mods.addGameDir();
-    EXPECT_EQ(fx.user.titles(), QStringList({"Confirm add mod to list", "Mod not added"}));
+    // The console would split the name: it is refused before the question.
+    EXPECT_EQ(fx.user.titles(), QStringList({"Mod directory refused"}));
     EXPECT_TRUE(fx.user.boxes().last().text.contains(QLatin1Char('"') + name + QLatin1Char('"')));
+    EXPECT_TRUE(fx.user.boxes().last().text.contains(QStringLiteral("outside ASCII")));
     EXPECT_EQ(fx.mod(1), QStringLiteral("<none>"));
     EXPECT_EQ(fx.settings.offered(FieldId::cmbGameDir), before);
 }

@@ -100,6 +100,26 @@ TEST(SavedSets, MenuLoadTakesTheSetsGameLocationWhileDialogLoadKeepsTheCurrentOn
     EXPECT_EQ(fx.location.directory(), QStringLiteral("/games/q2"));
 }
 
+TEST(SavedSets, ASetThatIsThereButCannotBeReadIsToldAndNotLoaded)
+{
+    SavedSetsWorld fx;
+    fx.settings.setText(FieldId::cmbFragL, QStringLiteral("30"));
+    const QString folder = QDir(fx.program.path()).filePath(QStringLiteral("Arena.kzm"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const bool fromMenu : {false, true}) {
+        fx.user.clear();
+        if (fromMenu)
+            fx.sets.loadFromMenu(QStringLiteral("Arena"));
+        else
+            fx.sets.load(QStringLiteral("Arena"));
+        ASSERT_EQ(fx.user.titles(), QStringList{QStringLiteral("Set not loaded")});
+        EXPECT_TRUE(fx.user.boxes()[0].text.contains(QStringLiteral("a folder")));
+        // Nothing of the defaults came in its place.
+        EXPECT_EQ(fx.settings.text(FieldId::cmbFragL), QStringLiteral("30"));
+        EXPECT_EQ(fx.location.directory(), QStringLiteral("/games/q2"));
+    }
+}
+
 TEST(SavedSets, RemoveDeletesTheFile)
 {
     SavedSetsWorld fx;

@@ -3,10 +3,16 @@
 #include "support/EntryKinds.h"
 
 #include "maps/RotationList.h"
+#include "platform/ReadOnlyFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 using namespace kzm;
 using kzm::test::MapsTestWorld;
@@ -173,6 +179,45 @@ TEST(MapsList, AFailedWriteLeavesTheFileAndGivesTheReason)
     EXPECT_FALSE(e.editor.ok(&error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(world.read("nosuchmod/MAPS.TXT"), "<missing>");
+}
+
+TEST(MapsList, AListThatIsThereButCannotBeReadIsToldAndNeverReplaced)
+{
+    struct Row
+    {
+        const char *what;
+        const char *mod;
+        std::function<bool(MapsTestWorld &)> make;
+        const char *reason;
+    };
+    const Row rows[] = {
+        {"a folder", "tarvex", [](MapsTestWorld &w) { return QDir().mkpath(w.gamePath("tarvex/MAPS.TXT")); },
+         "a folder"},
+        {"a file over the bound", "tarvex",
+         [](MapsTestWorld &w) {
+             w.mkdir("tarvex");
+             QFile f(w.gamePath("tarvex/MAPS.TXT"));
+             return f.open(QIODevice::WriteOnly) && f.resize(MaxTextFileBytes + 1);
+         },
+         "at most 64 MB"},
+        {"a mod outside the game", "../outside", [](MapsTestWorld &w) { return QDir().mkpath(w.gamePath("tarvex")); },
+         "one folder directly inside the game directory"},
+    };
+    for (const Row &row : rows) {
+        MapsTestWorld world;
+        ASSERT_TRUE(row.make(world)) << row.what;
+        world.settings.setText(FieldId::cmbGameDir, QString::fromLatin1(row.mod));
+        const QFileInfo before(world.gamePath(QStringLiteral("tarvex/MAPS.TXT")));
+        Editor e(world);
+        EXPECT_TRUE(e.editor.readFault().contains(QLatin1String(row.reason))) << row.what;
+        EXPECT_TRUE(e.editor.currentMaps().isEmpty()) << row.what;
+        QString error;
+        EXPECT_FALSE(e.editor.ok(&error)) << row.what;
+        EXPECT_EQ(error, e.editor.readFault()) << row.what;
+        const QFileInfo after(world.gamePath(QStringLiteral("tarvex/MAPS.TXT")));
+        EXPECT_EQ(after.size(), before.size()) << row.what;
+        EXPECT_FALSE(QFileInfo::exists(world.gamePath(QStringLiteral("../outside/MAPS.TXT")))) << row.what;
+    }
 }
 
 TEST(MapsList, TheCatalogueIsListedWithItsDuplicates)

@@ -212,7 +212,7 @@ TEST(ListEntries, LeavesOutNamesThatAreNotUtf8AndNotesEachOnce)
     GameTreeBuilder tree;
     tree.addMap(QStringLiteral("q2dm1")).addMap(QString::fromUtf8("caf\u00e9"));
     const QString maps = tree.path(QStringLiteral("baseq2/maps"));
-    for (const QByteArray raw : {QByteArray("\xff\xfe" "bad.bsp"), QByteArray("caf\xe9.bsp")}) {
+    for (const QByteArray &raw : {QByteArray("\xff\xfe" "bad.bsp"), QByteArray("caf\xe9.bsp")}) {
         FILE *f = std::fopen((QFile::encodeName(maps) + '/' + raw).constData(), "wb");
         ASSERT_NE(f, nullptr);
         std::fclose(f);

@@ -3,6 +3,8 @@
 #include "bots/BotsStore.h"
 #include "launch/LaunchSettings.h"
 #include "platform/PlatformFlavour.h"
+#include "support/ConsoleNames.h"
+#include "support/ConsoleOracle.h"
 #include "support/ScriptedUserSeam.h"
 
 #include <QDir>
@@ -10,6 +12,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace kzm {
 namespace {
@@ -100,6 +104,46 @@ TEST(SpawnCommands, NamesThatCannotBeQuotedAreLeftOutAndReported)
     EXPECT_EQ(ctf.text, QStringLiteral("sv redbots a1 a2 a3 a4 a5 a6 a7 a8 a9 a10\r\nsv bluebots"));
     EXPECT_EQ(ctf.leftOut, QStringList{QStringLiteral("x\ny")});
 }
+
+class SpawnConsoleNames : public ::testing::TestWithParam<test::ConsoleNameCase>
+{
+};
+
+// Each bot and team name reaches launcher.cfg as one word of its command, in
+// the encodings the bots file may have, or is left out and named.
+TEST_P(SpawnConsoleNames, LauncherCfgCarriesEveryNameAsTheGameReadsIt)
+{
+    using test::ConsoleCommand;
+    const test::ConsoleNameCase &row = GetParam();
+    const QString other = QStringLiteral("Other");
+    const SpawnText texts[] = {DMBotsCommand({row.name, other}), DMTeamsCommand(row.name, {row.name, other}),
+                               CTFCommand({row.name}, {other})};
+    const QList<QList<ConsoleCommand>> expected = {
+        {{{"sv", "bots", "@", "Other"}, false}},
+        {{{"cmd", "join", "@"}, false}, {{"sv", "teams", "@", "Other"}, false}},
+        {{{"sv", "redbots", "@"}, false}, {{"sv", "bluebots", "Other"}, false}},
+    };
+    const bool latin1 =
+        std::all_of(row.name.begin(), row.name.end(), [](QChar c) { return c.unicode() < 0x100; });
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        const SpawnText &spawn = texts[i];
+        for (TextEncoding encoding : {TextEncoding::Utf8, TextEncoding::Latin1}) {
+            if (encoding == TextEncoding::Latin1 && !latin1)
+                continue;
+            QList<ConsoleCommand> wanted = expected[i];
+            for (ConsoleCommand &command : wanted) {
+                command.words.removeAll("@");
+                if (row.fit != ConsoleFit::Never && command.words.size() > 1 &&
+                    expected[i][&command - wanted.data()].words.contains("@"))
+                    command.words.insert(2, encodeText(row.name, encoding));
+            }
+            EXPECT_EQ(test::consoleCommands(launcherCfgBytes(spawn.text, encoding)), wanted) << i;
+        }
+        EXPECT_EQ(spawn.leftOut.isEmpty(), row.fit != ConsoleFit::Never) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SpawnConsoleNames, ::testing::ValuesIn(test::consoleNameCases()));
 
 class LauncherCfgTest : public ::testing::Test
 {

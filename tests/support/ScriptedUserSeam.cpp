@@ -46,14 +46,21 @@ std::optional<QString> ScriptedUserSeam::openFileName(const QString &title, cons
     return f;
 }
 
-void ScriptedUserSeam::openWithSystem(const QString &pathOrUrl)
+bool ScriptedUserSeam::openWithSystem(const QString &pathOrUrl)
 {
     m_opened.append(pathOrUrl);
+    return !m_failOpenings;
 }
 
-void ScriptedUserSeam::editTextFile(const QString &path, const QString &editorProgram)
+bool ScriptedUserSeam::editTextFile(const QString &path, const QString &editorProgram,
+                                    std::function<void()> noProgram)
 {
     m_opened.append(editorProgram.isEmpty() ? path : editorProgram + QLatin1Char(' ') + path);
+    if (m_failOpenings)
+        return false;
+    if (m_findNoProgram && noProgram)
+        noProgram();
+    return true;
 }
 
 QStringList ScriptedUserSeam::titles() const

@@ -36,10 +36,15 @@ public:
     std::optional<QString> askText(const QString &title, const QString &prompt, const QString &initial) override;
     std::optional<QString> openFileName(const QString &title, const QString &initialDirectory,
                                         const QList<FileFilter> &filters) override;
-    void openWithSystem(const QString &pathOrUrl) override;
+    bool openWithSystem(const QString &pathOrUrl) override;
     // Recorded in opened() as the command it would run: "notepad.exe <path>",
     // or the path alone for the file's own handler.
-    void editTextFile(const QString &path, const QString &editorProgram) override;
+    bool editTextFile(const QString &path, const QString &editorProgram,
+                      std::function<void()> noProgram = {}) override;
+    // The next openings answer that nothing could open them (recorded still).
+    void failOpenings(bool fail) { m_failOpenings = fail; }
+    // The next file openings start the handler, which then finds no program.
+    void findNoProgram(bool none) { m_findNoProgram = none; }
 
     void answerYes() { m_answers.push_back(true); }
     void answerNo() { m_answers.push_back(false); }
@@ -62,6 +67,8 @@ private:
     std::deque<std::optional<QString>> m_texts;
     std::deque<std::optional<QString>> m_files;
     std::function<void(const Box &)> m_hook;
+    bool m_failOpenings = false;
+    bool m_findNoProgram = false;
 };
 
 } // namespace kzm::test

@@ -129,10 +129,10 @@ TEST_F(FactoryFixture, ControlsCarryTheirCaptionsToolTipsAndFirstStates)
         QString tip;
     };
     const Row buttons[] = {
-        {"cmdGenerate", "Generate", "Makes bots for folder selected"},
-        {"cmdClear", "Clear", "Clears Editing Box"},
-        {"cmdAddBots", "Add Bots", "Adds in bots from Editing Box"},
-        {"cmdClose", "Close", "Close the Bot Factory"},
+        {"cmdGenerate", "&Generate", "Makes bots for folder selected"},
+        {"cmdClear", "C&lear", "Clears Editing Box"},
+        {"cmdAddBots", "&Add Bots", "Adds in bots from Editing Box"},
+        {"cmdClose", "&Close", "Close the Bot Factory"},
     };
     for (const Row &row : buttons) {
         auto *b = child<QPushButton>(row.name);

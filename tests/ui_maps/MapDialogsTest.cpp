@@ -6,6 +6,7 @@
 #include "maps/ui/MapListDialog.h"
 #include "maps/ui/MapListDialogs.h"
 #include "maps/ui/RotationListDialog.h"
+#include "platform/ui/ReadableColours.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -96,8 +97,8 @@ TEST(MapListDialog, TheCatalogueBuildReadsTheStoredMapsAndPacksThatTheDialogShow
         EXPECT_EQ(box->isChecked(), b.checked) << b.name;
         EXPECT_TRUE(box->toolTip().startsWith("http")) << b.name;
     }
-    EXPECT_EQ(child<QPushButton>(dialog, "cmdAddMap")->text(), "Add Map");
-    EXPECT_EQ(child<QPushButton>(dialog, "cmdRemMapList")->text(), "Remove Map");
+    EXPECT_EQ(child<QPushButton>(dialog, "cmdAddMap")->text(), "&Add Map");
+    EXPECT_EQ(child<QPushButton>(dialog, "cmdRemMapList")->text(), "&Remove Map");
     EXPECT_EQ(child<QPushButton>(dialog, "cmdFinMap")->toolTip(), "Close down add/remove maps");
 }
 
@@ -270,11 +271,16 @@ TEST(MapInfoLabels, TheLabelsShowTheSelectedMap)
     auto *names2 = new QLabel(&page);
     auto *ctf = new QLabel(&page);
     auto *routes = new QLabel(&page);
+    // The title labels are of fixed size, as the main window places them.
+    names->setGeometry(8, 40, 174, 14);
+    names2->setGeometry(8, 54, 174, 14);
     MapInfoLabels labels(view, names, names2, ctf, routes);
     page.show();
     EXPECT_EQ(ctf->text(), "  CTF Map!");
     EXPECT_FALSE(ctf->isVisible());
-    EXPECT_EQ(ctf->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    // The status colour, as readable on the background as a caption must be.
+    EXPECT_EQ(ctf->palette().color(QPalette::WindowText),
+              readableOn(QColor(255, 0, 0), ctf->palette().color(QPalette::Window)));
     EXPECT_EQ(names->toolTip(), "Name of the map in the map drop down box.");
     EXPECT_TRUE(routes->text().isEmpty());
     EXPECT_TRUE(routes->toolTip().isEmpty());
@@ -284,7 +290,9 @@ TEST(MapInfoLabels, TheLabelsShowTheSelectedMap)
     EXPECT_EQ(names2->text(), " ");
     EXPECT_TRUE(ctf->isVisible());
     EXPECT_EQ(routes->text(), "Route File Found");
-    EXPECT_EQ(routes->palette().color(QPalette::WindowText), QColor(0, 128, 0));
+    // The status colour, as readable on the background as a caption must be.
+    EXPECT_EQ(routes->palette().color(QPalette::WindowText),
+              readableOn(QColor(0, 128, 0), routes->palette().color(QPalette::Window)));
     mouseMove(routes);
     EXPECT_EQ(routes->toolTip(),
               "The route file for this map was located. However, it may not be fully routed.");
@@ -292,7 +300,9 @@ TEST(MapInfoLabels, TheLabelsShowTheSelectedMap)
     world.select("q2dm1");
     EXPECT_FALSE(ctf->isVisible());
     EXPECT_EQ(routes->text(), "No Route File Found");
-    EXPECT_EQ(routes->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    // The status colour, as readable on the background as a caption must be.
+    EXPECT_EQ(routes->palette().color(QPalette::WindowText),
+              readableOn(QColor(255, 0, 0), routes->palette().color(QPalette::Window)));
     mouseMove(routes);
     EXPECT_EQ(routes->toolTip(), "Dynamic node creation will be turned on when Tarvex starts.");
 

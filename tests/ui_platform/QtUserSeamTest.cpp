@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -14,6 +15,8 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -296,6 +299,57 @@ TEST(QtUserSeam, OpensAddressesAsThemselvesAndPathsAsLocalFiles)
     EXPECT_TRUE(recorder.urls[3].isLocalFile());
     EXPECT_EQ(recorder.urls[3].toLocalFile(), QStringLiteral("/games/Quake II/tarvex/MAPS.TXT"));
 }
+
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+// The PATH holds only a stand-in xdg-open for the test's length: it notes
+// each file it is asked for and has no program for a file named "none*".
+class StandInXdgOpen
+{
+public:
+    StandInXdgOpen() : m_oldPath(qgetenv("PATH"))
+    {
+        QFile script(m_dir.filePath(QStringLiteral("xdg-open")));
+        EXPECT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\n"
+                     "printf '%s\\n' \"$1\" >> \"$(dirname \"$0\")/asked\"\n"
+                     "case \"$(basename \"$1\")\" in none*) exit 3 ;; esac\n"
+                     "exit 0\n");
+        script.close();
+        script.setPermissions(script.permissions() | QFile::ExeOwner);
+        qputenv("PATH", QFile::encodeName(m_dir.path()) + ":/bin:/usr/bin");
+    }
+    ~StandInXdgOpen() { qputenv("PATH", m_oldPath); }
+    QStringList asked() const
+    {
+        QFile f(m_dir.filePath(QStringLiteral("asked")));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts)
+                                           : QStringList();
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_oldPath;
+};
+
+// xdg-open ends with 3 when it has no program for the file: that is heard
+// and told; a file it opened is not.
+TEST(QtUserSeam, AFileXdgOpenFindsNoProgramForIsReported)
+{
+    StandInXdgOpen xdgOpen;
+    QtUserSeam seam;
+    bool opened = false;
+    bool none = false;
+    const QString readme = QStringLiteral("/games/Quake II/tarvex/readme.txt");
+    const QString missing = QStringLiteral("/games/Quake II/tarvex/none.txt");
+    // The file it opens is asked first, so its end is heard before the other's.
+    ASSERT_TRUE(seam.editTextFile(readme, QString(), [&] { opened = true; }));
+    ASSERT_TRUE(seam.editTextFile(missing, QString(), [&] { none = true; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return none; }, 10000));
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(xdgOpen.asked().size(), 2);
+    EXPECT_TRUE(xdgOpen.asked().contains(readme));
+}
+#endif
 
 } // namespace
 

@@ -11,12 +11,15 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextLayout>
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <utility>
 
 using namespace kzm;
@@ -131,34 +134,49 @@ TEST(GameLocationDialog, AProfileWithoutAPathSectionShowsTheDefaults)
     EXPECT_EQ(fx.field(d, "txtPath"), QStringLiteral("c:\\quake2\\quake2.exe"));
 }
 
-TEST(GameLocationDialog, WithNoCopyFoundTheListIsHidden)
+TEST(GameLocationDialog, WithNoCopyFoundTheListSaysItLookedAndFoundNone)
 {
     Fixture fx;
     fx.location.setFirstRun(true);
     GameLocationDialog d(fx.location, fx.user);
     d.show();
+    auto *caption = d.findChild<QLabel *>(QStringLiteral("lblFoundGames"));
     auto *found = d.findChild<QListWidget *>(QStringLiteral("lstFoundGames"));
+    auto *none = d.findChild<QLabel *>(QStringLiteral("lblNoneFound"));
+    ASSERT_NE(caption, nullptr);
     ASSERT_NE(found, nullptr);
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ(caption->text(), QStringLiteral("Found on this computer:"));
+    EXPECT_TRUE(caption->isVisible());
+    EXPECT_EQ(none->text(), QStringLiteral("None found in the usual places."));
+    EXPECT_TRUE(none->isVisible());
     EXPECT_TRUE(found->isHidden());
     EXPECT_EQ(found->count(), 0);
 }
 
 // The finder tells the copies as it finds them, the dialog already shown:
-// the list appears with the first and the dialog grows to hold it.
+// "Looking" until the first, then the list appears and the dialog grows to
+// hold it.
 TEST(GameLocationDialog, CopiesFoundAfterItOpensAreAddedAndShown)
 {
     Fixture fx;
     fx.location.setFirstRun(true);
     GameLocationDialog d(fx.location, fx.user);
     d.show();
+    d.beginSearch();
     auto *found = d.findChild<QListWidget *>(QStringLiteral("lstFoundGames"));
+    auto *line = d.findChild<QLabel *>(QStringLiteral("lblNoneFound"));
     ASSERT_NE(found, nullptr);
+    ASSERT_NE(line, nullptr);
     ASSERT_TRUE(found->isHidden());
-    d.addFoundGame(QStringLiteral("D:\\Games\\Quake2\\quake2.exe"));
-    d.addFoundGame(QStringLiteral("E:\\quake2\\quake2.exe"));
+    EXPECT_EQ(line->text(), QStringLiteral("Looking in the usual places..."));
+    d.addFoundGame({QStringLiteral("D:\\Games\\Quake2\\quake2.exe"), true});
+    d.addFoundGame({QStringLiteral("E:\\quake2\\quake2.exe"), false});
+    d.finishFoundGames();
     QTRY_VERIFY(found->isVisible());
+    EXPECT_TRUE(line->isHidden());
     ASSERT_EQ(found->count(), 2);
-    EXPECT_EQ(found->item(1)->text(), QStringLiteral("E:\\quake2\\quake2.exe"));
+    EXPECT_EQ(found->item(1)->data(Qt::UserRole).toString(), QStringLiteral("E:\\quake2\\quake2.exe"));
     QTRY_VERIFY(d.rect().contains(found->geometry()));
     EXPECT_TRUE(found->selectedItems().isEmpty()) << "nothing is picked until the user picks";
 }
@@ -167,27 +185,28 @@ TEST(GameLocationDialog, AFoundCopyPickedFillsTheFieldsAsBrowseWouldAndSaveStore
 {
     Fixture fx;
     fx.location.setFirstRun(true);
-    const QStringList copies{QStringLiteral("D:\\Games\\Quake2\\quake2.exe"),
-                             QStringLiteral("D:\\quake2.exe\\q\\quake2.exe")};
+    const QList<InstalledGame> copies{{QStringLiteral("D:\\Games\\Quake2\\quake2.exe"), true},
+                                  {QStringLiteral("D:\\quake2.exe\\q\\quake2.exe"), true}};
     GameLocationDialog d(fx.location, fx.user, copies);
     d.show();
     auto *found = d.findChild<QListWidget *>(QStringLiteral("lstFoundGames"));
     ASSERT_NE(found, nullptr);
     ASSERT_TRUE(found->isVisible());
     ASSERT_EQ(found->count(), 2);
-    EXPECT_EQ(found->item(0)->text(), copies[0]);
-    EXPECT_EQ(found->item(1)->text(), copies[1]);
+    EXPECT_EQ(found->item(0)->text(), copies[0].executable);
+    EXPECT_EQ(found->item(1)->text(), copies[1].executable);
     EXPECT_TRUE(d.rect().contains(found->geometry()));
     // Nothing is picked until the user picks: the first-run fields stay empty.
     EXPECT_TRUE(found->selectedItems().isEmpty());
     EXPECT_EQ(fx.field(d, "txtPath"), QStringLiteral("Browse to locate the Q2 Executable"));
 
     // The directory is cut at the first separator + file name, as Browse cuts it.
+    // A click fills the fields and leaves the focus in the list.
     QTest::mouseClick(found->viewport(), Qt::LeftButton, {}, found->visualItemRect(found->item(1)).center());
-    EXPECT_EQ(fx.field(d, "txtPath"), copies[1]);
+    EXPECT_EQ(fx.field(d, "txtPath"), copies[1].executable);
     EXPECT_EQ(fx.field(d, "txtExecutable"), QStringLiteral("quake2.exe"));
     EXPECT_EQ(fx.field(d, "txtPathName"), QStringLiteral("D:"));
-    EXPECT_EQ(d.focusWidget(), d.findChild<QPushButton *>(QStringLiteral("cmdSave")));
+    EXPECT_EQ(d.focusWidget(), found);
 
     // Browsing elsewhere takes the highlight off the list.
     fx.user.answerFile(QStringLiteral("E:/other/q2.exe"));
@@ -212,7 +231,7 @@ TEST(GameLocationDialog, APosixCopyPickedTakesEverythingBeforeTheFileAsTheDirect
     GameLocation location{where, PlatformFlavour::posix()};
     test::ScriptedUserSeam user;
     const QString copy = QStringLiteral("/home/ann/.steam/steam/steamapps/common/Quake 2/quake2/quake2");
-    GameLocationDialog d(location, user, {copy});
+    GameLocationDialog d(location, user, {{copy, true}});
     d.show();
     auto *found = d.findChild<QListWidget *>(QStringLiteral("lstFoundGames"));
     ASSERT_NE(found, nullptr);
@@ -220,6 +239,149 @@ TEST(GameLocationDialog, APosixCopyPickedTakesEverythingBeforeTheFileAsTheDirect
     EXPECT_EQ(location.shownPath(), copy);
     EXPECT_EQ(location.executable(), QStringLiteral("quake2"));
     EXPECT_EQ(location.directory(), QStringLiteral("/home/ann/.steam/steam/steamapps/common/Quake 2/quake2"));
+}
+
+// Enter and a double-click take the row: the fields are filled and the focus
+// moves on to Save; Enter in the list never presses Browse.
+TEST(GameLocationDialog, EnterOrADoubleClickOnARowTakesIt)
+{
+    for (const bool enter : {true, false}) {
+        SCOPED_TRACE(enter ? "Enter" : "double-click");
+        Fixture fx;
+        fx.location.setFirstRun(true);
+        GameLocationDialog d(fx.location, fx.user,
+                             {{QStringLiteral("D:\\A\\quake2.exe"), true}, {QStringLiteral("D:\\B\\quake2.exe"), false}});
+        d.show();
+        QApplication::setActiveWindow(&d);
+        auto *found = d.findChild<QListWidget *>(QStringLiteral("lstFoundGames"));
+        found->setFocus();
+        if (enter) {
+            found->setCurrentRow(1, QItemSelectionModel::NoUpdate);
+            QTest::keyClick(found, Qt::Key_Return);
+        } else {
+            const QPoint at = found->visualItemRect(found->item(1)).center();
+            // As the system delivers one: a click, then the double-click.
+            QTest::mouseClick(found->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(found->viewport(), Qt::LeftButton, {}, at);
+        }
+        EXPECT_TRUE(fx.user.boxes().isEmpty()) << "no file dialog or box";
+        EXPECT_EQ(fx.field(d, "txtPathName"), QStringLiteral("D:\\B"));
+        EXPECT_EQ(d.focusWidget(), d.findChild<QPushButton *>(QStringLiteral("cmdSave")))
+            << d.focusWidget()->objectName().toStdString();
+        EXPECT_EQ(found->selectedItems(), QList<QListWidgetItem *>{found->item(1)});
+    }
+}
+
+TEST(GameLocationDialog, TabFollowsTheLayoutThroughTheListToTheButtons)
+{
+    Fixture fx;
+    fx.storePath(QStringLiteral("C:\\quake2"), QStringLiteral("quake2.exe"));
+    GameLocationDialog d(fx.location, fx.user, {{QStringLiteral("D:\\A\\quake2.exe"), true}});
+    d.show();
+    QApplication::setActiveWindow(&d);
+    d.findChild<QLineEdit *>(QStringLiteral("txtPath"))->setFocus();
+    QStringList order;
+    for (int i = 0; i < 5; ++i) {
+        order << QApplication::focusWidget()->objectName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    EXPECT_EQ(order, (QStringList{QStringLiteral("txtPath"), QStringLiteral("lstFoundGames"), QStringLiteral("cmdBrowse"),
+                                  QStringLiteral("cmdSave"), QStringLiteral("cmdClose")}));
+}
+
+// A row shows its path whole where it fits, cut in the middle where it does
+// not (the file name stays), and the mark of a copy without the bot mod, whole
+// in any case; the tooltip holds the whole path. No row scrolls sideways.
+struct RowCase
+{
+    const char *label;
+    QString path;
+    bool modInstalled;
+    bool whole;
+};
+
+void PrintTo(const RowCase &row, std::ostream *out)
+{
+    *out << row.label;
+}
+
+class FoundRow : public ::testing::TestWithParam<RowCase>
+{
+};
+
+TEST_P(FoundRow, ShowsThePathWholeOrCutInTheMiddleWithTheFullPathAsTooltip)
+{
+    const RowCase &row = GetParam();
+    QTemporaryDir program;
+    SettingsLocation where{program.path(), QLatin1Char('/')};
+    GameLocation location{where, PlatformFlavour::posix()};
+    test::ScriptedUserSeam user;
+    GameLocationDialog d(location, user, {{row.path, row.modInstalled}});
+    d.show();
+    auto *found = d.findChild<QListWidget *>(QStringLiteral("lstFoundGames"));
+    ASSERT_EQ(found->count(), 1);
+    const QListWidgetItem *item = found->item(0);
+    const QString text = item->text();
+    const QString mark = QStringLiteral("(Tarvex mod not installed)");
+    EXPECT_EQ(text.endsWith(mark), !row.modInstalled) << text.toStdString();
+    const QString shownPath = row.modInstalled ? text : text.left(text.size() - mark.size()).trimmed();
+    if (row.whole) {
+        EXPECT_EQ(shownPath, row.path);
+    } else {
+        EXPECT_NE(shownPath, row.path);
+        EXPECT_TRUE(shownPath.contains(QChar(0x2026))) << shownPath.toStdString();
+        EXPECT_TRUE(shownPath.endsWith(QStringLiteral("/quake2"))) << shownPath.toStdString();
+        EXPECT_TRUE(shownPath.startsWith(QStringLiteral("/home/"))) << shownPath.toStdString();
+    }
+    EXPECT_TRUE(item->toolTip().startsWith(row.path)) << item->toolTip().toStdString();
+    EXPECT_EQ(item->toolTip() == row.path, row.modInstalled);
+    // What is drawn fits the row: nothing is scrolled to or cut by the view.
+    EXPECT_LE(found->fontMetrics().horizontalAdvance(text), found->viewport()->width());
+    EXPECT_FALSE(found->horizontalScrollBar()->isVisible());
+    EXPECT_EQ(found->horizontalScrollBar()->maximum(), 0);
+}
+
+const QString kSteamCopy =
+    QStringLiteral("/home/ann/.var/app/com.valvesoftware.Steam/.local/share/Steam/steamapps/common/Quake 2/quake2");
+
+INSTANTIATE_TEST_SUITE_P(
+    GameLocationDialog, FoundRow,
+    ::testing::Values(RowCase{.label = "ShortWithMod", .path = QStringLiteral("/home/ann/quake2/quake2"), .modInstalled = true, .whole = true},
+                      RowCase{.label = "ShortWithoutMod", .path = QStringLiteral("/home/ann/quake2/quake2"), .modInstalled = false, .whole = true},
+                      RowCase{.label = "LongSteamWithMod", .path = kSteamCopy, .modInstalled = true, .whole = false},
+                      RowCase{.label = "LongSteamWithoutMod", .path = kSteamCopy, .modInstalled = false, .whole = false}),
+    [](const ::testing::TestParamInfo<RowCase> &info) { return std::string(info.param.label); });
+
+TEST(GameLocationDialog, ACopyWithoutTheModIsStillPickedAsBrowseWould)
+{
+    Fixture fx;
+    fx.location.setFirstRun(true);
+    GameLocationDialog d(fx.location, fx.user, {{QStringLiteral("D:\\GOG Games\\Quake II\\quake2.exe"), false}});
+    d.show();
+    auto *found = d.findChild<QListWidget *>(QStringLiteral("lstFoundGames"));
+    found->item(0)->setSelected(true);
+    EXPECT_EQ(fx.field(d, "txtPathName"), QStringLiteral("D:\\GOG Games\\Quake II"));
+    EXPECT_EQ(fx.field(d, "txtExecutable"), QStringLiteral("quake2.exe"));
+}
+
+// Its parent, the main window, is not shown yet at the first run: the dialog
+// is placed on the screen's middle, not over that hidden window's corner.
+TEST(GameLocationDialog, OpensCentredOnTheScreen)
+{
+    for (const bool parentShown : {false, true}) {
+        SCOPED_TRACE(parentShown ? "parent shown" : "parent hidden");
+        Fixture fx;
+        fx.location.setFirstRun(true);
+        QWidget parent;
+        parent.setGeometry(0, 0, 200, 150);
+        if (parentShown)
+            parent.show();
+        GameLocationDialog d(fx.location, fx.user, {}, &parent);
+        d.show();
+        const QRect screen = d.screen()->availableGeometry();
+        EXPECT_LE((d.frameGeometry().center() - screen.center()).manhattanLength(), 4)
+            << d.frameGeometry().center().x() << "," << d.frameGeometry().center().y();
+    }
 }
 
 namespace {

@@ -3,10 +3,12 @@
 #include "app/BuildInfo.h"
 #include "app/ui/Artwork.h"
 #include "platform/UserSeam.h"
+#include "platform/ui/ReadableColours.h"
 
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -28,10 +30,14 @@ AboutDialog::AboutDialog(UserSeam &user, QWidget *parent) : QDialog(parent), m_u
     setModal(true);
     setWindowIcon(programIcon());
 
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(0xe0, 0xe0, 0xe0));
-    pal.setColor(QPalette::WindowText, Qt::black);
-    setPalette(pal);
+    // Light grey under a light palette; a dark desktop's own colours under a
+    // dark one, where the grey would be a bright patch.
+    if (!isDarkPalette(palette())) {
+        QPalette pal = palette();
+        pal.setColor(QPalette::Window, QColor(0xe0, 0xe0, 0xe0));
+        pal.setColor(QPalette::WindowText, Qt::black);
+        setPalette(pal);
+    }
     setAutoFillBackground(true);
     QFont bold = font();
     bold.setPointSizeF(8.25);
@@ -132,11 +138,12 @@ QLabel *AboutDialog::makeLink(const char *name, const QString &text)
 {
     auto *label = new QLabel(text, this);
     label->setObjectName(QString::fromLatin1(name));
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, Qt::blue);
-    label->setPalette(pal);
+    setReadableColour(label, QPalette::WindowText, QPalette::Window, Qt::blue);
     label->setCursor(Qt::PointingHandCursor);
     label->setMouseTracking(true);
+    // Reached by Tab and followed by Enter or Space, as a link in a browser.
+    label->setFocusPolicy(Qt::StrongFocus);
+    label->setAccessibleName(text);
     label->installEventFilter(this);
     return label;
 }
@@ -152,10 +159,12 @@ void AboutDialog::setUnderlined(QLabel *label, bool on)
 
 void AboutDialog::openLink(QLabel *label)
 {
-    if (label == m_email)
-        m_user.openWithSystem(QStringLiteral("mailto:") + m_email->text());
-    else
-        m_user.openWithSystem(m_homePage->text());
+    const QString address = label == m_email ? QStringLiteral("mailto:") + m_email->text() : m_homePage->text();
+    if (!m_user.openWithSystem(address))
+        m_user.message(QStringLiteral("Cannot open address"),
+                       QStringLiteral("KZM cannot open %1: no program is set up on this computer to open it.")
+                           .arg(address),
+                       UserSeam::Icon::Warning);
 }
 
 bool AboutDialog::eventFilter(QObject *watched, QEvent *event)
@@ -170,6 +179,20 @@ bool AboutDialog::eventFilter(QObject *watched, QEvent *event)
             // Kept from the dialog, whose own move would take the underline off.
             setUnderlined(label, true);
             return true;
+        case QEvent::FocusIn:
+            setUnderlined(label, true);
+            break;
+        case QEvent::FocusOut:
+            setUnderlined(label, false);
+            break;
+        case QEvent::KeyPress: {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+                openLink(label);
+                return true;
+            }
+            break;
+        }
         case QEvent::MouseButtonRelease:
             if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
                 openLink(label);

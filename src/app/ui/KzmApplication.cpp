@@ -23,9 +23,11 @@
 #include "platform/FileSystem.h"
 #include "platform/ProgramDirectory.h"
 #include "platform/PlatformFlavour.h"
+#include "platform/ReadOnlyFile.h"
 #include "platform/UnreadableNames.h"
 #include "platform/UserSeam.h"
 #include "profile/ProfileFile.h"
+#include "profile/ToldNames.h"
 #include "profile/ui/GameLocationDialog.h"
 #include "spawn/SpawnSelection.h"
 #include "spawn/ui/SpawnDialogs.h"
@@ -63,6 +65,8 @@ KzmApplication::KzmApplication(Services services, QObject *parent)
     m_bots->setPaths([this] {
         return BotsPaths{m_location.directory(), m_settings.text(FieldId::cmbGameDir), m_where.programDirectory()};
     });
+    // A large collection is told of once, as names left out are.
+    m_bots->setToldNames([this](const QStringList &paths) { return toldnames::takeNew(m_where.profileFilePath(), paths); });
     // The load step reads the players folder last; a large one is listed
     // meanwhile, while the window is built. Not on a first run: the game is
     // not known yet.
@@ -91,7 +95,9 @@ KzmApplication::~KzmApplication() = default;
 
 void KzmApplication::tellUnreadableNames()
 {
-    const QStringList names = UnreadableNames::instance().takeUntold();
+    // Told once: at the next start only a name not told before is told.
+    const QStringList names =
+        toldnames::takeNew(m_where.profileFilePath(), UnreadableNames::instance().takeUntold());
     if (names.isEmpty())
         return;
     m_services.user.message(QStringLiteral("Names left out"),
@@ -190,6 +196,17 @@ bool KzmApplication::load()
     // next start finds them in their new place.
     if (const QString notice = takeProgramDirectoryNotice(); !notice.isEmpty())
         m_services.user.message(QStringLiteral("Where settings are"), notice, UserSeam::Icon::Information);
+    // A settings file that is there but is no file KZM can read (a folder, a
+    // pipe, one far too large) would pass for a first run, unsaid.
+    if (const WholeFile profile = inspectRegularFile(m_where.profileFilePath());
+        !profile.ok() && profile.fault != FileFault::Missing)
+        m_services.user.message(
+            QStringLiteral("Settings not read"),
+            QStringLiteral(
+                "KZM cannot read its settings from %1: %2\r\nIt starts with the settings of a first run, "
+                "and no settings can be saved there until it is a file KZM can read.")
+                .arg(QDir::toNativeSeparators(m_where.profileFilePath()), profile.reason),
+            UserSeam::Icon::Warning);
     // 1. First run: the game location before anything reads it.
     if (!FileExists(m_where.profileFilePath()))
         showGameLocation(true);
@@ -270,10 +287,11 @@ void KzmApplication::saveBotsAndSpawn()
 {
     const SaveResult result = m_bots->SaveBotsCfg();
     if (result.ok()) {
-        if (!m_spawn->WriteLauncherCfg())
+        QString reason;
+        if (!m_spawn->WriteLauncherCfg(&reason))
             m_services.user.message(QStringLiteral("Error writing file"),
-                                    QStringLiteral("KZM could not write %1.")
-                                        .arg(QDir::toNativeSeparators(m_spawn->launcherCfgPath())),
+                                    QStringLiteral("KZM could not write %1: %2")
+                                        .arg(QDir::toNativeSeparators(m_spawn->launcherCfgPath()), reason),
                                     UserSeam::Icon::Critical);
         return;
     }
@@ -310,7 +328,9 @@ void KzmApplication::showGameLocation(bool firstRun)
     QPointer<GameFinder> finder;
     if (m_services.findGames) {
         finder = new GameFinder(m_services.findGames);
+        dialog.beginSearch();
         connect(finder, &GameFinder::gameFound, &dialog, &GameLocationDialog::addFoundGame);
+        connect(finder, &GameFinder::finished, &dialog, &GameLocationDialog::finishFoundGames);
         finder->start();
     }
     runDialog(dialog);

@@ -61,7 +61,7 @@ public:
     ~KzmApplication() override;
 
     // The load step. False when the program must end before the window shows
-    // (a bots file that cannot be parsed, too many player models).
+    // (a bots file that cannot be parsed).
     bool start();
 
     MainWindow &window() { return *m_window; }

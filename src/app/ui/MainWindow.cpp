@@ -8,6 +8,8 @@
 #include "platform/PlatformFlavour.h"
 #include "platform/UserSeam.h"
 #include "platform/ui/EditableList.h"
+#include "platform/ui/EditorText.h"
+#include "platform/ui/ReadableColours.h"
 #include "platform/ui/WholeCaption.h"
 #include "profile/GameLocation.h"
 
@@ -15,25 +17,34 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
+#include <QDir>
 #include <QFrame>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QStringListModel>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
+#include <QStyleOptionTabWidgetFrame>
+#include <QTabBar>
 #include <QTabWidget>
 
 #include <algorithm>
+#include <cmath>
 #include <tuple>
 
 namespace kzm {
@@ -130,8 +141,8 @@ const Placement kPlacements[] = {
     {Kind::Label, "lblMapNames2", "fraMap", "", 8, 54, 174, 14},
     {Kind::Label, "lblCTF", "fraMap", "  CTF Map!", 8, 69, 64, 14},
     {Kind::Label, "lblRoutes", "fraMap", "", 72, 69, 110, 14},
-    {Kind::Button, "cmdAddRemMaps", "fraGeneralTab", "Maps...", 196, 6, 92, 24},
-    {Kind::Button, "cmdEditMapsList", "fraGeneralTab", "Edit Maps List", 196, 34, 92, 24},
+    {Kind::Button, "cmdAddRemMaps", "fraGeneralTab", "&Maps...", 196, 6, 92, 24},
+    {Kind::Button, "cmdEditMapsList", "fraGeneralTab", "Edit Maps &List", 196, 34, 92, 24},
     {Kind::Field, "chkRandMaps", "fraGeneralTab", nullptr, 6, 90, 200, 19},
     {Kind::Group, "fraFragLimit", "fraGeneralTab", "Frag Limit", 4, 112, 92, 46},
     {Kind::Field, "cmbFragL", "fraFragLimit", nullptr, 8, 18, 76, 22},
@@ -179,7 +190,7 @@ const Placement kPlacements[] = {
     {Kind::Group, "fraBotTeamEditor", "fraBotsTeamsTab", "Bot/Team Editor", 4, 170, 284, 68},
     {Kind::Button, "TeamConfig", "fraBotTeamEditor", "Teams...", 8, 16, 132, 22},
     {Kind::Button, "BotConfig", "fraBotTeamEditor", "Bots...", 144, 16, 132, 22},
-    {Kind::Button, "BotFactory", "fraBotTeamEditor", "Bot Factory...", 8, 41, 132, 22},
+    {Kind::Button, "BotFactory", "fraBotTeamEditor", "Bot Fa&ctory...", 8, 41, 132, 22},
     {Kind::Button, "GamePlay", "fraBotTeamEditor", "Spawn Specific...", 144, 41, 132, 22},
 
     // DM Flags tab: two columns.
@@ -306,6 +317,26 @@ const ToolTip kToolTips[] = {
     {"txtExtraCom", "Add extra commands in here. They will be saved when you launch."},
 };
 
+// The caption labels of the controls that sit in no frame of their own: the
+// label is the control's buddy, so a screen reader says it as the name.
+struct Buddy
+{
+    const char *label;
+    const char *control;
+};
+
+const Buddy kBuddies[] = {
+    {"lblAddAConfig", "cmbConfigFiles"},
+    {"lblMaxClients", "cmbMaxCli"},
+    {"lblFreeClients", "cmbSetBotFreCli"},
+    {"lblClientSideLag", "txtCliLag"},
+    {"lblPPT", "cmbPPT"},
+    {"lblCTFAutoTeams", "cmbCtfNum"},
+    {"lblSpecialTeams", "cmbSpecialTeams"},
+    {"lblBotOptimize", "txtBotOptimize"},
+    {"lblExtraSettings", "txtExtraCom"},
+};
+
 QString toolTipOf(const char *name)
 {
     for (const ToolTip &tip : kToolTips)
@@ -360,6 +391,148 @@ QString placementCaption(const Placement &p)
 {
     return QString::fromUtf8(p.caption);
 }
+
+// The caption as shown: an ampersand marks an access key.
+QString shownCaption(QString caption)
+{
+    return caption.remove(QLatin1Char('&'));
+}
+
+// How far the table's lengths must stretch for every control to have the
+// room the style in force asks for it, at the font of the window: 1 where the
+// table's room suffices. Measured on one hidden control of each kind.
+class StyleMeasures
+{
+public:
+    explicit StyleMeasures(QWidget *parent)
+        : m_combo(parent), m_editableCombo(parent), m_edit(parent), m_check(parent), m_option(parent),
+          m_button(parent), m_label(parent), m_group(parent)
+    {
+        m_editableCombo.setEditable(true);
+        // Measured as the style will draw them: some styles set fonts and
+        // margins when they polish a control.
+        for (QWidget *w : std::initializer_list<QWidget *>{&m_combo, &m_editableCombo, &m_edit, &m_check,
+                                                           &m_option, &m_button, &m_label, &m_group}) {
+            w->hide();
+            w->ensurePolished();
+        }
+    }
+
+    // Takes in what one placement needs; firstChildY is where the first
+    // control inside a frame starts (-1: none).
+    void demand(const Placement &p, int firstChildY)
+    {
+        const QSize need = needed(p);
+        if (need.width() > 0)
+            m_x = std::max(m_x, double(need.width()) / p.w);
+        if (need.height() > 0)
+            m_y = std::max(m_y, double(need.height()) / p.h);
+        if (p.kind == Kind::Group && firstChildY > 0) {
+            // The controls inside start below the frame's title.
+            QStyleOptionGroupBox option;
+            option.initFrom(&m_group);
+            option.text = shownCaption(placementCaption(p));
+            option.rect = QRect(0, 0, p.w, p.h);
+            option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+            const QRect title = m_group.style()->subControlRect(QStyle::CC_GroupBox, &option,
+                                                                QStyle::SC_GroupBoxLabel, &m_group);
+            m_y = std::max(m_y, double(title.bottom() + 1) / firstChildY);
+        }
+    }
+    // The tab strip's bar shows every tab whole, within the room the style
+    // leaves it beside the strip's edges, and the tab frames start below it.
+    void demandTabBar(QTabWidget *strip, int width, int framesTop)
+    {
+        const QSize bar = strip->tabBar()->sizeHint();
+        QStyleOptionTabWidgetFrame option;
+        option.initFrom(strip);
+        option.shape = strip->tabBar()->shape();
+        option.tabBarSize = bar;
+        option.lineWidth = strip->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, strip);
+        option.rect = QRect(0, 0, bar.width(), 10 * bar.height());
+        const QRect room = strip->style()->subElementRect(QStyle::SE_TabWidgetTabBar, &option, strip);
+        m_y = std::max(m_y, double(room.top() + bar.height()) / framesTop);
+        // The strip's own size for its whole bar, frame and margins included.
+        const bool scrolls = strip->usesScrollButtons();
+        strip->setUsesScrollButtons(false);
+        m_x = std::max(m_x, double(strip->sizeHint().width()) / width);
+        strip->setUsesScrollButtons(scrolls);
+    }
+    double x() const { return m_x; }
+    double y() const { return m_y; }
+
+private:
+    QSize needed(const Placement &p)
+    {
+        const QString caption = shownCaption(placementCaption(p));
+        const QFontMetrics fm = m_label.fontMetrics();
+        switch (p.kind) {
+        case Kind::Group:
+            if (caption.isEmpty())
+                return {};
+            {
+                // Two letters' room beside the title; a bitmap font's average width is no measure.
+                const QFontMetrics title = m_group.fontMetrics();
+                return {title.horizontalAdvance(caption) + 2 * title.horizontalAdvance(QLatin1Char('x')), 0};
+            }
+        case Kind::Label:
+            if (caption.trimmed().isEmpty())
+                return {};
+            if (p.h > 20) {
+                m_label.setWordWrap(true);
+                m_label.setText(caption);
+                return {0, m_label.heightForWidth(p.w)};
+            }
+            return {fm.horizontalAdvance(caption), fm.height()};
+        case Kind::Button: {
+            m_button.setText(placementCaption(p));
+            QStyleOptionButton option;
+            option.initFrom(&m_button);
+            const QStyle *style = m_button.style();
+            const int margins = style->pixelMetric(QStyle::PM_ButtonMargin, &option, &m_button) +
+                                2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &m_button);
+            const QFontMetrics shown = m_button.fontMetrics();
+            return {shown.horizontalAdvance(caption) + margins, m_button.minimumSizeHint().height()};
+        }
+        case Kind::Plain:
+        case Kind::Image:
+            return {};
+        case Kind::Field:
+            break;
+        }
+        const FieldDef *def = nullptr;
+        for (const FieldDef &f : launchFields())
+            if (qstrcmp(f.name, p.name) == 0)
+                def = &f;
+        Q_ASSERT(def);
+        switch (def->kind) {
+        case FieldKind::FixedList:
+            return {0, m_combo.minimumSizeHint().height()};
+        case FieldKind::EditableList:
+            return {0, m_editableCombo.minimumSizeHint().height()};
+        case FieldKind::Text:
+            return {0, m_edit.minimumSizeHint().height()};
+        case FieldKind::Check:
+            m_check.setText(QString::fromUtf8(def->label));
+            return m_check.sizeHint();
+        case FieldKind::Choice:
+            break;
+        }
+        m_option.setText(QString::fromUtf8(def->label));
+        return m_option.sizeHint();
+    }
+
+    QComboBox m_combo;
+    QComboBox m_editableCombo;
+    QLineEdit m_edit;
+    QCheckBox m_check;
+    QRadioButton m_option;
+    QPushButton m_button;
+    QLabel m_label;
+    QGroupBox m_group;
+    double m_x = 1;
+    double m_y = 1;
+};
 
 } // namespace
 
@@ -418,9 +591,25 @@ void MainWindow::buildControls()
 
     m_tabStrip = new QTabWidget(central);
     m_tabStrip->setObjectName(QStringLiteral("TabStrip"));
-    m_tabStrip->setGeometry(0, 0, pixels(InnerWidth), pixels(InnerHeight));
     for (const char *tab : kTabs)
         m_tabStrip->addTab(new QWidget, latin(tab));
+    {
+        // The window's lengths are the table's where the style fits every
+        // control in them, and as much larger as the style asks for otherwise.
+        StyleMeasures measures(central);
+        for (const Placement &p : kPlacements) {
+            int firstChildY = -1;
+            for (const Placement &c : kPlacements)
+                if (c.parent && qstrcmp(c.parent, p.name) == 0 && (firstChildY < 0 || c.y < firstChildY))
+                    firstChildY = c.y;
+            measures.demand(p, firstChildY);
+        }
+        m_tabStrip->ensurePolished();
+        measures.demandTabBar(m_tabStrip, pixels(InnerWidth), kPlacements[0].y);
+        m_stretchX = measures.x();
+        m_stretchY = measures.y();
+    }
+    m_tabStrip->setGeometry(stretched(0, 0, pixels(InnerWidth), pixels(InnerHeight)));
     connect(m_tabStrip, &QTabWidget::currentChanged, this, &MainWindow::selectTab);
 
     m_placed.reserve(std::size(kPlacements));
@@ -433,28 +622,27 @@ void MainWindow::buildControls()
 
 void MainWindow::buildCommandLineBox()
 {
-    m_comLine = new QPlainTextEdit(centralWidget());
+    m_comLine = newEditingBox(centralWidget());
     m_comLine->setObjectName(QStringLiteral("txtComLine"));
     m_comLine->setToolTip(toolTipOf("txtComLine"));
     m_comLine->setReadOnly(true);
+    m_comLine->setAccessibleName(QStringLiteral("Command line"));
     m_comLine->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_comLine->setGeometry(0, pixels(InnerHeight), pixels(InnerWidth), pixels(1095));
-    QPalette pal = m_comLine->palette();
-    pal.setColor(QPalette::Base, Qt::white);
-    pal.setColor(QPalette::Text, Qt::black);
-    m_comLine->setPalette(pal);
+    m_comLine->setGeometry(stretched(0, pixels(InnerHeight), pixels(InnerWidth), pixels(1095)));
+    // Black on white under a light palette; a dark desktop's own colours
+    // under a dark one, where white would be a bright patch.
+    if (!isDarkPalette(m_comLine->palette())) {
+        QPalette pal = m_comLine->palette();
+        pal.setColor(QPalette::Base, Qt::white);
+        pal.setColor(QPalette::Text, Qt::black);
+        m_comLine->setPalette(pal);
+    }
     QFont bold = centralWidget()->font();
     bold.setBold(true);
     m_comLine->setFont(bold);
     m_comLine->setPlainText(m_comLineText);
     m_comLine->setVisible(m_view.isOn(LaunchViewState::Item::ComLine));
-    // Last in the keyboard order, after the controls of every tab built.
-    for (int tab = int(TabCount) - 1; tab >= 0; --tab) {
-        if (m_tabBuilt[size_t(tab)] && m_lastFocusOfTab[size_t(tab)]) {
-            QWidget::setTabOrder(m_lastFocusOfTab[size_t(tab)], m_comLine);
-            break;
-        }
-    }
+    orderFocus();
 }
 
 QList<QWidget *> MainWindow::buildPlacements(int tab)
@@ -505,7 +693,18 @@ QList<QWidget *> MainWindow::buildPlacements(int tab)
         }
         }
         w->setObjectName(latin(p.name));
-        w->setGeometry(p.x, p.y, p.w, p.h);
+        // Stretched where it lies in the window, so a control stays inside its
+        // frame whatever the rounding.
+        QPoint origin;
+        for (const char *up = p.parent; up;) {
+            const Placement *holder =
+                std::find_if(std::begin(kPlacements), std::end(kPlacements),
+                             [up](const Placement &q) { return qstrcmp(q.name, up) == 0; });
+            origin += QPoint(holder->x, holder->y);
+            up = holder->parent;
+        }
+        w->setGeometry(stretched(origin.x() + p.x, origin.y() + p.y, p.w, p.h)
+                           .translated(-stretched(origin.x(), origin.y(), 0, 0).topLeft()));
         m_placed.insert(QByteArrayView(p.name), w);
         built << w;
     }
@@ -521,9 +720,7 @@ void MainWindow::setUpControls(int tab)
         m_lblMapNames2 = named<QLabel>("lblMapNames2");
         m_lblCTF = named<QLabel>("lblCTF");
         m_lblRoutes = named<QLabel>("lblRoutes");
-        QPalette red = m_lblCTF->palette();
-        red.setColor(QPalette::WindowText, Qt::red);
-        m_lblCTF->setPalette(red);
+        setReadableColour(m_lblCTF, QPalette::WindowText, QPalette::Window, Qt::red);
         m_lblCTF->hide();
         m_lblRoutes->setMouseTracking(true);
         for (QLabel *label : {m_lblMapNames, m_lblMapNames2, m_lblRoutes})
@@ -564,6 +761,9 @@ void MainWindow::setUpControls(int tab)
     for (const FieldDef &field : launchFields())
         if (here(field.name))
             bindField(field);
+    for (const Buddy &buddy : kBuddies)
+        if (here(buddy.label))
+            named<QLabel>(buddy.label)->setBuddy(named<QWidget>(buddy.control));
     for (const ToolTip &tip : kToolTips) {
         // The command line box takes its tip when it is made.
         if (!here(tip.name) || qstrcmp(tip.name, "txtComLine") == 0)
@@ -584,21 +784,29 @@ void MainWindow::buildTab(int tab)
     setUpControls(tab);
     m_tabBuilt[size_t(tab)] = true;
 
-    // Keyboard order as if every tab had been built at once: the new controls
-    // come after those of the nearest built tab before this one. Each control
-    // taking the focus moves with whatever belongs to it (a list's line edit).
-    QWidget *after = nullptr;
-    for (int before = tab - 1; before >= 0 && !after; --before)
-        if (m_tabBuilt[size_t(before)])
-            after = m_lastFocusOfTab[size_t(before)];
-    for (QWidget *w : built) {
-        if (w->focusPolicy() == Qt::NoFocus)
-            continue;
-        if (after)
-            QWidget::setTabOrder(after, w);
-        after = w;
-    }
-    m_lastFocusOfTab[size_t(tab)] = after;
+    for (QWidget *w : built)
+        if (w->focusPolicy() != Qt::NoFocus)
+            m_focusOfTab[size_t(tab)] << w;
+    orderFocus();
+}
+
+void MainWindow::orderFocus()
+{
+    // As the window reads: the tab strip, the left column, the controls of
+    // the tab shown (only those of the shown tab can take the focus), the
+    // bottom row, then the command line below. Each control taking the focus
+    // moves with whatever belongs to it (a list's line edit).
+    QList<QWidget *> order{m_tabStrip};
+    for (const char *name : {"cmdLaunch", "optDM", "optCTF"})
+        order << m_placed.value(QByteArrayView(name));
+    for (const QList<QWidget *> &controls : m_focusOfTab)
+        order << controls;
+    for (const char *name : {"chkAddBatch", "chkClose", "chkShowCom"})
+        order << m_placed.value(QByteArrayView(name));
+    if (m_comLine)
+        order << m_comLine;
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 void MainWindow::buildEveryTab()
@@ -834,12 +1042,19 @@ void MainWindow::buildMenus()
     QMenu *file = topMenu("mnuFile", QStringLiteral("&File"));
     connect(action(file, "mnuQ2Dir", QStringLiteral("&Quake II Directory...")), &QAction::triggered, this,
             &MainWindow::gameLocationRequested);
-    connect(action(file, "mnuSave", QStringLiteral("S&ave Settings")), &QAction::triggered, this,
-            &MainWindow::saveSettingsRequested);
+    QAction *save = action(file, "mnuSave", QStringLiteral("S&ave Settings"));
+    save->setShortcuts(QKeySequence::Save);
+    connect(save, &QAction::triggered, this, &MainWindow::saveSettingsRequested);
     connect(action(file, "mnuSaveEditor", QStringLiteral("Save &Editor Changes")), &QAction::triggered, this,
             &MainWindow::saveEditorRequested);
     file->addSeparator()->setObjectName(QStringLiteral("mnuSeperator"));
-    connect(action(file, "mnuFileQuit", QStringLiteral("&Quit")), &QAction::triggered, this, &QWidget::close);
+    QAction *quit = action(file, "mnuFileQuit", QStringLiteral("&Quit"));
+    // The platform's keys for quitting, and Ctrl+Q where it has none (Windows).
+    QList<QKeySequence> quitKeys = QKeySequence::keyBindings(QKeySequence::Quit);
+    if (!quitKeys.contains(QKeySequence(Qt::CTRL | Qt::Key_Q)))
+        quitKeys.prepend(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    quit->setShortcuts(quitKeys);
+    connect(quit, &QAction::triggered, this, &QWidget::close);
 
     buildEditMenu(topMenu("mnuEdit", QStringLiteral("&Edit")));
 
@@ -917,9 +1132,34 @@ void MainWindow::buildEditMenu(QMenu *menu)
 void MainWindow::openGameFile(const QString &fileName, bool inTarvex)
 {
     const QString dir = inTarvex ? QStringLiteral("tarvex") : m_settings.text(FieldId::cmbGameDir);
-    const QString path = m_location.pathUnderGame({dir, fileName});
-    // Nothing is checked: the editor is asked to open the file and left to it.
-    m_user.editTextFile(resolveForRead(path, m_flavour), m_flavour.textEditor);
+    const QString path = resolveForRead(m_location.pathUnderGame({dir, fileName}), m_flavour);
+    const QString shown = QDir::toNativeSeparators(path);
+    // An editor named (notepad) offers to make a missing file itself; the
+    // desktop's handler would open nothing and say nothing.
+    if (m_flavour.textEditor.isEmpty() && !FileExists(path)) {
+        m_user.message(QStringLiteral("File not found"),
+                       QStringLiteral("KZM cannot open %1: the file does not exist.").arg(shown),
+                       UserSeam::Icon::Warning);
+        return;
+    }
+    // The handler may answer after the window is gone, at the program's end.
+    const auto noProgram = [window = QPointer<MainWindow>(this), shown] {
+        if (!window)
+            return;
+        window->m_user.message(QStringLiteral("Cannot open file"),
+                       QStringLiteral("KZM cannot open %1: no program is set up on this computer to open it. "
+                                      "Install a text editor, or make one the default for text files.")
+                           .arg(shown),
+                       UserSeam::Icon::Warning);
+    };
+    if (m_user.editTextFile(path, m_flavour.textEditor, noProgram))
+        return;
+    if (m_flavour.textEditor.isEmpty())
+        noProgram();
+    else
+        m_user.message(QStringLiteral("Cannot open file"),
+                       QStringLiteral("KZM cannot open %1: %2 could not be started.").arg(shown, m_flavour.textEditor),
+                       UserSeam::Icon::Warning);
 }
 
 void MainWindow::buildOptionsMenu(QMenu *menu)
@@ -970,14 +1210,30 @@ void MainWindow::showMarks(MirroredToggles::Toggle toggle)
 
 int MainWindow::innerHeightPixels() const
 {
-    return pixels(m_toggles.outerHeight() - NonClientHeight);
+    return stretched(0, 0, 0, pixels(m_toggles.outerHeight() - NonClientHeight)).height();
+}
+
+QRect MainWindow::stretched(int x, int y, int w, int h) const
+{
+    // Both edges are stretched, so what lay inside or beside another still does.
+    const int left = int(std::lround(x * m_stretchX));
+    const int top = int(std::lround(y * m_stretchY));
+    return QRect(left, top, int(std::lround((x + w) * m_stretchX)) - left,
+                 int(std::lround((y + h) * m_stretchY)) - top);
 }
 
 void MainWindow::applyOuterHeight()
 {
-    if (!m_comLine && innerHeightPixels() > pixels(InnerHeight))
+    if (!m_comLine && innerHeightPixels() > m_tabStrip->height())
         buildCommandLineBox();
-    setFixedSize(pixels(InnerWidth), menuBar()->sizeHint().height() + innerHeightPixels());
+    setFixedSize(m_tabStrip->width(), menuBar()->sizeHint().height() + innerHeightPixels());
+    // Some styles lay the shown menu bar out taller than it asks for; the
+    // inner area keeps its height.
+    if (!isVisible())
+        return;
+    layout()->activate();
+    if (const int missing = innerHeightPixels() - centralWidget()->height(); missing != 0)
+        setFixedSize(width(), height() + missing);
 }
 
 void MainWindow::selectTab(int index)
@@ -1013,8 +1269,8 @@ void MainWindow::enableBotEditors()
 
 void MainWindow::setMapTitles(const QString &first, const QString &second)
 {
-    setWholeCaption(m_lblMapNames, first);
-    setWholeCaption(m_lblMapNames2, second);
+    setTitleCaptions(m_lblMapNames, m_lblMapNames2, first, second,
+                     QStringLiteral("Name of the map in the map drop down box."));
 }
 
 void MainWindow::setCtfMarkerVisible(bool visible)
@@ -1025,9 +1281,7 @@ void MainWindow::setCtfMarkerVisible(bool visible)
 void MainWindow::setRoutes(const QString &caption, const QColor &colour)
 {
     m_lblRoutes->setText(caption);
-    QPalette pal = m_lblRoutes->palette();
-    pal.setColor(QPalette::WindowText, colour);
-    m_lblRoutes->setPalette(pal);
+    setReadableColour(m_lblRoutes, QPalette::WindowText, QPalette::Window, colour);
 }
 
 void MainWindow::setRoutesToolTip(const QString &text)

@@ -57,6 +57,10 @@ public:
     int outerHeightTwips() const { return m_toggles.outerHeight(); }
     // The height of the area below the menu bar, in pixels.
     int innerHeightPixels() const;
+    // How far the table's lengths are stretched for the style in force to fit
+    // every control (1 where they fit as they are), across and down.
+    double stretchX() const { return m_stretchX; }
+    double stretchY() const { return m_stretchY; }
 
     // txtComLine. The box lies below the inner area and is made the first
     // time the window is tall enough to show any of it; until then the text
@@ -129,6 +133,8 @@ private:
     // Binds, connects and sets up the controls of one tab just created.
     void setUpControls(int tab);
     void buildTab(int tab);
+    // The keyboard order of the window, as its controls are laid out.
+    void orderFocus();
     QWidget *createFieldControl(const FieldDef &field, QWidget *parent, QCompleter &standInCompleter);
     void bindField(const FieldDef &field);
     void showValue(FieldId id);
@@ -144,6 +150,8 @@ private:
     void openGameFile(const QString &fileName, bool inTarvex);
     QAction *savedEntry(int index);
     template <typename T> T *named(const char *name) const;
+    // A rectangle of the table's lengths (pixels at 96 dots per inch), stretched.
+    QRect stretched(int x, int y, int w, int h) const;
 
     LaunchSettings &m_settings;
     LaunchViewState &m_view;
@@ -168,12 +176,14 @@ private:
     bool m_botEditorsEnabled = false;
     static constexpr size_t TabCount = 5;
     std::array<bool, TabCount> m_tabBuilt{};
-    std::array<QWidget *, TabCount> m_lastFocusOfTab{}; // the last control of each built tab taking the focus
+    std::array<QList<QWidget *>, TabCount> m_focusOfTab; // the controls of each built tab taking the focus
     std::array<std::array<QAction *, 2>, MirroredToggles::Count> m_toggleItems{};
     QMenu *m_savesMenu = nullptr;
     QAction *m_savedSeparator = nullptr;
     QList<QAction *> m_savedEntries; // by index; removed entries leave a null
     bool m_centred = false;
+    double m_stretchX = 1;
+    double m_stretchY = 1;
 };
 
 } // namespace kzm

@@ -58,12 +58,14 @@ BotFactoryDialog::BotFactoryDialog(BotsStore &store, UserSeam &user, GameLocatio
     m_folders = new QListWidget(folderFrame);
     m_folders->setObjectName(QStringLiteral("lstFolder"));
     m_folders->setToolTip(QStringLiteral("Folder to scan for bots."));
+    // Qt names a list by its own name only, not by the frame around it.
+    m_folders->setAccessibleName(folderFrame->title());
     m_folders->setSelectionMode(QAbstractItemView::SingleSelection);
     (new QVBoxLayout(folderFrame))->addWidget(m_folders);
 
     auto *boxLabel = new QLabel(QStringLiteral("Editing Box"), this);
     boxLabel->setObjectName(QStringLiteral("lblEditingBox"));
-    m_newBots = new QPlainTextEdit(this);
+    m_newBots = newEditingBox(this);
     m_newBots->setObjectName(QStringLiteral("txtNewBots"));
     m_newBots->setToolTip(BotLineFormatHint());
     m_newBots->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -109,13 +111,13 @@ BotFactoryDialog::BotFactoryDialog(BotsStore &store, UserSeam &user, GameLocatio
     optionsLayout->addWidget(m_noCampers);
     optionsLayout->addWidget(m_noCtfSkins);
 
-    m_generate = button(QStringLiteral("cmdGenerate"), QStringLiteral("Generate"),
+    m_generate = button(QStringLiteral("cmdGenerate"), QStringLiteral("&Generate"),
                         QStringLiteral("Makes bots for folder selected"), this);
-    m_clear = button(QStringLiteral("cmdClear"), QStringLiteral("Clear"),
+    m_clear = button(QStringLiteral("cmdClear"), QStringLiteral("C&lear"),
                      QStringLiteral("Clears Editing Box"), this);
-    m_addBots = button(QStringLiteral("cmdAddBots"), QStringLiteral("Add Bots"),
+    m_addBots = button(QStringLiteral("cmdAddBots"), QStringLiteral("&Add Bots"),
                        QStringLiteral("Adds in bots from Editing Box"), this);
-    m_close = button(QStringLiteral("cmdClose"), QStringLiteral("Close"),
+    m_close = button(QStringLiteral("cmdClose"), QStringLiteral("&Close"),
                      QStringLiteral("Close the Bot Factory"), this);
     m_addBots->setEnabled(false);
 

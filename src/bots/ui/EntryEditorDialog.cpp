@@ -161,6 +161,10 @@ void EntryEditorDialog::setEditing(bool editing)
     if (!editing)
         m_save->setEnabled(false);
     editingChanged(editing);
+    // The button that started the editing is disabled now, and Qt would hand
+    // the focus on to Cancel: it goes to the first field instead.
+    if (editing && !m_fields.isEmpty())
+        m_fields.first()->setFocus(Qt::OtherFocusReason);
 }
 
 void EntryEditorDialog::fillModelList()

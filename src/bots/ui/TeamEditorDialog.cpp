@@ -47,10 +47,13 @@ TeamEditorDialog::TeamEditorDialog(BotsStore &store, UserSeam &user, GameLocatio
     m_playersList = new QListWidget(this);
     m_playersList->setObjectName(QStringLiteral("Players_List"));
     m_playersList->setToolTip(QStringLiteral("Players on Team"));
+    // The lists have no caption; Qt names a list by no label anyway.
+    m_playersList->setAccessibleName(QStringLiteral("Players on Team"));
     m_playersList->setSelectionMode(QAbstractItemView::SingleSelection);
     m_playersCheck = new QListWidget(this);
     m_playersCheck->setObjectName(QStringLiteral("Players_Check"));
     m_playersCheck->setToolTip(QStringLiteral("Select or remove players on team."));
+    m_playersCheck->setAccessibleName(QStringLiteral("Players to select for the team"));
     m_playersCheck->setSelectionMode(QAbstractItemView::SingleSelection);
     m_playersCheck->hide();
     m_fields = {m_teamAbbrev, m_model, m_skin};

@@ -24,10 +24,11 @@ VWepEditorDialog::VWepEditorDialog(BotsStore &store, UserSeam &user, GameLocatio
                    Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
     setModal(true);
 
-    m_models = new QPlainTextEdit(this);
+    m_models = newEditingBox(this);
     m_models->setObjectName(QStringLiteral("txtVWepModels"));
     m_models->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_models->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_models->setAccessibleName(QStringLiteral("View weapon models"));
     // The example line appears as the tool tip once the mouse moves over the box.
     m_models->viewport()->setMouseTracking(true);
     m_models->viewport()->installEventFilter(this);

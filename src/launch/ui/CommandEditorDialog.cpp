@@ -22,7 +22,7 @@ CommandEditorDialog::CommandEditorDialog(QWidget *parent) : QDialog(parent)
 
     auto *upper = new QLabel(QStringLiteral("This is the command line used to launch."), this);
     upper->setObjectName(QStringLiteral("lblUpper"));
-    m_commander = new QPlainTextEdit(this);
+    m_commander = newEditingBox(this);
     m_commander->setObjectName(QStringLiteral("txtCommander"));
     m_commander->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     auto *lower = new QLabel(QStringLiteral("These are the settings that will be added into the kzm.cfg file in "
@@ -30,9 +30,11 @@ CommandEditorDialog::CommandEditorDialog(QWidget *parent) : QDialog(parent)
                              this);
     lower->setObjectName(QStringLiteral("lblLower"));
     lower->setWordWrap(true);
-    m_configLine = new QPlainTextEdit(this);
+    m_configLine = newEditingBox(this);
     m_configLine->setObjectName(QStringLiteral("txtConfigLine"));
     m_configLine->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    upper->setBuddy(m_commander);
+    lower->setBuddy(m_configLine);
 
     auto *launch = new QPushButton(QStringLiteral("Launch"), this);
     launch->setObjectName(QStringLiteral("cmdLaunch"));

@@ -66,6 +66,7 @@ SavedSetsDialog::SavedSetsDialog(SavedSets &sets, UserSeam &user, const QStringL
     nameLabel->setFont(bold);
     m_name = new QLineEdit(QStringLiteral("DeathMatch"), this);
     m_name->setObjectName(QStringLiteral("txtSaveAsName"));
+    nameLabel->setBuddy(m_name);
     m_name->setValidator(new CharacterLimit(26, m_name));
     m_name->installEventFilter(new FileNameKeys(m_name));
     auto *listLabel = new QLabel(QStringLiteral("Current Saved Game Files"), this);
@@ -74,14 +75,17 @@ SavedSetsDialog::SavedSetsDialog(SavedSets &sets, UserSeam &user, const QStringL
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("lstSavedGameFiles"));
     m_list->setToolTip(QStringLiteral("Current Saved Game Files."));
+    listLabel->setBuddy(m_list);
+    // Qt names a list by its own name only, not by its label.
+    m_list->setAccessibleName(listLabel->text());
 
-    auto *save = button(this, "cmdSaveSettings", QStringLiteral("Save Settings"),
+    auto *save = button(this, "cmdSaveSettings", QStringLiteral("&Save Settings"),
                         QStringLiteral("Save current settings to filename on left."));
-    auto *load = button(this, "cmdLoadSettings", QStringLiteral("Load"),
+    auto *load = button(this, "cmdLoadSettings", QStringLiteral("&Load"),
                         QStringLiteral("Load settings from file selected on left."));
-    auto *remove = button(this, "cmdDeleteSettings", QStringLiteral("Delete"),
+    auto *remove = button(this, "cmdDeleteSettings", QStringLiteral("&Delete"),
                           QStringLiteral("Delete file selected on left."));
-    auto *close = button(this, "cmdClose", QStringLiteral("Close"), QStringLiteral("Close"));
+    auto *close = button(this, "cmdClose", QStringLiteral("&Close"), QStringLiteral("Close"));
 
     auto *grid = new QGridLayout(this);
     grid->addWidget(nameLabel, 0, 0);

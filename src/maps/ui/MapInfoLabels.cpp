@@ -1,6 +1,7 @@
 #include "maps/ui/MapInfoLabels.h"
 
 #include "maps/MapInfoView.h"
+#include "platform/ui/ReadableColours.h"
 #include "platform/ui/WholeCaption.h"
 
 #include <QColor>
@@ -11,11 +12,12 @@
 namespace kzm {
 
 namespace {
+const QString kMapNamesToolTip = QStringLiteral("Name of the map in the map drop down box.");
+
 void setTextColour(QLabel *label, quint32 rgb)
 {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, QColor::fromRgb(rgb));
-    label->setPalette(palette);
+    // The status colours, made readable on the desktop's background.
+    setReadableColour(label, QPalette::WindowText, QPalette::Window, QColor::fromRgb(rgb));
 }
 } // namespace
 
@@ -26,7 +28,7 @@ MapInfoLabels::MapInfoLabels(MapInfoView &view, QLabel *mapNames, QLabel *mapNam
 {
     for (QLabel *label : {m_mapNames, m_mapNames2, m_ctf, m_routes})
         label->setTextFormat(Qt::PlainText); // titles are shown as written
-    m_mapNames->setToolTip(QStringLiteral("Name of the map in the map drop down box."));
+    m_mapNames->setToolTip(kMapNamesToolTip);
     m_ctf->setText(QStringLiteral("  CTF Map!"));
     m_ctf->setToolTip(QStringLiteral("The map currently listed in the map box is a known CTF map."));
     setTextColour(m_ctf, MapInfoView::Red);
@@ -42,8 +44,7 @@ MapInfoLabels::MapInfoLabels(MapInfoView &view, QLabel *mapNames, QLabel *mapNam
 void MapInfoLabels::show()
 {
     // Titles come from the table and the user's maps: any length.
-    setWholeCaption(m_mapNames, m_view.title1());
-    setWholeCaption(m_mapNames2, m_view.title2());
+    setTitleCaptions(m_mapNames, m_mapNames2, m_view.title1(), m_view.title2(), kMapNamesToolTip);
     m_ctf->setVisible(m_view.ctfVisible());
     m_routes->setText(m_view.routesCaption());
     setTextColour(m_routes, m_view.routesColour());

@@ -30,7 +30,8 @@ MapListDialog::MapListDialog(MapListState *state, QWidget *parent) : QDialog(par
     auto *nameLabel = new QLabel(QStringLiteral(" Map Name"), addGroup);
     m_mapName = new QLineEdit(addGroup);
     m_mapName->setObjectName(QStringLiteral("txtMapName"));
-    m_addMap = new QPushButton(QStringLiteral("Add Map"), addGroup);
+    nameLabel->setBuddy(m_mapName);
+    m_addMap = new QPushButton(QStringLiteral("&Add Map"), addGroup);
     m_addMap->setObjectName(QStringLiteral("cmdAddMap"));
     m_addMap->setToolTip(QStringLiteral("Adds maps to the drop down map list."));
     m_addMap->setDefault(true); // Enter in the name box adds the map
@@ -43,7 +44,9 @@ MapListDialog::MapListDialog(MapListState *state, QWidget *parent) : QDialog(par
     m_userMaps = new QListWidget(removeGroup);
     m_userMaps->setObjectName(QStringLiteral("lstUserMaps"));
     m_userMaps->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_removeMap = new QPushButton(QStringLiteral("Remove Map"), removeGroup);
+    // Qt names a list by no caption of its own.
+    m_userMaps->setAccessibleName(QStringLiteral("Your maps"));
+    m_removeMap = new QPushButton(QStringLiteral("&Remove Map"), removeGroup);
     m_removeMap->setObjectName(QStringLiteral("cmdRemMapList"));
     m_removeMap->setToolTip(QStringLiteral("Removes maps from the drop down map list."));
     auto *removeLayout = new QVBoxLayout(removeGroup);
@@ -71,7 +74,7 @@ MapListDialog::MapListDialog(MapListState *state, QWidget *parent) : QDialog(par
         connect(box, &QCheckBox::toggled, this, [this, pack](bool on) { m_state->setPackChecked(pack, on); });
     }
 
-    m_done = new QPushButton(QStringLiteral("Done Editing Map List"), this);
+    m_done = new QPushButton(QStringLiteral("&Done Editing Map List"), this);
     m_done->setObjectName(QStringLiteral("cmdFinMap"));
     m_done->setToolTip(QStringLiteral("Close down add/remove maps"));
 

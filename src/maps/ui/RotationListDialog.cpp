@@ -45,25 +45,35 @@ RotationListDialog::RotationListDialog(LaunchSettings &settings, GameLocation &l
     m_remove = new QPushButton(this);
     m_remove->setObjectName(QStringLiteral("cmdRemMap"));
     m_remove->setIcon(drawnIcon(DrawnIcon::Trash));
-    // Their tool tips describe the selections, so they follow every mouse move.
+    // Picture-only: the name says what they do; the tool tips describe the
+    // selections, so they follow every change of them and every mouse move.
+    m_add->setAccessibleName(QStringLiteral("Add map to maps list"));
+    m_remove->setAccessibleName(QStringLiteral("Remove map from maps list"));
     for (QPushButton *button : {m_add, m_remove}) {
         button->setMouseTracking(true);
         button->installEventFilter(this);
     }
 
-    m_clear = new QPushButton(QStringLiteral("Clear"), this);
+    m_clear = new QPushButton(QStringLiteral("C&lear"), this);
     m_clear->setObjectName(QStringLiteral("cmdClear"));
     m_clear->setToolTip(QStringLiteral("Clear the entire maps list."));
-    m_ok = new QPushButton(QStringLiteral("Ok"), this);
+    m_ok = new QPushButton(QStringLiteral("&Ok"), this);
     m_ok->setObjectName(QStringLiteral("cmdOk"));
     m_ok->setToolTip(QStringLiteral("Ok"));
-    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancel = new QPushButton(QStringLiteral("&Cancel"), this);
     m_cancel->setObjectName(QStringLiteral("cmdCancel"));
     m_cancel->setToolTip(QStringLiteral("Cancel"));
 
     auto *grid = new QGridLayout(this);
-    grid->addWidget(new QLabel(QStringLiteral("Maps List"), this), 0, 0);
-    grid->addWidget(new QLabel(QStringLiteral("Maps"), this), 0, 2);
+    // A list says its caption's text as its own name: Qt gives a list no buddy's.
+    const auto caption = [this](const QString &text, QListWidget *list) {
+        auto *label = new QLabel(text, this);
+        label->setBuddy(list);
+        list->setAccessibleName(text);
+        return label;
+    };
+    grid->addWidget(caption(QStringLiteral("Maps List"), m_current), 0, 0);
+    grid->addWidget(caption(QStringLiteral("Maps"), m_total), 0, 2);
     grid->addWidget(m_current, 1, 0);
     auto *middle = new QVBoxLayout;
     middle->addStretch();
@@ -82,8 +92,14 @@ RotationListDialog::RotationListDialog(LaunchSettings &settings, GameLocation &l
     // The lists are read before the dialog follows the editor's changes, so
     // it fills its two lists once and not at each step of the reading.
     m_editor->open();
-    onSelectedRowChanged(m_current, m_editor, [this](int row) { m_editor->selectCurrent(row); });
-    onSelectedRowChanged(m_total, m_editor, [this](int row) { m_editor->selectTotal(row); });
+    onSelectedRowChanged(m_current, m_editor, [this](int row) {
+        m_editor->selectCurrent(row);
+        showToolTips();
+    });
+    onSelectedRowChanged(m_total, m_editor, [this](int row) {
+        m_editor->selectTotal(row);
+        showToolTips();
+    });
     connect(m_editor, &RotationListEditor::listsChanged, this, &RotationListDialog::showLists);
     connect(m_add, &QPushButton::clicked, m_editor, &RotationListEditor::add);
     connect(m_remove, &QPushButton::clicked, m_editor, &RotationListEditor::remove);
@@ -91,6 +107,12 @@ RotationListDialog::RotationListDialog(LaunchSettings &settings, GameLocation &l
     connect(m_ok, &QPushButton::clicked, this, &RotationListDialog::ok);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
 
+    if (!m_editor->readFault().isEmpty())
+        m_user.message(QStringLiteral("Maps List not read"),
+                       QStringLiteral("KZM could not read the maps list ") + m_editor->path() +
+                           QStringLiteral(": ") + m_editor->readFault() +
+                           QStringLiteral("\r\nIt is shown empty, and \"Ok\" leaves it as it is."),
+                       UserSeam::Icon::Critical);
     showLists();
 }
 
@@ -111,6 +133,13 @@ void RotationListDialog::showLists()
     showSelectedRow(m_total, m_editor->totalSelection());
     if (m_editor->totalSelection() >= 0)
         m_total->scrollToItem(m_total->currentItem());
+    showToolTips();
+}
+
+void RotationListDialog::showToolTips()
+{
+    m_add->setToolTip(m_editor->addToolTip());
+    m_remove->setToolTip(m_editor->removeToolTip());
 }
 
 void RotationListDialog::ok()
@@ -129,10 +158,8 @@ void RotationListDialog::ok()
 bool RotationListDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseMove) {
-        if (watched == m_add)
-            m_add->setToolTip(m_editor->addToolTip());
-        else if (watched == m_remove)
-            m_remove->setToolTip(m_editor->removeToolTip());
+        if (watched == m_add || watched == m_remove)
+            showToolTips();
     }
     return QDialog::eventFilter(watched, event);
 }

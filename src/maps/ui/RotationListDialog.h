@@ -33,6 +33,7 @@ protected:
 
 private:
     void showLists();
+    void showToolTips();
 
     UserSeam &m_user;
     RotationListEditor *m_editor;

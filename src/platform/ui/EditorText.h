@@ -23,6 +23,16 @@ inline QString editorText(const QPlainTextEdit *box)
     return text;
 }
 
+// A multi-line box whose Tab moves the focus on, as in every other control:
+// none of the texts needs a tab character, and a box that takes Tab traps the
+// keyboard.
+inline QPlainTextEdit *newEditingBox(QWidget *parent)
+{
+    auto *box = new QPlainTextEdit(parent);
+    box->setTabChangesFocus(true);
+    return box;
+}
+
 inline void setEditorText(QPlainTextEdit *box, const QString &text)
 {
     box->setPlainText(toEditorLines(text));

@@ -7,6 +7,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace kzm {
@@ -105,18 +106,45 @@ QUrl QtUserSeam::systemUrl(const QString &pathOrUrl)
     return QUrl::fromLocalFile(pathOrUrl);
 }
 
-void QtUserSeam::openWithSystem(const QString &pathOrUrl)
+bool QtUserSeam::openWithSystem(const QString &pathOrUrl)
 {
-    QDesktopServices::openUrl(systemUrl(pathOrUrl));
+    // False where the desktop has no launcher at all (no xdg-open): Qt only
+    // prints that on standard error.
+    return QDesktopServices::openUrl(systemUrl(pathOrUrl));
 }
 
-void QtUserSeam::editTextFile(const QString &path, const QString &editorProgram)
+bool QtUserSeam::editTextFile(const QString &path, const QString &editorProgram, std::function<void()> noProgram)
 {
     // A batch file's own handler runs it: an editor is asked for by name.
-    if (editorProgram.isEmpty())
-        openWithSystem(path);
-    else
-        QProcess::startDetached(editorProgram, {QDir::toNativeSeparators(path)});
+    if (!editorProgram.isEmpty())
+        return QProcess::startDetached(editorProgram, {QDir::toNativeSeparators(path)});
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    // xdg-open tells by its exit code (3) that no program is set up for the
+    // file, which the desktop services, starting it detached, never hear: it
+    // is run here and listened to.
+    const QString xdgOpen = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (!xdgOpen.isEmpty()) {
+        // Never parented nor deleted at exit: it may be waiting for the
+        // editor it started, which must not end with KZM.
+        auto *process = new QProcess;
+        process->setProgram(xdgOpen);
+        process->setArguments({path});
+        process->setStandardOutputFile(QProcess::nullDevice());
+        constexpr int kNoMethod = 3;
+        QObject::connect(process, &QProcess::finished, process,
+                         [process, noProgram](int code, QProcess::ExitStatus status) {
+                             if (status == QProcess::NormalExit && code == kNoMethod && noProgram)
+                                 noProgram();
+                             process->deleteLater();
+                         });
+        process->start();
+        if (process->waitForStarted())
+            return true;
+        delete process;
+        return false;
+    }
+#endif
+    return openWithSystem(path);
 }
 
 } // namespace kzm

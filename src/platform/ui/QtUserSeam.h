@@ -27,8 +27,9 @@ public:
                                    const QString &initial) override;
     std::optional<QString> openFileName(const QString &title, const QString &initialDirectory,
                                         const QList<FileFilter> &filters) override;
-    void openWithSystem(const QString &pathOrUrl) override;
-    void editTextFile(const QString &path, const QString &editorProgram) override;
+    bool openWithSystem(const QString &pathOrUrl) override;
+    bool editTextFile(const QString &path, const QString &editorProgram,
+                      std::function<void()> noProgram = {}) override;
 
     // "name (patterns)" entries joined by ";;", the file dialog's filter text.
     static QString filterText(const QList<FileFilter> &filters);

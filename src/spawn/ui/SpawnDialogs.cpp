@@ -3,6 +3,7 @@
 #include "bots/BotsStore.h"
 #include "launch/LaunchSettings.h"
 #include "platform/UserSeam.h"
+#include "platform/ui/ReadableColours.h"
 #include "spawn/SpawnSelection.h"
 
 #include <QCloseEvent>
@@ -115,8 +116,8 @@ void tellLeftOut(UserSeam &seam, const QString &title, const QStringList &leftOu
     if (leftOut.isEmpty())
         return;
     seam.message(title,
-                 QStringLiteral("These names hold a double quote or a line break, which the game's console "
-                                "cannot take, and were left out:") +
+                 QStringLiteral("These names hold a double quote, a line break or a NUL, which the game's "
+                                "console cannot take, and were left out:") +
                      QStringLiteral("\r\n") + leftOut.join(QStringLiteral("\r\n")),
                  UserSeam::Icon::Information);
 }
@@ -128,12 +129,11 @@ QLabel *label(const QString &name, const QString &text, QWidget *parent)
     return l;
 }
 
+// A side's colour, made readable on a caption's background and a list's.
 void colour(QWidget *widget, const QColor &color)
 {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, color);
-    palette.setColor(QPalette::Text, color);
-    widget->setPalette(palette);
+    setReadableColour(widget, QPalette::WindowText, QPalette::Window, color);
+    setReadableColour(widget, QPalette::Text, QPalette::Base, color);
 }
 
 } // namespace
@@ -217,6 +217,10 @@ LaunchDialog::LaunchDialog(BotsStore &store, SpawnSelection &selection, UserSeam
     m_yourTeam->setObjectName(QStringLiteral("YourTeam"));
     m_yourTeam->setEditable(true);
     m_yourTeam->setInsertPolicy(QComboBox::NoInsert);
+    m_yourTeamLabel->setBuddy(m_yourTeam);
+    // The lists have no caption; Qt names a list by no label anyway.
+    m_teamList->setAccessibleName(QStringLiteral("Teams"));
+    m_botList->setAccessibleName(QStringLiteral("Bots"));
     m_selectedTotal = label(QStringLiteral("lblSelectedTotal"), QString(), this);
     m_selBotTotal = label(QStringLiteral("lblSelBotTotal"), botsText(0), this);
     m_ySelBotTotal = label(QStringLiteral("lblYSelBotTotal"), botsText(0), this);
@@ -351,6 +355,11 @@ CTFLaunchDialog::CTFLaunchDialog(BotsStore &store, SpawnSelection &selection, Us
     m_blue = Side{checkList(QStringLiteral("TeamList2"), this), checkList(QStringLiteral("BotList2"), this),
                   label(QStringLiteral("lblBlueSelectedTotal"), QString(), this),
                   label(QStringLiteral("lblBlueSelBotTotal"), botsText(0), this)};
+    // The lists have no caption; Qt names a list by no label anyway.
+    m_red.teams->setAccessibleName(QStringLiteral("Red Team: teams"));
+    m_red.bots->setAccessibleName(QStringLiteral("Red Team: bots"));
+    m_blue.teams->setAccessibleName(QStringLiteral("Blue Team: teams"));
+    m_blue.bots->setAccessibleName(QStringLiteral("Blue Team: bots"));
     for (QWidget *w : {static_cast<QWidget *>(redHead), static_cast<QWidget *>(m_red.teams),
                        static_cast<QWidget *>(m_red.bots)})
         colour(w, darkRed);
