@@ -1,6 +1,6 @@
 // Skin pictures come with downloaded player models: any bytes must decode or
 // fail cleanly.
-#include "bots/PcxImage.h"
+#include "game/PcxImage.h"
 
 #include <QByteArray>
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 namespace kzm::bsp {
 
@@ -155,6 +156,33 @@ std::optional<MapTitle> titleFromEntities(QByteArrayView entityLump)
     if (!message)
         return std::nullopt;
     return titleOfMessage(*message, encodingOf(text));
+}
+
+void forEachEntity(QByteArrayView entityText, qsizetype maxEntities,
+                   const std::function<void(std::span<const EntityField>)> &visit)
+{
+    using Kind = Tokens::Kind;
+    Tokens tokens(upToNul(entityText));
+    std::vector<EntityField> fields;
+    for (qsizetype count = 0; count < maxEntities; ++count) {
+        const Tokens::Token open = tokens.next();
+        if (open.kind != Kind::Word || open.text.front() != '{')
+            return;
+        fields.clear();
+        for (;;) {
+            const Tokens::Token key = tokens.next();
+            if (key.kind == Kind::End || key.kind == Kind::Open)
+                return;
+            if (key.kind == Kind::Word && key.text.front() == '}')
+                break;
+            const Tokens::Token value = tokens.next();
+            if (value.kind == Kind::End || value.kind == Kind::Open ||
+                (value.kind == Kind::Word && value.text.front() == '}'))
+                return;
+            fields.push_back(EntityField{key.text, value.text});
+        }
+        visit(fields);
+    }
 }
 
 } // namespace kzm::bsp

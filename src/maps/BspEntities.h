@@ -6,7 +6,9 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <functional>
 #include <optional>
+#include <span>
 
 namespace kzm::bsp {
 
@@ -60,5 +62,16 @@ std::optional<MapTitle> titleOfMessage(QByteArrayView message, TextEncoding enco
 // game's text files (on POSIX UTF-8 when the text is valid UTF-8, else byte
 // for byte; on Windows the ANSI code page). nullopt when there is none.
 std::optional<MapTitle> titleFromEntities(QByteArrayView entityLump);
+
+// Every entity of the text in order, each as its keys and values (views into
+// the text), read as firstEntityMessage reads the first. Stops at the first
+// broken entity, and after maxEntities.
+struct EntityField
+{
+    QByteArrayView key;
+    QByteArrayView value;
+};
+void forEachEntity(QByteArrayView entityText, qsizetype maxEntities,
+                   const std::function<void(std::span<const EntityField>)> &visit);
 
 } // namespace kzm::bsp

@@ -36,6 +36,8 @@ public:
     // forgotten.
     void listPackages(const QString &modDirectory);
     const MapPackageIndex &packages() const { return *m_index; }
+    // The same, for work off this thread: the listing is never changed, only replaced.
+    std::shared_ptr<const MapPackageIndex> sharedPackages() const { return m_index; }
     // The directories the game searches, as listed.
     const MapPlaces &places() const { return m_places; }
 

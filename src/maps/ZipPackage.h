@@ -28,12 +28,25 @@ public:
     virtual std::optional<QByteArray> readAt(qint64 offset, qint64 length) = 0;
 };
 
+// What the package's central directory says of an entry, before any of it is
+// read: enough to refuse an archive before a byte of it is written.
+struct ZipEntryInfo
+{
+    QByteArray name;      // as stored
+    qint64 size = -1;     // unpacked, as claimed; -1 when not given
+    bool encrypted = false;
+    bool link = false;    // a symbolic link made on a POSIX system
+    bool directory = false;
+};
+
 class ZipPackage
 {
 public:
     virtual ~ZipPackage() = default;
     // The entries' names as stored, in the package's order.
     virtual std::vector<QByteArray> entryNames() const = 0;
+    // The same entries, with what their directory says of them.
+    virtual std::vector<ZipEntryInfo> entryInfos() const = 0;
     // The entry of that name as stored, or null when there is none or it
     // cannot be opened. The entry reads through the package: it must not
     // outlive it.

@@ -95,4 +95,34 @@ bool WritePk3(const QString &path, const PackageFiles &files, ZipCompression com
     return zip_close(archive) == 0;
 }
 
+bool WriteZip(const QString &path, const QList<ZipFileEntry> &entries)
+{
+    int error = 0;
+    zip_t *archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!archive)
+        return false;
+    for (const ZipFileEntry &entry : entries) {
+        zip_source_t *source =
+            zip_source_buffer(archive, entry.bytes.constData(), zip_uint64_t(entry.bytes.size()), 0);
+        const zip_int64_t at = source ? zip_file_add(archive, entry.name.constData(), source, ZIP_FL_ENC_RAW) : -1;
+        if (at < 0) {
+            zip_source_free(source);
+            zip_discard(archive);
+            return false;
+        }
+        bool ok = true;
+        if (entry.encrypted)
+            ok = zip_encryption_method_supported(ZIP_EM_AES_256, 1) &&
+                 zip_file_set_encryption(archive, zip_uint64_t(at), ZIP_EM_AES_256, "secret") == 0;
+        if (entry.link)
+            ok = ok && zip_file_set_external_attributes(archive, zip_uint64_t(at), 0, ZIP_OPSYS_UNIX,
+                                                        zip_uint32_t(0120777) << 16) == 0;
+        if (!ok) {
+            zip_discard(archive);
+            return false;
+        }
+    }
+    return zip_close(archive) == 0;
+}
+
 } // namespace kzm::test

@@ -29,4 +29,16 @@ QByteArray PakBytes(const PackageFiles &files);
 enum class ZipCompression { Stored, Deflated };
 bool WritePk3(const QString &path, const PackageFiles &files, ZipCompression compression);
 
+// A zip whose entries may be encrypted (AES, with a password nobody is told)
+// or stored as symbolic links made on a POSIX system; false on failure, or
+// where this libzip cannot encrypt.
+struct ZipFileEntry
+{
+    QByteArray name;
+    QByteArray bytes;
+    bool encrypted = false;
+    bool link = false;
+};
+bool WriteZip(const QString &path, const QList<ZipFileEntry> &entries);
+
 } // namespace kzm::test

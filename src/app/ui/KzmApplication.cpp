@@ -17,7 +17,9 @@
 #include "maps/MapInfoView.h"
 #include "maps/ui/AddRemoveMapsDialog.h"
 #include "maps/ui/MapInfoLabels.h"
+#include "maps/ui/MapInstaller.h"
 #include "maps/ui/MapListDialogs.h"
+#include "maps/ui/MapPicturesAndInstall.h"
 #include "maps/ui/RotationListDialog.h"
 #include "platform/FileSystem.h"
 #include "platform/ProgramDirectory.h"
@@ -32,9 +34,12 @@
 #include "spawn/SpawnSelection.h"
 #include "spawn/ui/SpawnDialogOwner.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
+#include <QListWidget>
+#include <QMenu>
 #include <QPointer>
 
 namespace kzm {
@@ -119,6 +124,20 @@ void KzmApplication::wireWindow()
 
     m_mapLabels = new MapInfoLabels(*m_mapInfo, w->mapNamesLabel(), w->mapNames2Label(), w->ctfLabel(),
                                     w->routesLabel(), w);
+
+    // Map pictures in the tips of the map box, the title labels and Maps...'s
+    // list; map files dropped on the window or on Maps..., or picked through File.
+    m_mapPictures = std::make_unique<MapPicturesAndInstall>(m_maps->catalogue(), m_location, user,
+                                                            m_services.flavour);
+    m_mapPictures->attachMainWindow(w, qobject_cast<QComboBox *>(w->control(FieldId::cmbMap)),
+                                    {w->mapNamesLabel(), w->mapNames2Label()});
+    if (QMenu *file = w->findChild<QMenu *>(QStringLiteral("mnuFile")))
+        m_mapPictures->addInstallItem(file, w->findChild<QAction *>(QStringLiteral("mnuSeperator")));
+    // A replaced map that stays chosen shows its new file's title.
+    connect(&m_mapPictures->installer(), &MapInstaller::installed, m_mapInfo.get(), &MapInfoView::ShowMapNames);
+    connect(m_maps.get(), &MapListDialogs::addMapDialogCreated, this, [this](AddRemoveMapsDialog *dialog) {
+        m_mapPictures->attachMapList(dialog, dialog->findChild<QListWidget *>(QStringLiteral("lstUserMaps")));
+    });
 
     // During the load step every restored field recomposes; the shown line is
     // laid out once at its end instead of once per field.

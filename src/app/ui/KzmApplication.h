@@ -31,6 +31,7 @@ class MainWindow;
 class MapInfoLabels;
 class MapInfoView;
 class MapListDialogs;
+class MapPicturesAndInstall;
 class NetWindows;
 class ModDirectories;
 class ProcessLauncher;
@@ -78,6 +79,7 @@ public:
     SpawnSelection &spawn() { return *m_spawn; }
     SpawnDialogOwner &spawnDialogs() { return *m_spawnDialogs; }
     MapListDialogs &maps() { return *m_maps; }
+    MapPicturesAndInstall &mapPictures() { return *m_mapPictures; }
     CommandEditorDialog *editor() const { return m_editor; }
 
     // How this object's modal dialogs run: exec() unless replaced (tests act
@@ -149,6 +151,7 @@ private:
     std::unique_ptr<MainWindow> m_window;
     std::unique_ptr<MapListDialogs> m_maps;
     std::unique_ptr<SpawnDialogOwner> m_spawnDialogs;
+    std::unique_ptr<MapPicturesAndInstall> m_mapPictures;
     MapInfoLabels *m_mapLabels = nullptr;
     QPointer<QWidget> m_join;
     QPointer<QWidget> m_hostedWindow;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "bots/PcxImage.h"
+#include "game/PcxImage.h"
 
 #include <QImage>
 #include <QPixmap>

@@ -53,6 +53,7 @@ AddRemoveMapsDialog &MapListDialogs::ensureAddMap()
                 m_addMap.clear();
             dialog->deleteLater();
         });
+        emit addMapDialogCreated(dialog);
     }
     return *m_addMap;
 }

@@ -48,6 +48,10 @@ public:
     MapListState &addMapState();
     RotationListDialog *mapsListDialog() const { return m_mapsList; }
 
+signals:
+    // frmAddMap has been created (again).
+    void addMapDialogCreated(kzm::AddRemoveMapsDialog *dialog);
+
 private:
     AddRemoveMapsDialog &ensureAddMap();
 

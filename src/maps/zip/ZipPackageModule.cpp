@@ -191,6 +191,36 @@ public:
         return names;
     }
 
+    std::vector<ZipEntryInfo> entryInfos() const override
+    {
+        std::vector<ZipEntryInfo> infos;
+        zip_t *archive = m_archive.get();
+        const zip_int64_t count = zip_get_num_entries(archive, 0);
+        for (zip_int64_t i = 0; i < count; ++i) {
+            const char *name = zip_get_name(archive, zip_uint64_t(i), ZIP_FL_ENC_RAW);
+            if (!name)
+                continue;
+            ZipEntryInfo info;
+            info.name = name;
+            info.directory = info.name.endsWith('/');
+            zip_stat_t stat;
+            if (zip_stat_index(archive, zip_uint64_t(i), 0, &stat) == 0) {
+                if ((stat.valid & ZIP_STAT_SIZE) && stat.size <= zip_uint64_t(std::numeric_limits<qint64>::max()))
+                    info.size = qint64(stat.size);
+                info.encrypted = (stat.valid & ZIP_STAT_ENCRYPTION_METHOD) && stat.encryption_method != ZIP_EM_NONE;
+            }
+            zip_uint8_t system = 0;
+            zip_uint32_t attributes = 0;
+            if (zip_file_get_external_attributes(archive, zip_uint64_t(i), 0, &system, &attributes) == 0 &&
+                system == ZIP_OPSYS_UNIX) {
+                constexpr zip_uint32_t typeMask = 0170000, linkType = 0120000;
+                info.link = ((attributes >> 16) & typeMask) == linkType;
+            }
+            infos.push_back(std::move(info));
+        }
+        return infos;
+    }
+
     std::unique_ptr<ZipEntry> openEntry(const QByteArray &name) override
     {
         zip_t *archive = m_archive.get();

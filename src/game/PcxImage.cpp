@@ -1,4 +1,4 @@
-#include "bots/PcxImage.h"
+#include "game/PcxImage.h"
 
 #include "platform/ReadOnlyFile.h"
 
