@@ -3,6 +3,7 @@
 #include "maps/GameFileSource.h"
 #include "maps/MapPackages.h"
 #include "maps/ui/MapPicturePainter.h"
+#include "platform/BackgroundPriority.h"
 #include "platform/FileSystem.h"
 #include "platform/ReadOnlyFile.h"
 
@@ -46,7 +47,6 @@ MapPictures::MapPictures(const PlatformFlavour &flavour, std::function<Where()> 
 {
     // One picture at a time, below the window's priority: the window never waits for it.
     m_pool.setMaxThreadCount(1);
-    m_pool.setThreadPriority(QThread::LowPriority);
 }
 
 MapPictures::~MapPictures()
@@ -81,6 +81,8 @@ const MapPictures::Picture *MapPictures::picture(const QString &mapName)
     Q_UNUSED(formatsKnown);
     m_pool.start([this, generation = m_generation, key, mapName, where, search = m_search,
                   &flavour = m_flavour] {
+        // QThread's own levels do nothing for an ordinary thread on Linux.
+        lowerThisThreadsPriority();
         std::shared_ptr<const GameSearchPath> path;
         {
             const QString searchKey = where.places.directories.join(QChar(u'\0'));
