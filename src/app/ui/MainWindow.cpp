@@ -358,9 +358,10 @@ QString latin(const char *text)
     return QString::fromLatin1(text);
 }
 
-// The tab whose frame holds a placement: 0 to 4, or -1 for the frames
-// themselves and everything outside them.
-int tabOf(const Placement &p)
+// The tab whose frame holds each placement, by its name: 0 to 4, or -1 for
+// the frames themselves and everything outside them. Asked for every field,
+// tip and buddy as a tab is set up, so found by a hash, not by a scan.
+const QHash<QByteArrayView, int> &tabsByName()
 {
     static const QHash<QByteArrayView, int> tabs = [] {
         QHash<QByteArrayView, int> t;
@@ -376,15 +377,17 @@ int tabOf(const Placement &p)
         }
         return t;
     }();
-    return tabs.value(QByteArrayView(p.name), -1);
+    return tabs;
+}
+
+int tabOf(const Placement &p)
+{
+    return tabsByName().value(QByteArrayView(p.name), -1);
 }
 
 int tabOf(const char *name)
 {
-    for (const Placement &p : kPlacements)
-        if (qstrcmp(p.name, name) == 0)
-            return tabOf(p);
-    return -1;
+    return tabsByName().value(QByteArrayView(name), -1);
 }
 
 QString placementCaption(const Placement &p)
