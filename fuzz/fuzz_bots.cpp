@@ -3,6 +3,7 @@
 // table limits, and bots that were read must come back the same after a write.
 // Files are as often not UTF-8 as they are (made on Windows): a file read and
 // written back unchanged keeps its names byte for byte.
+#include "BothTextRules.h"
 #include "platform/TextCodec.h"
 #include "bots/BotsCfgNames.h"
 #include "bots/BotsCfgFormat.h"
@@ -146,15 +147,7 @@ int checkOne(const uint8_t *data, size_t size)
 
 } // namespace
 
-// Each input under both platforms' rules for which encoding a file is in:
-// the ANSI code page of the Windows rule is one byte a character away from
-// Windows, and the system's own on it.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    for (const kzm::TextRule rule : {kzm::TextRule::Posix, kzm::TextRule::Windows}) {
-        kzm::setTextRule(rule);
-        checkOne(data, size);
-    }
-    kzm::setTextRule(kzm::hostTextRule());
-    return 0;
+    return kzm::fuzz::underBothTextRules(data, size, checkOne);
 }

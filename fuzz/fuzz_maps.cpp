@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the map rotation list reader and writer. A list
 // read and written back unchanged keeps every name byte for byte, whatever
 // encoding the file was made in; only the line ends become CR LF.
+#include "BothTextRules.h"
 #include "maps/RotationList.h"
 #include "platform/TextCodec.h"
 
@@ -52,15 +53,7 @@ int checkOne(const uint8_t *data, size_t size)
 
 } // namespace
 
-// Each input under both platforms' rules for which encoding a file is in:
-// the ANSI code page of the Windows rule is one byte a character away from
-// Windows, and the system's own on it.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    for (const kzm::TextRule rule : {kzm::TextRule::Posix, kzm::TextRule::Windows}) {
-        kzm::setTextRule(rule);
-        checkOne(data, size);
-    }
-    kzm::setTextRule(kzm::hostTextRule());
-    return 0;
+    return kzm::fuzz::underBothTextRules(data, size, checkOne);
 }

@@ -3,6 +3,7 @@
 // section and key of those lengths; the rest is the file. Texts and files are
 // as often not UTF-8 as they are: a file made on Windows must come back byte
 // for byte.
+#include "BothTextRules.h"
 #include "platform/TextCodec.h"
 #include "profile/ProfileFile.h"
 
@@ -131,15 +132,7 @@ int checkOne(const uint8_t *data, size_t size)
 
 } // namespace
 
-// Each input under both platforms' rules for which encoding a file is in:
-// the ANSI code page of the Windows rule is one byte a character away from
-// Windows, and the system's own on it.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    for (const kzm::TextRule rule : {kzm::TextRule::Posix, kzm::TextRule::Windows}) {
-        kzm::setTextRule(rule);
-        checkOne(data, size);
-    }
-    kzm::setTextRule(kzm::hostTextRule());
-    return 0;
+    return kzm::fuzz::underBothTextRules(data, size, checkOne);
 }
