@@ -133,17 +133,32 @@ int main(int argc, char **argv)
         kzm.window().close();
         QApplication::exit(0);
     });
-    if (!kzm.start())
-        return 1;
-    if (set)
+    const QString tour = kzm::ScreenshotTour::requestedDirectory();
+    if (set) {
+        // A set to load, maybe to launch at once: everything is read first.
+        if (!kzm.start())
+            return 1;
         kzm.startWithSavedSet(*set, request.launch);
-    if (quitAsked)
-        return 0;
-    // For start-up measurements: end once the window's first frame is painted.
+        if (quitAsked)
+            return 0;
+        // For start-up measurements: end once the window's first frame is painted.
+        if (qEnvironmentVariableIsSet("KZM_QUIT_WHEN_SHOWN"))
+            new kzm::QuitAfterFirstFrame(&kzm.window());
+        kzm.window().show();
+        if (!tour.isEmpty())
+            kzm::ScreenshotTour::start(kzm.window(), tour);
+        return app.exec();
+    }
+    // A bots file that cannot be parsed ends the program, as before the window showed.
+    QObject::connect(&kzm, &kzm::KzmApplication::startFailed, &app, [&] {
+        kzm.window().close();
+        QApplication::exit(1);
+    });
+    if (!tour.isEmpty())
+        QObject::connect(&kzm, &kzm::KzmApplication::loaded, &app,
+                         [&kzm, tour] { kzm::ScreenshotTour::start(kzm.window(), tour); });
     if (qEnvironmentVariableIsSet("KZM_QUIT_WHEN_SHOWN"))
         new kzm::QuitAfterFirstFrame(&kzm.window());
-    kzm.window().show();
-    if (const QString dir = kzm::ScreenshotTour::requestedDirectory(); !dir.isEmpty())
-        kzm::ScreenshotTour::start(kzm.window(), dir);
+    kzm.startShown();
     return app.exec();
 }

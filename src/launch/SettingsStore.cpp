@@ -46,8 +46,11 @@ std::optional<bool> storedOnOff(const QString &text)
     return std::nullopt;
 }
 
-void readMap(LaunchSettings &settings, const QString &stored, UserSeam &user)
+void readMap(LaunchSettings &settings, const QString &stored, UserSeam &user,
+             const std::function<void()> &offerEveryMap)
 {
+    if (!settings.offered(FieldId::cmbMap).contains(stored) && offerEveryMap)
+        offerEveryMap();
     if (settings.offered(FieldId::cmbMap).contains(stored)) {
         settings.setText(FieldId::cmbMap, stored);
         return;
@@ -80,7 +83,8 @@ bool WriteSettings(const LaunchSettings &settings, GameLocation &location, const
     return batch.commit(error);
 }
 
-void ReadSettings(LaunchSettings &settings, SettingsLocation &where, UserSeam &user)
+void ReadSettings(LaunchSettings &settings, SettingsLocation &where, UserSeam &user,
+                  const std::function<void()> &offerEveryMap)
 {
     for (FieldId id : fieldReadOrder()) {
         const FieldDef &f = fieldDef(id);
@@ -99,7 +103,7 @@ void ReadSettings(LaunchSettings &settings, SettingsLocation &where, UserSeam &u
             break;
         case FieldKind::FixedList:
             if (id == FieldId::cmbMap)
-                readMap(settings, stored, user);
+                readMap(settings, stored, user, offerEveryMap);
             else if (settings.offered(id).contains(stored))
                 settings.setText(id, stored); // anything else is refused
             break;

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace kzm {
 
 class GameLocation;
@@ -25,7 +27,10 @@ bool SaveSettingsToProfile(const LaunchSettings &settings, GameLocation &locatio
 // the read order, each value set like a user's change so its reactions run
 // before the next key. Refused values are skipped; a stored map that the map
 // list lacks is reported and "base1" selected. Ends with SettingsFilePath on
-// the profile file.
-void ReadSettings(LaunchSettings &settings, SettingsLocation &where, UserSeam &user);
+// the profile file. offerEveryMap, when given, is called before a stored map
+// is judged missing: the maps it offers then count too (start-up offers the
+// packages' maps after its first frame).
+void ReadSettings(LaunchSettings &settings, SettingsLocation &where, UserSeam &user,
+                  const std::function<void()> &offerEveryMap = {});
 
 } // namespace kzm

@@ -10,6 +10,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace kzm {
@@ -20,8 +21,12 @@ MapCatalogue::MapCatalogue(LaunchSettings &settings, GameLocation &location, con
     // The game reads the chosen mod directory's packages, and so does the
     // catalogue, once it is built.
     QObject::connect(&m_settings, &LaunchSettings::changed, &m_files, [this](FieldId id) {
-        if (id == FieldId::cmbGameDir && m_packagesOf &&
-            *m_packagesOf != m_settings.text(FieldId::cmbGameDir))
+        if (id != FieldId::cmbGameDir)
+            return;
+        // Packages not offered yet are those of the directory chosen when they are.
+        if (m_pendingPackagesOf)
+            m_pendingPackagesOf = m_settings.text(FieldId::cmbGameDir);
+        else if (m_packagesOf && *m_packagesOf != m_settings.text(FieldId::cmbGameDir))
             addPackagedMaps();
     });
 }
@@ -85,8 +90,11 @@ QStringList MapCatalogue::scanBaseMaps()
     return names;
 }
 
-void MapCatalogue::DirMaps(const QStringList &userMaps, const PackSwitches &packsOn, const QString &modDirectory)
+void MapCatalogue::DirMaps(const QStringList &userMaps, const PackSwitches &packsOn, const QString &modDirectory,
+                           PackagedMaps packaged)
 {
+    if (packaged == PackagedMaps::Later)
+        m_files.prefetchPackages(modDirectory);
     // The first two sources go in as one batch: the box sorts stably, so the
     // result is the one adding them one by one gives.
     mergeIn(scanBaseMaps(), builtInMapNames());
@@ -97,11 +105,23 @@ void MapCatalogue::DirMaps(const QStringList &userMaps, const PackSwitches &pack
 
     // The settings are read after this, the saved map before the mod
     // directory: the packages are the ones of the mod directory stored.
+    if (packaged == PackagedMaps::Later)
+        m_pendingPackagesOf = modDirectory;
+    else
+        listPackagesOf(modDirectory);
+}
+
+void MapCatalogue::addPendingPackagedMaps()
+{
+    if (!m_pendingPackagesOf)
+        return;
+    const QString modDirectory = *std::exchange(m_pendingPackagesOf, std::nullopt);
     listPackagesOf(modDirectory);
 }
 
 void MapCatalogue::addPackagedMaps()
 {
+    m_pendingPackagesOf.reset();
     listPackagesOf(m_settings.text(FieldId::cmbGameDir));
 }
 

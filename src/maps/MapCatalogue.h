@@ -27,7 +27,16 @@ public:
     // the map list dialog's state read them from the profile; last the maps
     // in the packages the game reads with the mod directory the settings file
     // holds (read before the settings themselves are).
-    void DirMaps(const QStringList &userMaps, const PackSwitches &packsOn, const QString &modDirectory);
+    // With PackagedMaps::Later the packages are read on a thread meanwhile
+    // and their maps offered only at addPendingPackagedMaps(): start-up shows
+    // its window first, which needs only the chosen map.
+    enum class PackagedMaps { Now, Later };
+    void DirMaps(const QStringList &userMaps, const PackSwitches &packsOn, const QString &modDirectory,
+                 PackagedMaps packaged = PackagedMaps::Now);
+    // Offers the maps of the packages DirMaps left for later (of the mod
+    // directory chosen by now); nothing when none are left.
+    void addPendingPackagedMaps();
+    bool packagedMapsPending() const { return m_pendingPackagesOf.has_value(); }
 
     // Lists the packages the game reads with the mod directory chosen and
     // offers each map they hold whose name, ignoring case, is not offered
@@ -69,6 +78,7 @@ private:
     const PlatformFlavour &m_flavour;
     MapFiles m_files;
     std::optional<QString> m_packagesOf; // the mod directory whose packages are offered
+    std::optional<QString> m_pendingPackagesOf; // the one whose packages are yet to be offered
     QStringList m_fromPackages;          // the names only packages offered
 };
 

@@ -23,6 +23,7 @@ MapFiles::MapFiles(GameLocation &location, const PlatformFlavour &flavour, QObje
 
 MapFiles::~MapFiles()
 {
+    endPrefetch();
     m_pool.waitForDone();
 }
 
@@ -38,24 +39,60 @@ bool isModFolder(const QString &name)
 
 } // namespace
 
-void MapFiles::listPackages(const QString &modDirectory)
+MapPlaces MapFiles::placesFor(const QString &modDirectory) const
 {
-    auto index = std::make_shared<MapPackageIndex>();
     MapPlaces places;
     QStringList folders;
     if (isModFolder(modDirectory))
         folders << modDirectory;
     folders << QStringLiteral("baseq2");
-    for (const QString &folder : folders) {
-        // As the game opens it: spelled as it is, not looked up ignoring case.
-        const QString directory = m_location.pathUnderGame({folder});
-        const int place = int(places.directories.size());
-        places.directories << directory;
+    // As the game opens them: spelled as they are, not looked up ignoring case.
+    for (const QString &folder : folders)
+        places.directories << m_location.pathUnderGame({folder});
+    return places;
+}
+
+std::shared_ptr<const MapPackageIndex> MapFiles::readPackages(const MapPlaces &places, const PlatformFlavour &flavour)
+{
+    auto index = std::make_shared<MapPackageIndex>();
+    for (int place = 0; place < int(places.directories.size()); ++place) {
+        const QString &directory = places.directories[place];
         const QStringList names = listEntriesAsSpelled(directory, QStringLiteral("*"), EntryKind::File);
-        for (const PackageFile &package : packagesTheGameReads(names, m_flavour))
-            index->addPackage(m_flavour.join({directory, package.name}), package.kind, m_flavour, place);
+        for (const PackageFile &package : packagesTheGameReads(names, flavour))
+            index->addPackage(flavour.join({directory, package.name}), package.kind, flavour, place);
     }
-    m_index = std::move(index);
+    return index;
+}
+
+void MapFiles::prefetchPackages(const QString &modDirectory)
+{
+    endPrefetch();
+    MapPlaces places = placesFor(modDirectory);
+    // The reading touches nothing but its own texts and the file system.
+    m_prefetch = Prefetch{places, std::async(std::launch::async, [places, &flavour = m_flavour] {
+                              lowerThisThreadsPriority();
+                              return readPackages(places, flavour);
+                          })};
+}
+
+void MapFiles::endPrefetch()
+{
+    if (m_prefetch && m_prefetch->index.valid())
+        m_prefetch->index.wait();
+    m_prefetch.reset();
+}
+
+void MapFiles::listPackages(const QString &modDirectory)
+{
+    MapPlaces places = placesFor(modDirectory);
+    std::shared_ptr<const MapPackageIndex> index;
+    if (m_prefetch) {
+        auto prefetched = m_prefetch->index.get();
+        if (m_prefetch->places.directories == places.directories)
+            index = std::move(prefetched);
+        m_prefetch.reset();
+    }
+    m_index = index ? std::move(index) : readPackages(places, m_flavour);
     m_places = std::move(places);
     ++m_generation;
     // Titles read or being read may now come from other copies: those asked

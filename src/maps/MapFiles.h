@@ -9,6 +9,7 @@
 #include <QString>
 #include <QThreadPool>
 
+#include <future>
 #include <memory>
 #include <optional>
 
@@ -35,6 +36,11 @@ public:
     // not one plain folder name), then baseq2's. Titles read before are
     // forgotten.
     void listPackages(const QString &modDirectory);
+    // Starts the same listing on a thread of its own, below the window's
+    // priority; the next listPackages() takes it when the directories are
+    // the same, else lists again. endPrefetch waits for a listing not taken.
+    void prefetchPackages(const QString &modDirectory);
+    void endPrefetch();
     const MapPackageIndex &packages() const { return *m_index; }
     // The same, for work off this thread: the listing is never changed, only replaced.
     std::shared_ptr<const MapPackageIndex> sharedPackages() const { return m_index; }
@@ -61,6 +67,9 @@ signals:
     void titleArrived(const QString &mapName);
 
 private:
+    MapPlaces placesFor(const QString &modDirectory) const;
+    static std::shared_ptr<const MapPackageIndex> readPackages(const MapPlaces &places,
+                                                               const PlatformFlavour &flavour);
     void arrived(quint64 generation, const QString &key, const QString &mapName,
                  const std::optional<bsp::MapTitle> &title);
 
@@ -72,6 +81,12 @@ private:
     QHash<QString, std::optional<bsp::MapTitle>> m_titles; // game directory + NUL + name
     QSet<QString> m_reading;
     QThreadPool m_pool;
+    struct Prefetch
+    {
+        MapPlaces places;
+        std::future<std::shared_ptr<const MapPackageIndex>> index;
+    };
+    std::optional<Prefetch> m_prefetch;
 };
 
 } // namespace kzm

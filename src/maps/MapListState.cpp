@@ -235,10 +235,10 @@ void MapListState::packSwitched(MapPack pack)
     }
 }
 
-void buildCatalogue(MapCatalogue &catalogue, MapListState &mapList)
+void buildCatalogue(MapCatalogue &catalogue, MapListState &mapList, MapCatalogue::PackagedMaps packaged)
 {
     const PackSwitches packsOn = mapList.storedPackSwitches();
-    catalogue.DirMaps(mapList.storedUserMaps(), packsOn, mapList.readModDirectory());
+    catalogue.DirMaps(mapList.storedUserMaps(), packsOn, mapList.readModDirectory(), packaged);
     mapList.packsOffered(packsOn);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "maps/MapCatalogue.h"
 #include "maps/MapTables.h"
 
 #include <QObject>
@@ -101,6 +102,7 @@ private:
 
 // Start-up's catalogue build: the user maps and the pack switches the map
 // list's state read go into the catalogue, which then offers those packs.
-void buildCatalogue(MapCatalogue &catalogue, MapListState &mapList);
+void buildCatalogue(MapCatalogue &catalogue, MapListState &mapList,
+                    MapCatalogue::PackagedMaps packaged = MapCatalogue::PackagedMaps::Now);
 
 } // namespace kzm

@@ -1,5 +1,6 @@
 #include "app/ui/KzmApplication.h"
 
+#include "app/ui/InputHold.h"
 #include "app/ui/MainWindow.h"
 #include "app/ui/NetWindows.h"
 #include "bots/BotsStore.h"
@@ -41,6 +42,10 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPointer>
+#include <QTimer>
+#include <QWindow>
+
+#include <chrono>
 
 namespace kzm {
 
@@ -97,6 +102,9 @@ KzmApplication::~KzmApplication() = default;
 
 void KzmApplication::tellUnreadableNames()
 {
+    // Told after the load step, whose boxes come first (it tells once more at its end).
+    if (isLoading())
+        return;
     // Told once: at the next start only a name not told before is told.
     const QStringList names =
         toldnames::takeNew(m_where.profileFilePath(), UnreadableNames::instance().takeUntold());
@@ -185,15 +193,68 @@ void KzmApplication::wireWindow()
 bool KzmApplication::start()
 {
     m_loading = true;
-    const bool ok = load();
+    loadShown(MapCatalogue::PackagedMaps::Now);
+    const bool ok = loadRest();
     m_loading = false;
     // A listing the load did not take (no bots file) ends here, not at exit.
     m_bots->endPrefetch();
     m_window->setCommandLine(m_controller->comLine());
+    QMetaObject::invokeMethod(this, &KzmApplication::tellUnreadableNames, Qt::QueuedConnection);
     return ok;
 }
 
-bool KzmApplication::load()
+void KzmApplication::startShown()
+{
+    m_loading = true;
+    loadShown(MapCatalogue::PackagedMaps::Later);
+    m_loading = false;
+    m_window->setCommandLine(m_controller->comLine());
+    m_finishing = true;
+    m_inputHold = std::make_unique<InputHold>(m_window.get());
+    // Qt paints a window while it delivers the window's first expose with a
+    // visible area: the rest is read right after that delivery. The window's
+    // QWindow is made first, so its expose cannot come before it is watched.
+    m_window->winId();
+    m_window->windowHandle()->installEventFilter(this);
+    // A window that is never exposed (shown on another desktop) still gets
+    // the rest, a moment later.
+    QTimer::singleShot(std::chrono::seconds(1), this, &KzmApplication::finishShown);
+    m_window->show();
+}
+
+bool KzmApplication::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Expose && m_window && watched == m_window->windowHandle() &&
+        static_cast<QWindow *>(watched)->isExposed()) {
+        watched->removeEventFilter(this);
+        QMetaObject::invokeMethod(this, &KzmApplication::finishShown, Qt::QueuedConnection);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void KzmApplication::finishShown()
+{
+    if (!m_finishing)
+        return;
+    // A window closed meanwhile has ended the program: nothing is read for it.
+    if (!m_window->isVisible()) {
+        m_finishing = false;
+        m_inputHold.reset();
+        return;
+    }
+    const bool ok = loadRest();
+    m_finishing = false;
+    m_bots->endPrefetch();
+    // Held input goes on only now, to a window with everything in it.
+    m_inputHold.reset();
+    QMetaObject::invokeMethod(this, &KzmApplication::tellUnreadableNames, Qt::QueuedConnection);
+    if (ok)
+        emit loaded();
+    else
+        emit startFailed();
+}
+
+void KzmApplication::loadShown(MapCatalogue::PackagedMaps packaged)
 {
     // Settings carried over from beside the program: told once, as the
     // next start finds them in their new place.
@@ -216,23 +277,29 @@ bool KzmApplication::load()
     // The steps below read a hundred keys: the profile is read once for them.
     const ProfileReadScope profileReads;
     m_where.pointAtProfile();
-    m_maps->DirMaps();
+    m_maps->DirMaps(packaged);
     // The mods the user added, and the config files of the mod shown.
     m_mods->fillModList();
     m_mods->DirConfigs();
     // Each value read sets off its reactions, as a change by the user does.
-    ReadSettings(m_settings, m_where, m_services.user);
+    // A stored map only a package holds is found once the packages are read.
+    ReadSettings(m_settings, m_where, m_services.user, [this] { m_maps->catalogue().addPendingPackagedMaps(); });
     m_runner->makeBatch();
     // The game type once more, now that every setting is back.
     m_controller->captureSet();
     refreshSaves();
     m_menuNames = m_saveNames;
     m_window->loadSaves(m_menuNames);
-    if (!readBotsFile())
-        return false;
-    // The caption names the mod.
+    // The caption names the mod. It is set before the bots file is read,
+    // which tells nothing of it, so the first frame shows it.
     m_window->setWindowTitle(ModDirectories::captionFor(m_settings.text(FieldId::cmbGameDir)));
-    return true;
+}
+
+bool KzmApplication::loadRest()
+{
+    // The maps of the packages, read meanwhile off this thread.
+    m_maps->catalogue().addPendingPackagedMaps();
+    return readBotsFile();
 }
 
 bool KzmApplication::readBotsFile()

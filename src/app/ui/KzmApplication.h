@@ -5,6 +5,7 @@
 #include "launch/LaunchSettings.h"
 #include "launch/ui/CommandEditorDialog.h"
 #include "launch/LaunchViewState.h"
+#include "maps/MapCatalogue.h"
 #include "profile/GameLocation.h"
 #include "profile/SettingsLocation.h"
 
@@ -24,6 +25,7 @@ namespace kzm {
 struct JoinWindowSetup;
 
 class BotsStore;
+class InputHold;
 struct SaveResult;
 class LaunchController;
 class LaunchRunner;
@@ -66,9 +68,18 @@ public:
     explicit KzmApplication(Services services, QObject *parent = nullptr);
     ~KzmApplication() override;
 
-    // The load step. False when the program must end before the window shows
-    // (a bots file that cannot be parsed).
+    // The load step, whole. False when the program must end before the window
+    // shows (a bots file that cannot be parsed).
     bool start();
+    // The load step around the window's first frame: what the first frame
+    // shows is read, the window shown, and the rest (the packages' maps, the
+    // bots file and the players folder) read right after the frame is
+    // painted, with the user's input to the window held until then. The same
+    // boxes come in the same order as start()'s. loaded() or startFailed()
+    // tells the end.
+    void startShown();
+    // Between startShown() and loaded()/startFailed().
+    bool isLoading() const { return m_loading || m_finishing; }
 
     MainWindow &window() { return *m_window; }
     LaunchSettings &settings() { return m_settings; }
@@ -117,10 +128,21 @@ signals:
     // The program asks to end (a launch with "Close on Launch", Quit, a fatal
     // bots file error from an editor).
     void quitRequested();
+    // startShown() has read everything; the window can be acted on.
+    void loaded();
+    // startShown() found a bots file that cannot be parsed: the program ends
+    // (as start()'s false).
+    void startFailed();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void wireWindow();
-    bool load();
+    // The steps before the first frame, and those it does not show.
+    void loadShown(MapCatalogue::PackagedMaps packaged);
+    bool loadRest();
+    void finishShown();
     void saveBotsAndSpawn();
     bool readBotsFile();
     void refreshSaves();
@@ -158,6 +180,8 @@ private:
     std::optional<quint16> m_hostedPort; // of the game last launched, when it hosts one
     QPointer<CommandEditorDialog> m_editor;
     bool m_loading = false;
+    bool m_finishing = false; // startShown()'s window is up, the rest not read yet
+    std::unique_ptr<InputHold> m_inputHold;
     QStringList m_saveNames; // the saved sets dialog's list, as last found
     QStringList m_menuNames; // what the Saves menu's entries show
 };

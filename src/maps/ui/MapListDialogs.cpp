@@ -20,13 +20,13 @@ MapListDialogs::~MapListDialogs()
     delete m_mapsList.data();
 }
 
-void MapListDialogs::DirMaps()
+void MapListDialogs::DirMaps(MapCatalogue::PackagedMaps packaged)
 {
     // The dialog's controls wait until it is opened: start-up needs only its
     // state, whose user maps the build offers.
     if (!m_addMap && !m_addMapState)
         m_addMapState = new MapListState(m_catalogue, m_settingsLocation, m_user, this);
-    buildCatalogue(m_catalogue, addMapState());
+    buildCatalogue(m_catalogue, addMapState(), packaged);
 }
 
 MapListState &MapListDialogs::addMapState()

@@ -38,7 +38,7 @@ public:
 
     MapCatalogue &catalogue() { return m_catalogue; }
 
-    void DirMaps();
+    void DirMaps(MapCatalogue::PackagedMaps packaged = MapCatalogue::PackagedMaps::Now);
     void showAddMap();
     void showMapsList();
 
