@@ -1,6 +1,7 @@
 #include "bots/BotsStore.h"
 
 #include "game/ConsoleText.h"
+#include "platform/BackgroundPriority.h"
 #include "platform/FileSystem.h"
 #include "platform/PlatformFlavour.h"
 #include "platform/ReadOnlyFile.h"
@@ -359,6 +360,7 @@ void BotsStore::prefetchModelTable(const QString &gameDirectory)
         m_flavour.join({gameDirectory, QStringLiteral("baseq2"), QStringLiteral("players")}), m_flavour);
     // The listing touches nothing but its own texts and the file system.
     m_prefetch = Prefetch{players, std::async(std::launch::async, [players, &flavour = m_flavour] {
+                              lowerThisThreadsPriority();
                               return buildModelTable(players, flavour);
                           })};
 }

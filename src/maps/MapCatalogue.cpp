@@ -93,8 +93,6 @@ QStringList MapCatalogue::scanBaseMaps()
 void MapCatalogue::DirMaps(const QStringList &userMaps, const PackSwitches &packsOn, const QString &modDirectory,
                            PackagedMaps packaged)
 {
-    if (packaged == PackagedMaps::Later)
-        m_files.prefetchPackages(modDirectory);
     // The first two sources go in as one batch: the box sorts stably, so the
     // result is the one adding them one by one gives.
     mergeIn(scanBaseMaps(), builtInMapNames());
@@ -109,6 +107,12 @@ void MapCatalogue::DirMaps(const QStringList &userMaps, const PackSwitches &pack
         m_pendingPackagesOf = modDirectory;
     else
         listPackagesOf(modDirectory);
+}
+
+void MapCatalogue::prefetchPendingPackagedMaps()
+{
+    if (m_pendingPackagesOf)
+        m_files.prefetchPackages(*m_pendingPackagesOf);
 }
 
 void MapCatalogue::addPendingPackagedMaps()

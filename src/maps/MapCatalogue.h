@@ -27,15 +27,17 @@ public:
     // the map list dialog's state read them from the profile; last the maps
     // in the packages the game reads with the mod directory the settings file
     // holds (read before the settings themselves are).
-    // With PackagedMaps::Later the packages are read on a thread meanwhile
-    // and their maps offered only at addPendingPackagedMaps(): start-up shows
-    // its window first, which needs only the chosen map.
+    // With PackagedMaps::Later the packages are left for
+    // addPendingPackagedMaps(): start-up shows its window first, which needs
+    // only the chosen map.
     enum class PackagedMaps { Now, Later };
     void DirMaps(const QStringList &userMaps, const PackSwitches &packsOn, const QString &modDirectory,
                  PackagedMaps packaged = PackagedMaps::Now);
     // Offers the maps of the packages DirMaps left for later (of the mod
     // directory chosen by now); nothing when none are left.
     void addPendingPackagedMaps();
+    // Starts reading them on a thread, for addPendingPackagedMaps() to take.
+    void prefetchPendingPackagedMaps();
     bool packagedMapsPending() const { return m_pendingPackagesOf.has_value(); }
 
     // Lists the packages the game reads with the mod directory chosen and

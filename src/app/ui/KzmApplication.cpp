@@ -74,11 +74,6 @@ KzmApplication::KzmApplication(Services services, QObject *parent)
     });
     // A large collection is told of once, as names left out are.
     m_bots->setToldNames([this](const QStringList &paths) { return toldnames::takeNew(m_where.profileFilePath(), paths); });
-    // The load step reads the players folder last; a large one is listed
-    // meanwhile, while the window is built. Not on a first run: the game is
-    // not known yet.
-    if (FileExists(m_where.profileFilePath()))
-        m_bots->prefetchModelTable(m_location.storedDirectory());
     m_spawn = std::make_unique<SpawnSelection>(*m_bots, m_settings, flavour);
     m_spawn->setGameDirectory([this] { return m_location.directory(); });
     m_sets = std::make_unique<SavedSets>(m_settings, m_location, m_where, user);
@@ -192,6 +187,10 @@ void KzmApplication::wireWindow()
 
 bool KzmApplication::start()
 {
+    // The load step reads the players folder last; a large one is listed
+    // meanwhile. Not on a first run: the game is not known yet.
+    if (FileExists(m_where.profileFilePath()))
+        m_bots->prefetchModelTable(m_location.storedDirectory());
     m_loading = true;
     loadShown(MapCatalogue::PackagedMaps::Now);
     const bool ok = loadRest();
@@ -242,6 +241,10 @@ void KzmApplication::finishShown()
         m_inputHold.reset();
         return;
     }
+    // The two large listings run beside each other and the bots file's parse,
+    // only now: before the first frame they would take the cores it wants.
+    m_bots->prefetchModelTable(m_location.directory());
+    m_maps->catalogue().prefetchPendingPackagedMaps();
     const bool ok = loadRest();
     m_finishing = false;
     m_bots->endPrefetch();
@@ -297,7 +300,7 @@ void KzmApplication::loadShown(MapCatalogue::PackagedMaps packaged)
 
 bool KzmApplication::loadRest()
 {
-    // The maps of the packages, read meanwhile off this thread.
+    // The maps of the packages (startShown() reads them off this thread).
     m_maps->catalogue().addPendingPackagedMaps();
     return readBotsFile();
 }
