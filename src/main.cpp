@@ -159,6 +159,9 @@ int main(int argc, char **argv)
                          [&kzm, tour] { kzm::ScreenshotTour::start(kzm.window(), tour); });
     if (qEnvironmentVariableIsSet("KZM_QUIT_WHEN_SHOWN"))
         new kzm::QuitAfterFirstFrame(&kzm.window());
+    // For measurements of the whole load: end once everything is read.
+    if (qEnvironmentVariableIsSet("KZM_QUIT_WHEN_LOADED"))
+        QObject::connect(&kzm, &kzm::KzmApplication::loaded, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     kzm.startShown();
     return app.exec();
 }
