@@ -135,16 +135,20 @@ struct ChildRun
 
 // Starts the program with the benchmark's environment on the offscreen
 // platform (display empty) or on xcb against the display, waits for it and
-// reports its wall time, peak memory and whether it ended cleanly. A start
+// reports its wall time, peak memory and whether it ended cleanly. It ends
+// after its first painted frame, or with untilLoaded once it has read
+// everything (what the first frame does not show is read after it). A start
 // that shows a message box would wait for a click for ever: it is ended
 // after a minute and counts as failed.
-inline ChildRun runChild(const char *program, const QString &configHome, const std::string &display = {})
+inline ChildRun runChild(const char *program, const QString &configHome, const std::string &display = {},
+                         bool untilLoaded = false)
 {
     std::vector<std::string> env;
     for (char **e = environ; *e; ++e) {
         const std::string entry = *e;
         if (entry.rfind("QT_QPA_PLATFORM=", 0) == 0 || entry.rfind("XDG_CONFIG_HOME=", 0) == 0 ||
-            entry.rfind("KZM_QUIT_WHEN_SHOWN=", 0) == 0 || entry.rfind("KZM_SCREENSHOT", 0) == 0 ||
+            entry.rfind("KZM_QUIT_WHEN_SHOWN=", 0) == 0 || entry.rfind("KZM_QUIT_WHEN_LOADED=", 0) == 0 ||
+            entry.rfind("KZM_SCREENSHOT", 0) == 0 ||
             entry.rfind("DISPLAY=", 0) == 0)
             continue;
         env.push_back(entry);
@@ -155,7 +159,7 @@ inline ChildRun runChild(const char *program, const QString &configHome, const s
     } else {
         env.push_back("QT_QPA_PLATFORM=offscreen");
     }
-    env.push_back("KZM_QUIT_WHEN_SHOWN=1");
+    env.push_back(untilLoaded ? "KZM_QUIT_WHEN_LOADED=1" : "KZM_QUIT_WHEN_SHOWN=1");
     env.push_back("XDG_CONFIG_HOME=" + configHome.toStdString());
     std::vector<char *> envp;
     for (std::string &entry : env)

@@ -9,12 +9,16 @@
 // figures:
 // - <axis>_knee: the cost per item from the second-largest size to the
 //   largest against the cost per item from the third-largest to the second:
-//   a straight line has a ratio near 1, a knee a large one (goal 1.25x);
-// - <axis>_before_first_frame, for what the first frame does not show (the
-//   packaged maps, the bots and the skins): the start at the largest size
-//   against the base install's in the same round (paired), goal 1.05x: no
-//   cost per item before the first frame;
-// - <axis>_memory_knee: the same knee for peak memory.
+//   a straight line has a ratio near 1, a knee a large one (goal 1.25x). For
+//   what the first frame does not show (the packaged maps, the bots and the
+//   skins), which is read after it, the whole start is timed, until the
+//   program has read everything (KZM_QUIT_WHEN_LOADED): that is where their
+//   cost lies;
+// - <axis>_before_first_frame, for those: the start to the first frame at
+//   the largest size against the base install's in the same round (paired),
+//   goal 1.05x: no cost per item before the first frame;
+// - <axis>_memory_knee: the same knee for peak memory (of the whole start,
+//   for those three).
 #include "BenchFigures.h"
 #include "BenchSupport.h"
 #include "StartupInstall.h"
@@ -80,8 +84,15 @@ const std::vector<Axis> &axes()
 struct Start
 {
     std::string name;
-    std::unique_ptr<Install> install;
+    std::shared_ptr<Install> install;
+    bool untilLoaded = false; // to the end of the whole start, not the first frame
 };
+
+// The name of a start timed to the end of the whole start.
+std::string loadedKey(const std::string &name)
+{
+    return name + "_loaded";
+}
 
 struct Samples
 {
@@ -104,10 +115,16 @@ void GrowthInTurn(benchmark::State &state)
 {
     static std::vector<Start> starts;
     if (starts.empty()) {
-        starts.push_back({"base", std::make_unique<Install>(kBase)});
+        auto base = std::make_shared<Install>(kBase);
+        starts.push_back({"base", base});
+        starts.push_back({loadedKey("base"), base, true});
         for (const Axis &axis : axes())
-            for (int size : axis.sizes)
-                starts.push_back({key(axis, size), std::make_unique<Install>(axis.shape(size))});
+            for (int size : axis.sizes) {
+                auto install = std::make_shared<Install>(axis.shape(size));
+                starts.push_back({key(axis, size), install});
+                if (!axis.shownInFirstFrame)
+                    starts.push_back({loadedKey(key(axis, size)), install, true});
+            }
     }
     for (const Start &s : starts) {
         if (!s.install->ok) {
@@ -115,7 +132,7 @@ void GrowthInTurn(benchmark::State &state)
             return;
         }
         // One untimed start each, so every timed one finds the same warm caches.
-        if (!kzm::bench::runChild(KZM_PROGRAM_PATH, s.install->config).ok) {
+        if (!kzm::bench::runChild(KZM_PROGRAM_PATH, s.install->config, {}, s.untilLoaded).ok) {
             state.SkipWithError(("the program did not start and end cleanly on " + s.name).c_str());
             return;
         }
@@ -124,7 +141,8 @@ void GrowthInTurn(benchmark::State &state)
     for (auto _ : state) {
         for (size_t i = 0; i < starts.size(); ++i) {
             const Start &s = starts[(round + i) % starts.size()];
-            const kzm::bench::ChildRun run = kzm::bench::runChild(KZM_PROGRAM_PATH, s.install->config);
+            const kzm::bench::ChildRun run =
+                kzm::bench::runChild(KZM_PROGRAM_PATH, s.install->config, {}, s.untilLoaded);
             if (!run.ok) {
                 state.SkipWithError(("the program did not start and end cleanly on " + s.name).c_str());
                 return;
@@ -155,18 +173,29 @@ int main(int argc, char **argv)
         return 1;
     const double baseMs = median(samples()["base"].ms);
     const double baseKiB = median(samples()["base"].kib);
-    std::printf("start-up growth over %d rounds (medians): base install %.1f ms, %.0f KiB\n", kRounds, baseMs,
-                baseKiB);
+    const double baseLoadedMs = median(samples()[loadedKey("base")].ms);
+    const double baseLoadedKiB = median(samples()[loadedKey("base")].kib);
+    std::printf("start-up growth over %d rounds (medians): base install %.1f ms, %.0f KiB to the first frame, "
+                "%.1f ms, %.0f KiB to the end of the whole start\n",
+                kRounds, baseMs, baseKiB, baseLoadedMs, baseLoadedKiB);
     for (const Axis &axis : axes()) {
-        std::vector<double> perItemUs, perItemKiB, ms, kib;
+        // The knee of the whole start: for what the first frame shows, that is its start.
+        const bool whole = !axis.shownInFirstFrame;
+        std::vector<double> ms, kib;
         for (int size : axis.sizes) {
-            const Samples &s = samples()[key(axis, size)];
+            const Samples &shown = samples()[key(axis, size)];
+            const Samples &s = whole ? samples()[loadedKey(key(axis, size))] : shown;
             ms.push_back(median(s.ms));
             kib.push_back(median(s.kib));
-            perItemUs.push_back((ms.back() - baseMs) * 1e3 / size);
-            perItemKiB.push_back((kib.back() - baseKiB) / size);
-            std::printf("  %-14s %7d: %9.1f ms %8.0f KiB   %8.3f us and %7.3f KiB an item\n", axis.name, size,
-                        ms.back(), kib.back(), perItemUs.back(), perItemKiB.back());
+            const double fromMs = whole ? baseLoadedMs : baseMs;
+            const double fromKiB = whole ? baseLoadedKiB : baseKiB;
+            std::printf("  %-14s %7d: %9.1f ms %8.0f KiB   %8.3f us and %7.3f KiB an item%s", axis.name, size,
+                        ms.back(), kib.back(), (ms.back() - fromMs) * 1e3 / size, (kib.back() - fromKiB) / size,
+                        whole ? " (whole start)" : "");
+            if (whole)
+                std::printf("; first frame %.1f ms, %8.3f us an item", median(shown.ms),
+                            (median(shown.ms) - baseMs) * 1e3 / size);
+            std::printf("\n");
         }
         const size_t n = axis.sizes.size();
         const auto slope = [&](const std::vector<double> &v, size_t hi) {
@@ -175,9 +204,9 @@ int main(int argc, char **argv)
         const std::string figure = std::string("growth.") + axis.name;
         kzm::bench::printFigure(figure + "_knee", slope(ms, n - 1) * 1e3, slope(ms, n - 2) * 1e3, "us/item", 1.25);
         kzm::bench::printFigure(figure + "_memory_knee", slope(kib, n - 1), slope(kib, n - 2), "KiB/item", 1.25);
-        if (!axis.shownInFirstFrame) {
+        if (whole) {
             const std::string largest = key(axis, axis.sizes.back());
-            kzm::bench::printPairedFigure(figure + "_before_first_frame", ms.back(), baseMs,
+            kzm::bench::printPairedFigure(figure + "_before_first_frame", median(samples()[largest].ms), baseMs,
                                           pairedRatio(samples()[largest].ms, samples()["base"].ms), "ms", 1.05);
         }
     }

@@ -55,7 +55,14 @@ using kzm::bench::InstallShape;
 using kzm::bench::runChild;
 
 constexpr InstallShape kTypical{.maps = 50, .models = 20, .skinsPerModel = 3, .bots = 100, .teams = 4};
-constexpr InstallShape kLarge{.maps = 5000, .models = 250, .skinsPerModel = 100, .bots = 5000, .teams = 200};
+// 250 packages of 100 maps each.
+constexpr InstallShape kLarge{.maps = 5000,
+                              .models = 250,
+                              .skinsPerModel = 100,
+                              .bots = 5000,
+                              .teams = 200,
+                              .packagedMaps = 25000,
+                              .mapsPerPackage = 100};
 
 Install &typicalInstall()
 {

@@ -9,6 +9,7 @@
 #include "profile/SettingsLocation.h"
 
 #include <optional>
+#include <utility>
 
 namespace kzm {
 
@@ -74,10 +75,21 @@ LaunchController::LaunchController(LaunchSettings &settings, LaunchViewState &vi
 
 void LaunchController::command()
 {
+    if (m_held) {
+        m_due = true;
+        return;
+    }
     composeCommandInto(
         m_texts, m_settings,
         commandInputs(m_dmFlagsTotal, m_location.directory(), m_location.executable(), m_location.flavour()));
     emit textsChanged();
+}
+
+void LaunchController::releaseComposition()
+{
+    m_held = false;
+    if (std::exchange(m_due, false))
+        command();
 }
 
 void LaunchController::flags()

@@ -45,6 +45,11 @@ public:
 
     // Command: rebuilds the three texts, then emits textsChanged().
     void command();
+    // While held, command() only notes that the texts are due, and release
+    // rebuilds them once: the load step sets every field in turn, and only
+    // the texts at its end are ever read.
+    void holdComposition() { m_held = true; }
+    void releaseComposition();
     // flags: recomputes the dmflags word, then runs command().
     void flags();
     // CaptureSet: applies the selected game type, parking the values of the
@@ -78,6 +83,8 @@ private:
     UserSeam &m_user;
     int m_dmFlagsTotal = 0;
     CommandTexts m_texts;
+    bool m_held = false;
+    bool m_due = false; // a command() came while held
 };
 
 } // namespace kzm

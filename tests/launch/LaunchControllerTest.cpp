@@ -498,3 +498,33 @@ TEST(GameTypeRules, RestoredSettingsRaiseTheCameraWarningAndComposeTheExample)
 }
 
 } // namespace
+
+// ---- held composition ----
+
+// While held (the load step restoring every field), no text is composed; the
+// release composes once, from the settings as they stand then, exactly what
+// composing after every change gives.
+TEST(HeldComposition, ComposesOnceAtTheReleaseWhatComposingEachChangeGives)
+{
+    LaunchWorld each;
+    LaunchWorld held;
+    QSignalSpy composed(&held.controller, &LaunchController::textsChanged);
+    held.controller.holdComposition();
+    for (LaunchWorld *w : {&each, &held}) {
+        w->settings.setText(FieldId::cmbFragL, QStringLiteral("30"));
+        w->settings.setCheck(FieldId::dmflags_1024, 1);
+        w->settings.setText(FieldId::cmbMap, QStringLiteral("q2dm1"));
+        w->settings.setChoice(FieldId::optCTF, true);
+    }
+    EXPECT_EQ(composed.count(), 0);
+    held.controller.releaseComposition();
+    EXPECT_EQ(composed.count(), 1);
+    EXPECT_EQ(held.controller.comLine(), each.controller.comLine());
+    EXPECT_EQ(held.controller.commander(), each.controller.commander());
+    EXPECT_EQ(held.controller.configLine(), each.controller.configLine());
+    EXPECT_EQ(held.controller.dmFlagsTotal(), each.controller.dmFlagsTotal());
+    // Released, each change composes again.
+    held.settings.setText(FieldId::cmbFragL, QStringLiteral("40"));
+    EXPECT_EQ(composed.count(), 2);
+    EXPECT_TRUE(held.controller.comLine().contains(QLatin1String("40")));
+}

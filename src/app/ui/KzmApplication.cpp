@@ -277,6 +277,8 @@ void KzmApplication::loadShown(MapCatalogue::PackagedMaps packaged)
     // First run: the game location before anything reads it.
     if (!FileExists(m_where.profileFilePath()))
         showGameLocation(true);
+    // Every field restored recomposes the texts; they are read only at the end.
+    m_controller->holdComposition();
     // The steps below read a hundred keys: the profile is read once for them.
     const ProfileReadScope profileReads;
     m_where.pointAtProfile();
@@ -293,6 +295,7 @@ void KzmApplication::loadShown(MapCatalogue::PackagedMaps packaged)
     refreshSaves();
     m_menuNames = m_saveNames;
     m_window->loadSaves(m_menuNames);
+    m_controller->releaseComposition();
     // The caption names the mod. It is set before the bots file is read,
     // which tells nothing of it, so the first frame shows it.
     m_window->setWindowTitle(ModDirectories::captionFor(m_settings.text(FieldId::cmbGameDir)));
