@@ -146,18 +146,41 @@ qsizetype mapNameBytes(QStringView name, const PlatformFlavour &flavour)
 
 } // namespace
 
+namespace {
+
+// The usual name, looked at once: short enough, printable ASCII, and none of
+// the characters the checks below look for. It needs only the end's check.
+bool plainShortName(QStringView name)
+{
+    if (name.size() > LongestMapName)
+        return false;
+    for (QChar ch : name) {
+        const char16_t c = ch.unicode();
+        if (c <= u' ' || c >= 0x7f || c == u'"' || c == u'+' || c == u'$' || c == u'*')
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 std::optional<QString> whyTheGameCannotLoad(QStringView mapName, const PlatformFlavour &flavour)
 {
-    if (mapNameBytes(mapName, flavour) > LongestMapName)
-        return QStringLiteral("longer than the %1 characters the game loads").arg(LongestMapName);
-    if (consoleFit(mapName) == ConsoleFit::Never)
-        return consoleCannotTake();
-    if (mapName.contains(u'+'))
-        return QStringLiteral("the game reads \"+\" as the map to go to next");
-    if (mapName.contains(u'$'))
-        return QStringLiteral("the game reads \"$\" as a spawn point");
-    if (mapName.startsWith(u'*'))
-        return QStringLiteral("the game reads a leading \"*\" as the end of a unit");
+    if (!plainShortName(mapName)) {
+        if (mapNameBytes(mapName, flavour) > LongestMapName)
+            return QStringLiteral("longer than the %1 characters the game loads").arg(LongestMapName);
+        if (consoleFit(mapName) == ConsoleFit::Never)
+            return consoleCannotTake();
+        if (mapName.contains(u'+'))
+            return QStringLiteral("the game reads \"+\" as the map to go to next");
+        if (mapName.contains(u'$'))
+            return QStringLiteral("the game reads \"$\" as a spawn point");
+        if (mapName.startsWith(u'*'))
+            return QStringLiteral("the game reads a leading \"*\" as the end of a unit");
+    }
+    // Each of these ends in a dot and three letters.
+    if (mapName.size() < 4 || mapName[mapName.size() - 4] != u'.')
+        return std::nullopt;
     for (const char *special : {".cin", ".dm2", ".pcx"})
         if (mapName.endsWith(QLatin1StringView(special)))
             return QStringLiteral("the game plays a name ending in \"%1\" instead")

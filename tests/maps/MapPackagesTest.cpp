@@ -19,7 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string_view>
+#include <utility>
 
 #include <algorithm>
 
@@ -452,3 +454,88 @@ TEST(PackagedMaps, WithoutPackagesTheCatalogueIsAsBefore)
     EXPECT_EQ(world.maps().size(), 53);
     EXPECT_TRUE(world.catalogue.files().packages().maps().empty());
 }
+
+namespace {
+
+struct LoadCase
+{
+    const char *what;
+    QString name;
+    const char *posixWhy;   // a part of the reason on POSIX, or nullptr: the game loads it
+    const char *windowsWhy; // the same on Windows
+};
+
+void PrintTo(const LoadCase &c, std::ostream *os)
+{
+    *os << c.what;
+}
+
+class NamesTheGameLoads : public ::testing::TestWithParam<LoadCase>
+{
+};
+
+// Each rule, and the names beside each of them that the game does load.
+TEST_P(NamesTheGameLoads, RefusesANameOnlyForItsReason)
+{
+    const LoadCase &c = GetParam();
+    for (const auto &[flavour, why] : {std::pair{&PlatformFlavour::posix(), c.posixWhy},
+                                       std::pair{&PlatformFlavour::windows(), c.windowsWhy}}) {
+        SCOPED_TRACE(flavour->isWindows() ? "Windows" : "POSIX");
+        const std::optional<QString> refused = whyTheGameCannotLoad(c.name, *flavour);
+        if (!why) {
+            EXPECT_FALSE(refused) << refused->toStdString();
+            continue;
+        }
+        ASSERT_TRUE(refused);
+        EXPECT_TRUE(refused->contains(QLatin1String(why))) << refused->toStdString();
+    }
+}
+
+const char *const kTooLong = "longer than the 54";
+const char *const kConsole = "console cannot take";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, NamesTheGameLoads,
+    ::testing::Values(
+        LoadCase{.what = "a plain name", .name = QStringLiteral("q2dm1"), .posixWhy = nullptr, .windowsWhy = nullptr},
+        LoadCase{.what = "54 characters", .name = QString(54, u'x'), .posixWhy = nullptr, .windowsWhy = nullptr},
+        LoadCase{.what = "55 characters", .name = QString(55, u'x'), .posixWhy = kTooLong, .windowsWhy = kTooLong},
+        LoadCase{.what = "27 two-byte letters",
+                 .name = QString(27, QChar(0xe9)),
+                 .posixWhy = nullptr,
+                 .windowsWhy = nullptr},
+        LoadCase{.what = "28 two-byte letters: 56 bytes in UTF-8, 28 in the code page",
+                 .name = QString(28, QChar(0xe9)),
+                 .posixWhy = kTooLong,
+                 .windowsWhy = nullptr},
+        LoadCase{.what = "a blank, a semicolon, a leading // and DEL are quoted",
+                 .name = QStringLiteral("//my map;x\x7f"),
+                 .posixWhy = nullptr,
+                 .windowsWhy = nullptr},
+        LoadCase{.what = "a double quote", .name = QStringLiteral("say\"hi"), .posixWhy = kConsole, .windowsWhy = kConsole},
+        LoadCase{.what = "a line break", .name = QStringLiteral("a\nb"), .posixWhy = kConsole, .windowsWhy = kConsole},
+        LoadCase{.what = "a plus",
+                 .name = QStringLiteral("a+b"),
+                 .posixWhy = "as the map to go to next",
+                 .windowsWhy = "as the map to go to next"},
+        LoadCase{.what = "a dollar",
+                 .name = QStringLiteral("dm$1"),
+                 .posixWhy = "as a spawn point",
+                 .windowsWhy = "as a spawn point"},
+        LoadCase{.what = "a leading star",
+                 .name = QStringLiteral("*unit"),
+                 .posixWhy = "end of a unit",
+                 .windowsWhy = "end of a unit"},
+        LoadCase{.what = "a star further on", .name = QStringLiteral("star*"), .posixWhy = nullptr, .windowsWhy = nullptr},
+        LoadCase{.what = "a cinematic's end",
+                 .name = QStringLiteral("intro.cin"),
+                 .posixWhy = "\".cin\"",
+                 .windowsWhy = "\".cin\""},
+        LoadCase{.what = "a demo's end", .name = QStringLiteral("dm.dm2"), .posixWhy = "\".dm2\"", .windowsWhy = "\".dm2\""},
+        LoadCase{.what = "a picture's end",
+                 .name = QStringLiteral("shot.pcx"),
+                 .posixWhy = "\".pcx\"",
+                 .windowsWhy = "\".pcx\""},
+        LoadCase{.what = "an end in capitals", .name = QStringLiteral("INTRO.CIN"), .posixWhy = nullptr, .windowsWhy = nullptr}));
+
+} // namespace
