@@ -2,6 +2,7 @@
 
 #include "launch/LaunchSettings.h"
 #include "launch/OfferedOrder.h"
+#include "platform/BackgroundPriority.h"
 #include "platform/FileSystem.h"
 #include "platform/PlatformFlavour.h"
 #include "platform/UnreadableNames.h"
@@ -76,13 +77,34 @@ QStringList MapCatalogue::scanBaseMaps()
     // Spelled as the game opens it, regular files only: the game loads
     // maps/<name>.bsp and nothing else.
     const QString directory = m_location.pathUnderGame({QStringLiteral("baseq2"), QStringLiteral("maps")});
+    if (m_ahead) {
+        BaseMapsScan ahead = std::move(*m_ahead);
+        m_ahead.reset();
+        QStringList names = ahead.names.get();
+        if (ahead.directory == directory)
+            return names;
+    }
+    return scanBaseMapsIn(directory, m_flavour);
+}
+
+MapCatalogue::BaseMapsScan MapCatalogue::startBaseMapsScan(const QString &directory, const PlatformFlavour &flavour)
+{
+    // The scan touches nothing but its own texts and the file system.
+    return {directory, std::async(std::launch::async, [directory, &flavour] {
+                lowerThisThreadsPriority();
+                return scanBaseMapsIn(directory, flavour);
+            })};
+}
+
+QStringList MapCatalogue::scanBaseMapsIn(const QString &directory, const PlatformFlavour &flavour)
+{
     QStringList names = listEntriesAsSpelled(
         directory, QStringLiteral("*.bsp"), EntryKind::File,
-        m_flavour.gameNameCase() == Qt::CaseSensitive ? bspExtensionAsSpelled : bspExtensionIgnoringCase);
-    names.removeIf([this, &directory](const QString &name) {
+        flavour.gameNameCase() == Qt::CaseSensitive ? bspExtensionAsSpelled : bspExtensionIgnoringCase);
+    names.removeIf([&flavour, &directory](const QString &name) {
         if (name.isEmpty())
             return true;
-        const std::optional<QString> why = whyTheGameCannotLoad(name, m_flavour);
+        const std::optional<QString> why = whyTheGameCannotLoad(name, flavour);
         if (why)
             UnreadableNames::instance().note(directory, (name + QStringLiteral(".bsp")).toUtf8(), *why);
         return why.has_value();

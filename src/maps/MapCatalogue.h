@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <future>
 #include <optional>
 
 namespace kzm {
@@ -51,8 +52,18 @@ public:
     // game opens it): the regular files named <name>.bsp (the extension as
     // the game spells it: exactly on POSIX, in any case on Windows), less
     // names the game cannot load (whyTheGameCannotLoad), which are noted in
-    // UnreadableNames.
+    // UnreadableNames. Takes the scan begun ahead when it is of that folder.
     QStringList scanBaseMaps();
+
+    // The same scan of a maps folder, begun on a thread of its own before
+    // the catalogue is made (start-up lists it while the window is built).
+    struct BaseMapsScan
+    {
+        QString directory;
+        std::future<QStringList> names;
+    };
+    static BaseMapsScan startBaseMapsScan(const QString &directory, const PlatformFlavour &flavour);
+    void takeBaseMapsScan(BaseMapsScan scan) { m_ahead = std::move(scan); }
 
     // The pack procedures: each appends its pack's names without any check.
     void AllStar2() { addPack(MapPack::AllStar2); }
@@ -71,6 +82,7 @@ public:
     MapFiles &files() { return m_files; }
 
 private:
+    static QStringList scanBaseMapsIn(const QString &directory, const PlatformFlavour &flavour);
     void listPackagesOf(const QString &modDirectory);
     // Adds both lists, in this order, as one batch.
     void mergeIn(const QStringList &first, const QStringList &second);
@@ -82,6 +94,7 @@ private:
     std::optional<QString> m_packagesOf; // the mod directory whose packages are offered
     std::optional<QString> m_pendingPackagesOf; // the one whose packages are yet to be offered
     QStringList m_fromPackages;          // the names only packages offered
+    std::optional<BaseMapsScan> m_ahead;
 };
 
 } // namespace kzm

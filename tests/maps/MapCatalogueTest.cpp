@@ -176,3 +176,30 @@ TEST(MapCatalogue, AddingManyNamesAtOnceOrdersThemAsAddingThemOneByOne)
     EXPECT_EQ(batch.maps(), single.maps());
     EXPECT_EQ(batch.maps().size(), first.size() + second.size());
 }
+
+// The scan of the maps folder begun ahead (start-up begins it while the
+// window is built) gives the build its names only when it is of the folder
+// the build lists; of another (the game moved meanwhile) the folder is listed
+// again. Either way it is used once.
+TEST(MapCatalogueScanAhead, TheBuildListsItsOwnFolderWhateverWasScannedAhead)
+{
+    for (const bool sameFolder : {true, false}) {
+        SCOPED_TRACE(sameFolder ? "the same folder" : "another folder");
+        MapsTestWorld world;
+        world.touch(QStringLiteral("baseq2/maps/here.bsp"));
+        QTemporaryDir elsewhere;
+        QDir().mkpath(elsewhere.filePath(QStringLiteral("baseq2/maps")));
+        QFile there(elsewhere.filePath(QStringLiteral("baseq2/maps/there.bsp")));
+        ASSERT_TRUE(there.open(QIODevice::WriteOnly));
+        there.close();
+        const QString scanned = (sameFolder ? world.gameDir() : elsewhere.path()) + QStringLiteral("/baseq2/maps");
+        world.catalogue.takeBaseMapsScan(MapCatalogue::startBaseMapsScan(scanned, world.flavour));
+        const QStringList names = world.catalogue.scanBaseMaps();
+        EXPECT_EQ(names, QStringList{QStringLiteral("here")});
+        // Used once: the next scan lists the folder again.
+        world.touch(QStringLiteral("baseq2/maps/later.bsp"));
+        QStringList again = world.catalogue.scanBaseMaps();
+        again.sort();
+        EXPECT_EQ(again, (QStringList{QStringLiteral("here"), QStringLiteral("later")}));
+    }
+}

@@ -78,8 +78,20 @@ KzmApplication::KzmApplication(Services services, QObject *parent)
     m_spawn->setGameDirectory([this] { return m_location.directory(); });
     m_sets = std::make_unique<SavedSets>(m_settings, m_location, m_where, user);
 
+    // The load step lists the maps folder first; a large one is listed
+    // meanwhile, while the window is built. Not on a first run: the game is
+    // not known yet.
+    std::optional<MapCatalogue::BaseMapsScan> baseMaps;
+    if (FileExists(m_where.profileFilePath())) {
+        const QChar separator = flavour.separator;
+        baseMaps = MapCatalogue::startBaseMapsScan(m_location.storedDirectory() + separator +
+                                                       QStringLiteral("baseq2") + separator + QStringLiteral("maps"),
+                                                   flavour);
+    }
     m_window = std::make_unique<MainWindow>(m_settings, m_view, m_location, user, flavour);
     m_maps = std::make_unique<MapListDialogs>(m_settings, m_where, m_location, flavour, user, m_window.get());
+    if (baseMaps)
+        m_maps->catalogue().takeBaseMapsScan(std::move(*baseMaps));
     // Maps outside the title table show the title their files give.
     m_mapInfo->setMapFiles(&m_maps->catalogue().files());
     m_spawnDialogs = std::make_unique<SpawnDialogOwner>(*m_bots, *m_spawn, m_settings, user, m_window.get());
