@@ -80,7 +80,16 @@ FieldBinder::FieldBinder(LaunchSettings &settings, QObject *parent) : QObject(pa
     connect(&m_settings, &LaunchSettings::offeredChanged, this, &FieldBinder::fillList);
 }
 
-QWidget *FieldBinder::create(const FieldDef &field, QWidget *parent, QCompleter &standInCompleter)
+FieldBinder::~FieldBinder() = default;
+
+QCompleter &FieldBinder::standInCompleter()
+{
+    if (!m_standIn)
+        m_standIn = std::make_unique<QCompleter>();
+    return *m_standIn;
+}
+
+QWidget *FieldBinder::create(const FieldDef &field, QWidget *parent)
 {
     QWidget *made = nullptr;
     switch (field.kind) {
@@ -88,7 +97,7 @@ QWidget *FieldBinder::create(const FieldDef &field, QWidget *parent, QCompleter 
     case FieldKind::EditableList: {
         auto *combo = new FieldComboBox(parent);
         if (field.kind == FieldKind::EditableList) {
-            makeEditable(combo, standInCompleter);
+            makeEditable(combo, standInCompleter());
             combo->setInsertPolicy(QComboBox::NoInsert);
             if (field.numericKeys) {
                 m_numericTargets << combo << combo->lineEdit();

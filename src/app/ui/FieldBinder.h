@@ -6,6 +6,7 @@
 #include <QSet>
 
 #include <array>
+#include <memory>
 
 class QCompleter;
 class QWidget;
@@ -25,14 +26,18 @@ class FieldBinder final : public QObject
 
 public:
     explicit FieldBinder(LaunchSettings &settings, QObject *parent = nullptr);
+    ~FieldBinder() override;
 
     // Makes the field's control under parent (a list, a line, a check box or
     // an option); it is bound by bind() once it has its place.
-    QWidget *create(const FieldDef &field, QWidget *parent, QCompleter &standInCompleter);
+    QWidget *create(const FieldDef &field, QWidget *parent);
     // Connects the control made for the field both ways and shows the value.
     void bind(const FieldDef &field);
     // The control made for the field, or nullptr.
     QWidget *control(FieldId id) const { return m_controls[index(id)]; }
+    // What editable lists lend their line edits while they are made
+    // (makeEditable): one for every list of the window, made when first needed.
+    QCompleter &standInCompleter();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -45,6 +50,7 @@ private:
     std::array<QWidget *, FieldCount> m_controls{};
     // The controls, and their line edits, that take only the numeric keys.
     QSet<QObject *> m_numericTargets;
+    std::unique_ptr<QCompleter> m_standIn;
 };
 
 } // namespace kzm

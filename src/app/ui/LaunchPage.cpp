@@ -4,7 +4,6 @@
 #include "app/ui/FieldBinder.h"
 #include "launch/LaunchFields.h"
 
-#include <QCompleter>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -38,7 +37,6 @@ QList<QWidget *> buildPlacements(std::span<const Placement> placements, QWidget 
 {
     using Kind = Placement::Kind;
     QList<QWidget *> built;
-    QCompleter standInCompleter;
     for (const Placement &p : placements) {
         QWidget *parent = p.parent ? placed.value(QByteArrayView(p.parent)) : root;
         Q_ASSERT(parent);
@@ -75,7 +73,7 @@ QList<QWidget *> buildPlacements(std::span<const Placement> placements, QWidget 
             // A placement naming no field makes nothing.
             if (!def)
                 continue;
-            w = fields.create(*def, parent, standInCompleter);
+            w = fields.create(*def, parent);
             break;
         }
         }

@@ -11,6 +11,7 @@
 #include "platform/FileSystem.h"
 #include "platform/PlatformFlavour.h"
 #include "platform/UserSeam.h"
+#include "platform/ui/EditableList.h"
 #include "platform/ui/EditorText.h"
 #include "platform/ui/ReadableColours.h"
 #include "profile/GameLocation.h"
@@ -95,11 +96,13 @@ QString shownCaption(QString caption)
 class StyleMeasures
 {
 public:
-    explicit StyleMeasures(QWidget *parent)
+    // Editable lists are measured made as the window makes them, with the
+    // stand-in, which spares the completer setEditable would build.
+    StyleMeasures(QWidget *parent, QCompleter &standIn)
         : m_combo(parent), m_editableCombo(parent), m_edit(parent), m_check(parent), m_option(parent),
           m_button(parent), m_label(parent), m_group(parent)
     {
-        m_editableCombo.setEditable(true);
+        makeEditable(&m_editableCombo, standIn);
         // Measured as the style will draw them: some styles set fonts and
         // margins when they polish a control.
         for (QWidget *w : std::initializer_list<QWidget *>{&m_combo, &m_editableCombo, &m_edit, &m_check,
@@ -294,7 +297,7 @@ void MainWindow::buildControls()
         // The window's lengths are the table's where the style fits every
         // control in them, and as much larger as the style asks for otherwise.
         // Every tab is measured, built or not, so building one moves nothing.
-        StyleMeasures measures(central);
+        StyleMeasures measures(central, m_fields.standInCompleter());
         for (Tab tab :
              {Tab::Outside, Tab::General, Tab::BotsTeams, Tab::DMFlags, Tab::Options, Tab::Advanced}) {
             const std::span<const Placement> placements = layoutOf(tab).placements;
