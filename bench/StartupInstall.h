@@ -3,13 +3,16 @@
 // What the start-up benchmarks share: a game install of a given shape with a
 // user configuration folder whose kzm.ini points at it, and one start of a
 // program, from exec until it ends after its first painted frame
-// (KZM_QUIT_WHEN_SHOWN), reaped with wait4 for its peak memory.
+// (KZM_QUIT_WHEN_SHOWN), reaped with wait4 for its peak memory. The time is
+// taken at the painted frame (the child stamps it, KZM_FIRST_FRAME_STAMP), so
+// what each program does to tear itself down afterwards is not counted.
 
 #include "BenchSupport.h"
 #include "support/MapFileBuilder.h"
 
 #include <QByteArray>
 #include <QDir>
+#include <QFile>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -128,7 +131,8 @@ struct Install
 
 struct ChildRun
 {
-    double seconds = 0;
+    double seconds = 0;     // exec to the first painted frame (with untilLoaded: to the end of the load)
+    double exitSeconds = 0; // exec to the end of the process
     long peakKiB = 0;
     bool ok = false;
 };
@@ -148,7 +152,7 @@ inline ChildRun runChild(const char *program, const QString &configHome, const s
         const std::string entry = *e;
         if (entry.rfind("QT_QPA_PLATFORM=", 0) == 0 || entry.rfind("XDG_CONFIG_HOME=", 0) == 0 ||
             entry.rfind("KZM_QUIT_WHEN_SHOWN=", 0) == 0 || entry.rfind("KZM_QUIT_WHEN_LOADED=", 0) == 0 ||
-            entry.rfind("KZM_SCREENSHOT", 0) == 0 ||
+            entry.rfind("KZM_SCREENSHOT", 0) == 0 || entry.rfind("KZM_FIRST_FRAME_STAMP=", 0) == 0 ||
             entry.rfind("DISPLAY=", 0) == 0)
             continue;
         env.push_back(entry);
@@ -161,6 +165,9 @@ inline ChildRun runChild(const char *program, const QString &configHome, const s
     }
     env.push_back(untilLoaded ? "KZM_QUIT_WHEN_LOADED=1" : "KZM_QUIT_WHEN_SHOWN=1");
     env.push_back("XDG_CONFIG_HOME=" + configHome.toStdString());
+    QTemporaryDir stampDir;
+    const std::string stampPath = stampDir.filePath(QStringLiteral("first-frame")).toStdString();
+    env.push_back("KZM_FIRST_FRAME_STAMP=" + stampPath);
     std::vector<char *> envp;
     for (std::string &entry : env)
         envp.push_back(entry.data());
@@ -203,9 +210,17 @@ inline ChildRun runChild(const char *program, const QString &configHome, const s
     ended.notify_one();
     watchdog.join();
 
-    result.seconds = std::chrono::duration<double>(stop - start).count();
+    result.exitSeconds = std::chrono::duration<double>(stop - start).count();
     result.peakKiB = usage.ru_maxrss; // kibibytes on Linux
     result.ok = reaped == pid && !timedOut && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    // Both clocks are the system's monotonic one; a missing stamp (a program
+    // that never painted) fails the run.
+    QFile stamp(QString::fromStdString(stampPath));
+    bool read = false;
+    const qint64 frameNs = stamp.open(QIODevice::ReadOnly) ? stamp.readAll().toLongLong(&read) : 0;
+    result.ok = result.ok && read;
+    result.seconds =
+        double(frameNs - std::chrono::duration_cast<std::chrono::nanoseconds>(start.time_since_epoch()).count()) * 1e-9;
     return result;
 }
 

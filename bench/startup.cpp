@@ -7,8 +7,9 @@
 // controls, built the cheapest way, nothing read or bound). Every program
 // ends once its window's first frame is painted: right after the delivery of
 // the window's first expose with a visible area (KZM_QUIT_WHEN_SHOWN,
-// app/ui/QuitAfterFirstFrame.h). Each child is reaped with wait4, which also
-// gives its peak resident memory.
+// app/ui/QuitAfterFirstFrame.h). The time is the child's own stamp at that
+// frame, so what it does to tear itself down afterwards is not counted. Each
+// child is reaped with wait4, which gives its peak resident memory.
 //
 // The programs start one after the other, round after round, each round
 // beginning with the next program; every ratio is paired: the median of the

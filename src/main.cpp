@@ -161,7 +161,13 @@ int main(int argc, char **argv)
         new kzm::QuitAfterFirstFrame(&kzm.window());
     // For measurements of the whole load: end once everything is read.
     if (qEnvironmentVariableIsSet("KZM_QUIT_WHEN_LOADED"))
-        QObject::connect(&kzm, &kzm::KzmApplication::loaded, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+        QObject::connect(
+            &kzm, &kzm::KzmApplication::loaded, &app,
+            [] {
+                kzm::QuitAfterFirstFrame::stampFrame();
+                QCoreApplication::quit();
+            },
+            Qt::QueuedConnection);
     kzm.startShown();
     return app.exec();
 }

@@ -1,28 +1,26 @@
 #include "app/ui/MainWindow.h"
 
 #include "app/ui/AboutDialog.h"
+#include "app/ui/AdvancedPage.h"
 #include "app/ui/Artwork.h"
+#include "app/ui/BotsTeamsPage.h"
+#include "app/ui/DMFlagsPage.h"
+#include "app/ui/GeneralPage.h"
+#include "app/ui/OptionsPage.h"
 #include "launch/LaunchSettings.h"
 #include "platform/FileSystem.h"
-#include "platform/KeyFilters.h"
 #include "platform/PlatformFlavour.h"
 #include "platform/UserSeam.h"
 #include "platform/ui/EditableList.h"
 #include "platform/ui/EditorText.h"
 #include "platform/ui/ReadableColours.h"
-#include "platform/ui/WholeCaption.h"
 #include "profile/GameLocation.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCompleter>
 #include <QDir>
-#include <QFrame>
 #include <QGroupBox>
-#include <QGuiApplication>
-#include <QHash>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -32,10 +30,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScopedValueRollback>
 #include <QScreen>
-#include <QSignalBlocker>
-#include <QStringListModel>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
@@ -44,85 +39,16 @@
 #include <QTabWidget>
 
 #include <algorithm>
-#include <cmath>
 #include <tuple>
 
 namespace kzm {
 namespace {
 
-// A list control that tells a pick from its list apart from the text settling
-// as the user leaves it or presses Enter, which Qt reports as an activation
-// too: typing is not a pick.
-class FieldComboBox final : public QComboBox
-{
-    Q_OBJECT
+using Kind = Placement::Kind;
 
-public:
-    explicit FieldComboBox(QWidget *parent) : QComboBox(parent)
-    {
-        connect(this, &QComboBox::activated, this, [this](int i) {
-            if (!m_settling)
-                emit userPicked(i);
-        });
-    }
-
-signals:
-    void userPicked(int index);
-
-protected:
-    void focusOutEvent(QFocusEvent *event) override
-    {
-        QScopedValueRollback<bool> settling(m_settling, true);
-        QComboBox::focusOutEvent(event);
-    }
-    void keyPressEvent(QKeyEvent *event) override
-    {
-        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-        QScopedValueRollback<bool> settling(m_settling, m_settling || (enter && isEditable()));
-        QComboBox::keyPressEvent(event);
-    }
-
-private:
-    bool m_settling = false;
-};
-
-// A click always leads to set or clear; a greyed box (only ever set by code)
-// is cleared by a click.
-class FieldCheckBox final : public QCheckBox
-{
-public:
-    FieldCheckBox(const QString &text, QWidget *parent) : QCheckBox(text, parent) {}
-
-protected:
-    void nextCheckState() override
-    {
-        setCheckState(checkState() == Qt::Unchecked ? Qt::Checked : Qt::Unchecked);
-        setTristate(false);
-    }
-};
-
-enum class Kind { Group, Plain, Label, Button, Image, Field };
-
-struct Placement
-{
-    Kind kind;
-    const char *name;
-    const char *parent;  // nullptr: the window's central area
-    const char *caption; // fields take theirs from the field table
-    int x, y, w, h;      // pixels at 96 dots per inch
-};
-
-// Parents come before their children. The tab frames lie over the tab
-// strip's page area, right of the left column; the deathmatch-only and
-// CTF-only parts of the Bots/Teams tab share one band, as only one game type
-// shows at a time.
-const Placement kPlacements[] = {
-    {Kind::Plain, "fraGeneralTab", nullptr, "", 86, 28, 292, 240},
-    {Kind::Plain, "fraBotsTeamsTab", nullptr, "", 86, 28, 292, 240},
-    {Kind::Plain, "fraDMFlagsTab", nullptr, "", 86, 28, 292, 240},
-    {Kind::Plain, "fraOptionsTab", nullptr, "", 86, 28, 292, 240},
-    {Kind::Plain, "fraAdvancedTab", nullptr, "", 86, 28, 292, 240},
-
+// The tab frames lie over the tab strip's page area, right of this left
+// column (LaunchPage::Area).
+const Placement kOutside[] = {
     // Left column and bottom row.
     {Kind::Button, "cmdLaunch", nullptr, "LAUNCH!", 6, 30, 74, 116},
     {Kind::Group, "fraGame", nullptr, "Game", 6, 150, 74, 66},
@@ -131,125 +57,9 @@ const Placement kPlacements[] = {
     {Kind::Field, "chkAddBatch", nullptr, nullptr, 6, 273, 88, 19},
     {Kind::Field, "chkClose", nullptr, nullptr, 98, 273, 120, 19},
     {Kind::Field, "chkShowCom", nullptr, nullptr, 222, 273, 156, 19},
-
-    // General tab.
-    // "No Route File Found" needs the frame a little wider than its map box,
-    // and the buttons beside it a little narrower.
-    {Kind::Group, "fraMap", "fraGeneralTab", "Map", 4, 0, 188, 88},
-    {Kind::Field, "cmbMap", "fraMap", nullptr, 8, 17, 164, 22},
-    {Kind::Label, "lblMapNames", "fraMap", "", 8, 40, 174, 14},
-    {Kind::Label, "lblMapNames2", "fraMap", "", 8, 54, 174, 14},
-    {Kind::Label, "lblCTF", "fraMap", "  CTF Map!", 8, 69, 64, 14},
-    {Kind::Label, "lblRoutes", "fraMap", "", 72, 69, 110, 14},
-    {Kind::Button, "cmdAddRemMaps", "fraGeneralTab", "&Maps...", 196, 6, 92, 24},
-    {Kind::Button, "cmdEditMapsList", "fraGeneralTab", "Edit Maps &List", 196, 34, 92, 24},
-    {Kind::Field, "chkRandMaps", "fraGeneralTab", nullptr, 6, 90, 200, 19},
-    {Kind::Group, "fraFragLimit", "fraGeneralTab", "Frag Limit", 4, 112, 92, 46},
-    {Kind::Field, "cmbFragL", "fraFragLimit", nullptr, 8, 18, 76, 22},
-    {Kind::Group, "fraTimeLimit", "fraGeneralTab", "Time Limit", 100, 112, 92, 46},
-    {Kind::Field, "cmbTimeL", "fraTimeLimit", nullptr, 8, 18, 76, 22},
-    {Kind::Group, "fraCaptureLimit", "fraGeneralTab", "Capture Limit", 196, 112, 92, 46},
-    {Kind::Field, "cmbCaptureL", "fraCaptureLimit", nullptr, 8, 18, 76, 22},
-    {Kind::Label, "lblAddAConfig", "fraGeneralTab", "Add a config file", 6, 162, 138, 14},
-    {Kind::Field, "cmbConfigFiles", "fraGeneralTab", nullptr, 6, 176, 138, 22},
-    {Kind::Label, "lblMaxClients", "fraGeneralTab", "Max Clients", 150, 162, 138, 14},
-    {Kind::Field, "cmbMaxCli", "fraGeneralTab", nullptr, 150, 176, 64, 22},
-    {Kind::Label, "lblFreeClients", "fraGeneralTab", "Free Clients", 6, 200, 138, 14},
-    {Kind::Field, "cmbSetBotFreCli", "fraGeneralTab", nullptr, 6, 214, 64, 22},
-    {Kind::Label, "lblClientSideLag", "fraGeneralTab", "Client Side Lag 1-1000", 150, 200, 138, 14},
-    {Kind::Field, "txtCliLag", "fraGeneralTab", nullptr, 150, 214, 64, 22},
-
-    // Bots/Teams tab.
-    {Kind::Group, "fraBotSkill", "fraBotsTeamsTab", "Bot Skill", 4, 0, 140, 64},
-    {Kind::Field, "cmbBotSkill", "fraBotSkill", nullptr, 8, 18, 44, 22},
-    {Kind::Label, "lblSkillLevel", "fraBotSkill", "", 56, 21, 80, 14},
-    {Kind::Field, "chkAutoSkill", "fraBotSkill", nullptr, 8, 42, 80, 19},
-    {Kind::Label, "lblAuton", "fraBotSkill", " On", 88, 44, 40, 14},
-    {Kind::Group, "fraSpawnRandomBots", "fraBotsTeamsTab", "Spawn Random Bots", 148, 0, 140, 64},
-    {Kind::Field, "cmbBotNum", "fraSpawnRandomBots", nullptr, 8, 18, 56, 22},
-    {Kind::Plain, "fraTeamPlay", "fraBotsTeamsTab", "", 4, 68, 284, 42},
-    {Kind::Field, "chkTeamPlay", "fraTeamPlay", nullptr, 4, 1, 120, 19},
-    {Kind::Label, "lblPPT", "fraTeamPlay", "Players per Team", 4, 24, 96, 14},
-    {Kind::Field, "cmbPPT", "fraTeamPlay", nullptr, 104, 20, 48, 22},
-    {Kind::Label, "lblTeamplayOn", "fraBotsTeamsTab",
-     "Teamplay is enabled. For it to work correctly you need to spawn teams or join and addteams upon "
-     "startup.",
-     8, 114, 280, 44},
-    {Kind::Plain, "fraCTFOptions", "fraBotsTeamsTab", "", 4, 68, 284, 102},
-    {Kind::Label, "lblCTFAutoTeams", "fraCTFOptions", "CTF Auto Teams", 4, 4, 90, 14},
-    {Kind::Field, "cmbCtfNum", "fraCTFOptions", nullptr, 96, 0, 48, 22},
-    {Kind::Label, "lblSpecialTeams", "fraCTFOptions", "Special Teams", 4, 29, 90, 14},
-    {Kind::Field, "cmbSpecialTeams", "fraCTFOptions", nullptr, 96, 25, 48, 22},
-    {Kind::Field, "chkHumanOnly", "fraCTFOptions", nullptr, 4, 53, 140, 19},
-    {Kind::Field, "chkPlayerid", "fraCTFOptions", nullptr, 4, 77, 170, 19},
-    {Kind::Field, "chkAdvGrap", "fraCTFOptions", nullptr, 150, 0, 132, 19},
-    {Kind::Field, "dmflags_70", "fraCTFOptions", nullptr, 150, 19, 132, 19},
-    {Kind::Field, "dmflags_71", "fraCTFOptions", nullptr, 150, 38, 132, 19},
-    {Kind::Field, "dmflags_72", "fraCTFOptions", nullptr, 150, 57, 132, 19},
-    {Kind::Image, "imgCTFIcon", "fraCTFOptions", "", 252, 78, 22, 22},
-    {Kind::Group, "fraBotTeamEditor", "fraBotsTeamsTab", "Bot/Team Editor", 4, 170, 284, 68},
-    {Kind::Button, "TeamConfig", "fraBotTeamEditor", "Teams...", 8, 16, 132, 22},
-    {Kind::Button, "BotConfig", "fraBotTeamEditor", "Bots...", 144, 16, 132, 22},
-    {Kind::Button, "BotFactory", "fraBotTeamEditor", "Bot Fa&ctory...", 8, 41, 132, 22},
-    {Kind::Button, "GamePlay", "fraBotTeamEditor", "Spawn Specific...", 144, 41, 132, 22},
-
-    // DM Flags tab: two columns.
-    {Kind::Field, "dmflags_1", "fraDMFlagsTab", nullptr, 8, 6, 136, 19},
-    {Kind::Field, "dmflags_2", "fraDMFlagsTab", nullptr, 8, 34, 136, 19},
-    {Kind::Field, "dmflags_4", "fraDMFlagsTab", nullptr, 8, 62, 136, 19},
-    {Kind::Field, "dmflags_8", "fraDMFlagsTab", nullptr, 8, 90, 136, 19},
-    {Kind::Field, "dmflags_16", "fraDMFlagsTab", nullptr, 8, 118, 136, 19},
-    {Kind::Field, "dmflags_32", "fraDMFlagsTab", nullptr, 8, 146, 136, 19},
-    {Kind::Field, "dmflags_64", "fraDMFlagsTab", nullptr, 8, 174, 136, 19},
-    {Kind::Field, "dmflags_128", "fraDMFlagsTab", nullptr, 8, 202, 136, 19},
-    {Kind::Field, "dmflags_256", "fraDMFlagsTab", nullptr, 150, 6, 136, 19},
-    {Kind::Field, "dmflags_512", "fraDMFlagsTab", nullptr, 150, 34, 136, 19},
-    {Kind::Field, "dmflags_1024", "fraDMFlagsTab", nullptr, 150, 62, 136, 19},
-    {Kind::Field, "dmflags_2048", "fraDMFlagsTab", nullptr, 150, 90, 136, 19},
-    {Kind::Field, "dmflags_4096", "fraDMFlagsTab", nullptr, 150, 118, 136, 19},
-    {Kind::Field, "dmflags_8192", "fraDMFlagsTab", nullptr, 150, 146, 136, 19},
-    {Kind::Field, "dmflags_16384", "fraDMFlagsTab", nullptr, 150, 174, 136, 19},
-    {Kind::Field, "dmflags_6", "fraDMFlagsTab", nullptr, 150, 202, 136, 19},
-
-    // Options tab: one column.
-    {Kind::Field, "chkVWep", "fraOptionsTab", nullptr, 8, 4, 280, 19},
-    {Kind::Field, "chkAllowClient", "fraOptionsTab", nullptr, 8, 29, 280, 19},
-    {Kind::Field, "chkAlCheat", "fraOptionsTab", nullptr, 8, 54, 280, 19},
-    {Kind::Field, "chkCalcNodes", "fraOptionsTab", nullptr, 8, 79, 280, 19},
-    {Kind::Field, "chkBotChat", "fraOptionsTab", nullptr, 8, 104, 280, 19},
-    {Kind::Field, "chkShowConnect", "fraOptionsTab", nullptr, 8, 129, 280, 19},
-    {Kind::Field, "chkConsoleLog", "fraOptionsTab", nullptr, 8, 154, 280, 19},
-    {Kind::Field, "chkDedServ", "fraOptionsTab", nullptr, 8, 179, 280, 19},
-    {Kind::Button, "cmdVWepEditor", "fraOptionsTab", "VWep Editor...", 8, 206, 110, 24},
-
-    // Advanced tab.
-    {Kind::Group, "fraRouting", "fraAdvancedTab", "Routing", 4, 0, 166, 120},
-    {Kind::Field, "chkCalcNodes2", "fraRouting", nullptr, 6, 16, 158, 19},
-    {Kind::Field, "chkShowPaths", "fraRouting", nullptr, 6, 36, 158, 19},
-    {Kind::Field, "chkBotDebugNodes", "fraRouting", nullptr, 6, 56, 158, 19},
-    {Kind::Label, "lblBotOptimize", "fraRouting", "Bot Optimize (default 1200)", 6, 78, 158, 14},
-    {Kind::Field, "txtBotOptimize", "fraRouting", nullptr, 6, 94, 60, 22},
-    {Kind::Group, "fraCameraMode", "fraAdvancedTab", "Camera Mode", 174, 0, 114, 120},
-    {Kind::Field, "chkCamMode", "fraCameraMode", nullptr, 6, 16, 72, 19},
-    {Kind::Label, "lblCamOn", "fraCameraMode", "On", 80, 19, 28, 14},
-    {Kind::Field, "optCamNormal", "fraCameraMode", nullptr, 6, 40, 104, 19},
-    {Kind::Field, "optCamFollow", "fraCameraMode", nullptr, 6, 62, 104, 19},
-    {Kind::Group, "fraGameDir", "fraAdvancedTab", "Mod/Game Directory", 4, 120, 284, 46},
-    {Kind::Field, "cmbGameDir", "fraGameDir", nullptr, 8, 18, 200, 22},
-    {Kind::Button, "cmdAddGameDir", "fraGameDir", "Add", 214, 17, 62, 23},
-    {Kind::Field, "chkEditCom", "fraAdvancedTab", nullptr, 6, 168, 280, 19},
-    {Kind::Label, "lblExtraSettings", "fraAdvancedTab",
-     "Enter extra command line settings here. ( +set in_initjoy 0 )", 6, 188, 282, 28},
-    {Kind::Field, "txtExtraCom", "fraAdvancedTab", nullptr, 6, 216, 282, 22},
 };
 
-struct ToolTip
-{
-    const char *name;
-    const char *text;
-};
-
-const ToolTip kToolTips[] = {
+const ToolTip kOutsideTips[] = {
     {"cmdLaunch", "Launch Quake II"},
     {"optDM", "DeathMatch"},
     {"optCTF", "Capture The Flag"},
@@ -258,136 +68,15 @@ const ToolTip kToolTips[] = {
      "goto Edit in the menu."},
     {"chkClose", "Closes down KZM when you click on the launch button."},
     {"chkShowCom", "Shows the current command line below."},
-    {"txtComLine", "Look under the Advanced tab to edit the command line."},
-    // General tab.
-    {"lblMapNames", "Name of the map in the map drop down box."},
-    {"lblCTF", "The map currently listed in the map box is a known CTF map."},
-    {"cmdAddRemMaps", "Add or Remove Maps"},
-    {"cmdEditMapsList", "Edit the Maps List"},
-    {"chkRandMaps", "Random Map progression of maps in the maps list."},
-    {"cmbFragL", "Sets the fraglimit."},
-    {"cmbTimeL", "Sets the timelimit."},
-    {"cmbCaptureL", "Sets the flag capturelimit for CTF games."},
-    {"cmbConfigFiles", "Extra configuration file to be loaded with game."},
-    {"cmbMaxCli", "Sets the maximum number of players that you can have."},
-    {"cmbSetBotFreCli", "Specifies the number of client positions to keep open."},
-    {"txtCliLag", "Adds latency to your controls."},
-    // Bots/Teams tab.
-    {"cmbBotSkill", "Bots Skill"},
-    {"chkAutoSkill", "Automatic skill adjustment."},
-    {"cmbBotNum", "Defines the number of random bots to spawn."},
-    {"chkTeamPlay", "Turns on Teamplay."},
-    {"cmbPPT", "Specifies the maximum number of players that are allowed to join each team."},
-    {"cmbCtfNum", "Sets the ideal number of players per team for CTF games."},
-    {"cmbSpecialTeams", "When set to 1 each human will have 1 bot to play against."},
-    {"chkHumanOnly", "Only humans will be allowed in a team and bots in the other team."},
-    {"chkPlayerid", "Displays the players name and skin in hud when in your crosshair."},
-    {"chkAdvGrap", "Turns on the Advanced Grapple use for the bots. A.K.A. Tarzan"},
-    {"TeamConfig", "Team Configuration"},
-    {"BotConfig", "Edit, Add or Delete Bots"},
-    {"BotFactory", "Bot Factory makes bots for models/skins."},
-    {"GamePlay", "Spawns Specific Bots/Teams"},
-    // Options tab.
-    {"chkVWep", "View weapons patch enables you to see other players weapons."},
-    {"chkAllowClient", "Client side commands."},
-    {"chkAlCheat", "Allow cheat codes."},
-    {"chkCalcNodes", "Bot learning"},
-    {"cmdVWepEditor", "Viewable Weapons Editor"},
-    {"chkBotChat", "Bot Chatting"},
-    {"chkShowConnect", "Shows banner to clients upon connecting."},
-    {"chkConsoleLog", "Generates output of qconsole.log to tarvex directory."},
-    {"chkDedServ", "Dedicated Server"},
-    // Advanced tab.
-    {"chkCalcNodes2", "Bot learning"},
-    {"chkShowPaths", "Green Line Debugger"},
-    {"chkBotDebugNodes", "List items unreachable by bots in console and makes them glow red."},
-    {"txtBotOptimize", "Speeds up the optimization process."},
-    {"chkCamMode", "Lets you sit back and watch the action. Cannot be turned off once you're in the game."},
-    {"optCamNormal", "Automatically moves around the level to where the action is."},
-    {"optCamFollow",
-     "Gives you control over who the camera focuses on. Use the ATTACK button to cycle through players."},
-    {"fraGameDir",
-     "This is the directory that KZM will use to launch from. You must have the correct mod installed "
-     "to use this."},
-    {"cmbGameDir",
-     "This is the directory that KZM will use to launch from. You can enter alternate directory names "
-     "for mods here."},
-    {"cmdAddGameDir", "Type the mod directory in and then click here to save it to the list."},
-    {"chkEditCom", "This will display the command line if you want to edit it before launching."},
-    {"txtExtraCom", "Add extra commands in here. They will be saved when you launch."},
 };
 
-// The caption labels of the controls that sit in no frame of their own: the
-// label is the control's buddy, so a screen reader says it as the name.
-struct Buddy
-{
-    const char *label;
-    const char *control;
-};
-
-const Buddy kBuddies[] = {
-    {"lblAddAConfig", "cmbConfigFiles"},
-    {"lblMaxClients", "cmbMaxCli"},
-    {"lblFreeClients", "cmbSetBotFreCli"},
-    {"lblClientSideLag", "txtCliLag"},
-    {"lblPPT", "cmbPPT"},
-    {"lblCTFAutoTeams", "cmbCtfNum"},
-    {"lblSpecialTeams", "cmbSpecialTeams"},
-    {"lblBotOptimize", "txtBotOptimize"},
-    {"lblExtraSettings", "txtExtraCom"},
-};
-
-QString toolTipOf(const char *name)
-{
-    for (const ToolTip &tip : kToolTips)
-        if (qstrcmp(tip.name, name) == 0)
-            return QString::fromUtf8(tip.text);
-    return QString();
-}
+const char kComLineTip[] = "Look under the Advanced tab to edit the command line.";
 
 const char *const kTabs[] = {"General", "Bots/Teams", "DM Flags", "Options", "Advanced"};
-const char *const kTabFrames[] = {"fraGeneralTab", "fraBotsTeamsTab", "fraDMFlagsTab", "fraOptionsTab",
-                                  "fraAdvancedTab"};
-
-// From this many offered texts on a list is shown through a model that
-// shares them.
-constexpr qsizetype kSharedListLength = 200;
 
 QString latin(const char *text)
 {
     return QString::fromLatin1(text);
-}
-
-// The tab whose frame holds each placement, by its name: 0 to 4, or -1 for
-// the frames themselves and everything outside them. Asked for every field,
-// tip and buddy as a tab is set up, so found by a hash, not by a scan.
-const QHash<QByteArrayView, int> &tabsByName()
-{
-    static const QHash<QByteArrayView, int> tabs = [] {
-        QHash<QByteArrayView, int> t;
-        for (const Placement &q : kPlacements) {
-            int tab = -1;
-            if (q.parent) {
-                const auto frame = std::find_if(std::begin(kTabFrames), std::end(kTabFrames),
-                                                [&](const char *f) { return qstrcmp(f, q.parent) == 0; });
-                tab = frame != std::end(kTabFrames) ? int(frame - std::begin(kTabFrames))
-                                                    : t.value(QByteArrayView(q.parent), -1);
-            }
-            t.insert(QByteArrayView(q.name), tab);
-        }
-        return t;
-    }();
-    return tabs;
-}
-
-int tabOf(const Placement &p)
-{
-    return tabsByName().value(QByteArrayView(p.name), -1);
-}
-
-int tabOf(const char *name)
-{
-    return tabsByName().value(QByteArrayView(name), -1);
 }
 
 QString placementCaption(const Placement &p)
@@ -407,11 +96,13 @@ QString shownCaption(QString caption)
 class StyleMeasures
 {
 public:
-    explicit StyleMeasures(QWidget *parent)
+    // Editable lists are measured made as the window makes them, with the
+    // stand-in, which spares the completer setEditable would build.
+    StyleMeasures(QWidget *parent, QCompleter &standIn)
         : m_combo(parent), m_editableCombo(parent), m_edit(parent), m_check(parent), m_option(parent),
           m_button(parent), m_label(parent), m_group(parent)
     {
-        m_editableCombo.setEditable(true);
+        makeEditable(&m_editableCombo, standIn);
         // Measured as the style will draw them: some styles set fonts and
         // margins when they polish a control.
         for (QWidget *w : std::initializer_list<QWidget *>{&m_combo, &m_editableCombo, &m_edit, &m_check,
@@ -430,7 +121,7 @@ public:
             m_x = std::max(m_x, double(need.width()) / p.w);
         if (need.height() > 0)
             m_y = std::max(m_y, double(need.height()) / p.h);
-        if (p.kind == Kind::Group && firstChildY > 0) {
+        if (p.kind == Placement::Kind::Group && firstChildY > 0) {
             // The controls inside start below the frame's title.
             QStyleOptionGroupBox option;
             option.initFrom(&m_group);
@@ -470,7 +161,7 @@ private:
         const QString caption = shownCaption(placementCaption(p));
         const QFontMetrics fm = m_label.fontMetrics();
         switch (p.kind) {
-        case Kind::Group:
+        case Placement::Kind::Group:
             if (caption.isEmpty())
                 return {};
             {
@@ -478,7 +169,7 @@ private:
                 const QFontMetrics title = m_group.fontMetrics();
                 return {title.horizontalAdvance(caption) + 2 * title.horizontalAdvance(QLatin1Char('x')), 0};
             }
-        case Kind::Label:
+        case Placement::Kind::Label:
             if (caption.trimmed().isEmpty())
                 return {};
             if (p.h > 20) {
@@ -487,7 +178,7 @@ private:
                 return {0, m_label.heightForWidth(p.w)};
             }
             return {fm.horizontalAdvance(caption), fm.height()};
-        case Kind::Button: {
+        case Placement::Kind::Button: {
             m_button.setText(placementCaption(p));
             QStyleOptionButton option;
             option.initFrom(&m_button);
@@ -497,10 +188,10 @@ private:
             const QFontMetrics shown = m_button.fontMetrics();
             return {shown.horizontalAdvance(caption) + margins, m_button.minimumSizeHint().height()};
         }
-        case Kind::Plain:
-        case Kind::Image:
+        case Placement::Kind::Plain:
+        case Placement::Kind::Image:
             return {};
-        case Kind::Field:
+        case Placement::Kind::Field:
             break;
         }
         const FieldDef *def = nullptr;
@@ -540,10 +231,30 @@ private:
 
 } // namespace
 
+const PageLayout &MainWindow::layoutOf(Tab tab)
+{
+    static const PageLayout outside{kOutside, kOutsideTips};
+    switch (tab) {
+    case Tab::General:
+        return GeneralPage::layout();
+    case Tab::BotsTeams:
+        return BotsTeamsPage::layout();
+    case Tab::DMFlags:
+        return DMFlagsPage::layout();
+    case Tab::Options:
+        return OptionsPage::layout();
+    case Tab::Advanced:
+        return AdvancedPage::layout();
+    case Tab::Outside:
+        break;
+    }
+    return outside;
+}
+
 MainWindow::MainWindow(LaunchSettings &settings, LaunchViewState &view, GameLocation &location,
                        UserSeam &user, const PlatformFlavour &flavour, QWidget *parent)
     : QMainWindow(parent), m_settings(settings), m_view(view), m_location(location), m_user(user),
-      m_flavour(flavour), m_toggles(settings)
+      m_flavour(flavour), m_toggles(settings), m_fields(settings)
 {
     setObjectName(QStringLiteral("frmKZM"));
     setWindowTitle(QStringLiteral("Tarvex Bot Launcher"));
@@ -554,10 +265,8 @@ MainWindow::MainWindow(LaunchSettings &settings, LaunchViewState &view, GameLoca
                    Qt::MSWindowsFixedSizeDialogHint);
 
     buildControls();
-    connect(&m_settings, &LaunchSettings::valueChanged, this, &MainWindow::showValue);
-    connect(&m_settings, &LaunchSettings::offeredChanged, this, &MainWindow::fillList);
     connect(&m_view, &LaunchViewState::itemChanged, this, &MainWindow::applyViewItem);
-    setUpControls(-1);
+    setUpOutside();
     buildTab(0);
     buildMenus();
 
@@ -570,19 +279,6 @@ MainWindow::MainWindow(LaunchSettings &settings, LaunchViewState &view, GameLoca
 }
 
 MainWindow::~MainWindow() = default;
-
-template <typename T> T *MainWindow::named(const char *name) const
-{
-    // The placed controls are looked up directly rather than by a walk over
-    // the whole object tree; anything else (menu items, the command line) is
-    // searched. A control of a tab not built yet is null.
-    if (QWidget *placed = m_placed.value(QByteArrayView(name)))
-        return qobject_cast<T *>(placed);
-    if (std::any_of(std::begin(kPlacements), std::end(kPlacements),
-                    [name](const Placement &p) { return qstrcmp(p.name, name) == 0; }))
-        return nullptr;
-    return findChild<T *>(latin(name));
-}
 
 void MainWindow::buildControls()
 {
@@ -600,35 +296,37 @@ void MainWindow::buildControls()
     {
         // The window's lengths are the table's where the style fits every
         // control in them, and as much larger as the style asks for otherwise.
-        StyleMeasures measures(central);
-        for (const Placement &p : kPlacements) {
-            int firstChildY = -1;
-            for (const Placement &c : kPlacements)
-                if (c.parent && qstrcmp(c.parent, p.name) == 0 && (firstChildY < 0 || c.y < firstChildY))
-                    firstChildY = c.y;
-            measures.demand(p, firstChildY);
+        // Every tab is measured, built or not, so building one moves nothing.
+        StyleMeasures measures(central, m_fields.standInCompleter());
+        for (Tab tab :
+             {Tab::Outside, Tab::General, Tab::BotsTeams, Tab::DMFlags, Tab::Options, Tab::Advanced}) {
+            const std::span<const Placement> placements = layoutOf(tab).placements;
+            for (const Placement &p : placements) {
+                int firstChildY = -1;
+                for (const Placement &c : placements)
+                    if (c.parent && qstrcmp(c.parent, p.name) == 0 && (firstChildY < 0 || c.y < firstChildY))
+                        firstChildY = c.y;
+                measures.demand(p, firstChildY);
+            }
         }
         m_tabStrip->ensurePolished();
-        measures.demandTabBar(m_tabStrip, pixels(InnerWidth), kPlacements[0].y);
-        m_stretchX = measures.x();
-        m_stretchY = measures.y();
+        measures.demandTabBar(m_tabStrip, pixels(InnerWidth), LaunchPage::Area.y());
+        m_stretch = {measures.x(), measures.y()};
     }
     m_tabStrip->setGeometry(stretched(0, 0, pixels(InnerWidth), pixels(InnerHeight)));
     connect(m_tabStrip, &QTabWidget::currentChanged, this, &MainWindow::selectTab);
 
-    m_placed.reserve(std::size(kPlacements));
     // The window opens on the first tab; the others are built when first
     // chosen, which spares the start most of the window's controls.
-    buildPlacements(-1);
-    for (const char *name : kTabFrames)
-        m_tabFrames << m_placed.value(QByteArrayView(name));
+    m_placed.reserve(qsizetype(std::size(kOutside)));
+    buildPlacements(kOutside, central, QPoint(), m_stretch, m_fields, m_placed);
 }
 
 void MainWindow::buildCommandLineBox()
 {
     m_comLine = newEditingBox(centralWidget());
     m_comLine->setObjectName(QStringLiteral("txtComLine"));
-    m_comLine->setToolTip(toolTipOf("txtComLine"));
+    m_comLine->setToolTip(QString::fromUtf8(kComLineTip));
     m_comLine->setReadOnly(true);
     m_comLine->setAccessibleName(QStringLiteral("Command line"));
     m_comLine->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -649,153 +347,56 @@ void MainWindow::buildCommandLineBox()
     orderFocus();
 }
 
-QList<QWidget *> MainWindow::buildPlacements(int tab)
+void MainWindow::setUpOutside()
 {
-    QList<QWidget *> built;
-    QCompleter standInCompleter;
-    for (const Placement &p : kPlacements) {
-        if (tabOf(p) != tab)
-            continue;
-        QWidget *parent = p.parent ? m_placed.value(QByteArrayView(p.parent)) : centralWidget();
-        Q_ASSERT(parent);
-        QWidget *w = nullptr;
-        switch (p.kind) {
-        case Kind::Group:
-            w = new QGroupBox(placementCaption(p), parent);
-            break;
-        case Kind::Plain: {
-            auto *frame = new QFrame(parent);
-            frame->setFrameShape(QFrame::NoFrame);
-            w = frame;
-            break;
-        }
-        case Kind::Label: {
-            auto *label = new QLabel(placementCaption(p), parent);
-            label->setWordWrap(p.h > 20);
-            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-            w = label;
-            break;
-        }
-        case Kind::Button:
-            w = new QPushButton(placementCaption(p), parent);
-            break;
-        case Kind::Image: {
-            auto *image = new QLabel(parent);
-            image->setPixmap(ctfFlagPixmap(p.w));
-            w = image;
-            break;
-        }
-        case Kind::Field: {
-            const FieldDef *def = nullptr;
-            for (const FieldDef &f : launchFields())
-                if (qstrcmp(f.name, p.name) == 0)
-                    def = &f;
-            // A placement naming no field makes nothing.
-            if (!def)
-                continue;
-            w = createFieldControl(*def, parent, standInCompleter);
-            m_controls[index(def->id)] = w;
-            break;
-        }
-        }
-        w->setObjectName(latin(p.name));
-        // Stretched where it lies in the window, so a control stays inside its
-        // frame whatever the rounding.
-        QPoint origin;
-        for (const char *up = p.parent; up;) {
-            const Placement *holder =
-                std::find_if(std::begin(kPlacements), std::end(kPlacements),
-                             [up](const Placement &q) { return qstrcmp(q.name, up) == 0; });
-            origin += QPoint(holder->x, holder->y);
-            up = holder->parent;
-        }
-        w->setGeometry(stretched(origin.x() + p.x, origin.y() + p.y, p.w, p.h)
-                           .translated(-stretched(origin.x(), origin.y(), 0, 0).topLeft()));
-        m_placed.insert(QByteArrayView(p.name), w);
-        built << w;
-    }
-    return built;
+    setUpPlacements(layoutOf(Tab::Outside), m_placed, m_fields);
+    connect(qobject_cast<QPushButton *>(m_placed.value("cmdLaunch")), &QPushButton::clicked, this,
+            &MainWindow::launchRequested);
 }
 
-void MainWindow::setUpControls(int tab)
+LaunchPage *MainWindow::makePage(int tab)
 {
-    const auto here = [tab](const char *name) { return tabOf(name) == tab; };
-
-    if (here("lblMapNames")) {
-        m_lblMapNames = named<QLabel>("lblMapNames");
-        m_lblMapNames2 = named<QLabel>("lblMapNames2");
-        m_lblCTF = named<QLabel>("lblCTF");
-        m_lblRoutes = named<QLabel>("lblRoutes");
-        setReadableColour(m_lblCTF, QPalette::WindowText, QPalette::Window, Qt::red);
-        m_lblCTF->hide();
-        m_lblRoutes->setMouseTracking(true);
-        for (QLabel *label : {m_lblMapNames, m_lblMapNames2, m_lblRoutes})
-            label->installEventFilter(this);
+    QWidget *central = centralWidget();
+    switch (Tab(tab)) {
+    case Tab::General: {
+        m_general = new GeneralPage(m_fields, m_view, m_stretch, central);
+        connect(m_general, &GeneralPage::addRemoveMapsRequested, this, &MainWindow::addRemoveMapsRequested);
+        connect(m_general, &GeneralPage::mapsListRequested, this, &MainWindow::mapsListRequested);
+        connect(m_general, &GeneralPage::mapNamesClicked, this, &MainWindow::mapNamesClicked);
+        connect(m_general, &GeneralPage::routesHovered, this, &MainWindow::routesHovered);
+        return m_general;
     }
-
-    for (const char *name : {"TeamConfig", "BotConfig", "BotFactory", "GamePlay"}) {
-        if (!here(name))
-            continue;
-        QWidget *button = named<QWidget>(name);
-        button->setEnabled(m_botEditorsEnabled);
-        m_botEditors << button;
+    case Tab::BotsTeams: {
+        m_botsTeams = new BotsTeamsPage(m_fields, m_view, m_stretch, m_botEditorsEnabled, central);
+        connect(m_botsTeams, &BotsTeamsPage::teamsRequested, this, &MainWindow::teamsRequested);
+        connect(m_botsTeams, &BotsTeamsPage::botsRequested, this, &MainWindow::botsRequested);
+        connect(m_botsTeams, &BotsTeamsPage::factoryRequested, this, &MainWindow::factoryRequested);
+        connect(m_botsTeams, &BotsTeamsPage::spawnRequested, this, &MainWindow::spawnRequested);
+        connect(m_botsTeams, &BotsTeamsPage::botSkillFocusLost, this, &MainWindow::botSkillFocusLost);
+        return m_botsTeams;
     }
-
-    const std::pair<const char *, void (MainWindow::*)()> buttons[] = {
-        {"cmdLaunch", &MainWindow::launchRequested},
-        {"cmdAddRemMaps", &MainWindow::addRemoveMapsRequested},
-        {"cmdEditMapsList", &MainWindow::mapsListRequested},
-        {"TeamConfig", &MainWindow::teamsRequested},
-        {"BotConfig", &MainWindow::botsRequested},
-        {"BotFactory", &MainWindow::factoryRequested},
-        {"GamePlay", &MainWindow::spawnRequested},
-        {"cmdVWepEditor", &MainWindow::vwepRequested},
-        {"cmdAddGameDir", &MainWindow::addGameDirRequested},
-    };
-    for (const auto &[name, signal] : buttons)
-        if (here(name))
-            connect(named<QPushButton>(name), &QPushButton::clicked, this, signal);
-
-    if (QWidget *skill = control(FieldId::cmbBotSkill); skill && here("cmbBotSkill"))
-        skill->installEventFilter(this);
-    if (here("lblSkillLevel")) {
-        auto *skill = named<QLabel>("lblSkillLevel");
-        skill->setText(m_view.skillLevel());
-        connect(&m_view, &LaunchViewState::skillLevelChanged, skill, &QLabel::setText);
+    case Tab::DMFlags:
+        return new DMFlagsPage(m_fields, m_view, m_stretch, central);
+    case Tab::Options: {
+        auto *page = new OptionsPage(m_fields, m_view, m_stretch, central);
+        connect(page, &OptionsPage::vwepRequested, this, &MainWindow::vwepRequested);
+        return page;
     }
-
-    // A field without a placement has no control: the window opens without
-    // it, and MainWindow.EveryFieldHasItsNamedControlShowingItsInitialValue
-    // names it.
-    for (const FieldDef &field : launchFields())
-        if (here(field.name) && control(field.id))
-            bindField(field);
-    for (const Buddy &buddy : kBuddies)
-        if (here(buddy.label))
-            named<QLabel>(buddy.label)->setBuddy(named<QWidget>(buddy.control));
-    for (const ToolTip &tip : kToolTips) {
-        // The command line box takes its tip when it is made.
-        if (!here(tip.name) || qstrcmp(tip.name, "txtComLine") == 0)
-            continue;
-        QWidget *w = named<QWidget>(tip.name);
-        Q_ASSERT(w);
-        if (w)
-            w->setToolTip(QString::fromUtf8(tip.text));
+    case Tab::Advanced:
+    case Tab::Outside:
+        break;
     }
-    using Item = LaunchViewState::Item;
-    for (int i = 0; i < int(Item::Count); ++i)
-        applyViewItem(Item(i), m_view.isOn(Item(i)));
+    auto *page = new AdvancedPage(m_fields, m_view, m_stretch, central);
+    connect(page, &AdvancedPage::addGameDirRequested, this, &MainWindow::addGameDirRequested);
+    return page;
 }
 
 void MainWindow::buildTab(int tab)
 {
-    const QList<QWidget *> built = buildPlacements(tab);
-    setUpControls(tab);
-    m_tabBuilt[size_t(tab)] = true;
-
-    for (QWidget *w : built)
-        if (w->focusPolicy() != Qt::NoFocus)
-            m_focusOfTab[size_t(tab)] << w;
+    LaunchPage *page = makePage(tab);
+    m_pages[size_t(tab)] = page;
+    // Hidden until its tab is chosen, like every page but the shown one.
+    page->setVisible(tab == m_tabStrip->currentIndex());
     orderFocus();
 }
 
@@ -808,8 +409,9 @@ void MainWindow::orderFocus()
     QList<QWidget *> order{m_tabStrip};
     for (const char *name : {"cmdLaunch", "optDM", "optCTF"})
         order << m_placed.value(QByteArrayView(name));
-    for (const QList<QWidget *> &controls : m_focusOfTab)
-        order << controls;
+    for (const LaunchPage *page : m_pages)
+        if (page)
+            order << page->focusable();
     for (const char *name : {"chkAddBatch", "chkClose", "chkShowCom"})
         order << m_placed.value(QByteArrayView(name));
     if (m_comLine)
@@ -820,213 +422,17 @@ void MainWindow::orderFocus()
 
 void MainWindow::buildEveryTab()
 {
-    static_assert(std::size(kTabs) == TabCount && std::size(kTabFrames) == TabCount);
+    static_assert(std::size(kTabs) == TabCount);
     for (int tab = 0; tab < int(TabCount); ++tab)
-        if (!m_tabBuilt[size_t(tab)])
+        if (!m_pages[size_t(tab)])
             buildTab(tab);
-}
-
-QWidget *MainWindow::createFieldControl(const FieldDef &field, QWidget *parent, QCompleter &standInCompleter)
-{
-    switch (field.kind) {
-    case FieldKind::FixedList:
-    case FieldKind::EditableList: {
-        auto *combo = new FieldComboBox(parent);
-        if (field.kind == FieldKind::EditableList) {
-            makeEditable(combo, standInCompleter);
-            combo->setInsertPolicy(QComboBox::NoInsert);
-            if (field.numericKeys) {
-                m_numericTargets << combo << combo->lineEdit();
-                combo->lineEdit()->installEventFilter(this);
-                combo->installEventFilter(this);
-            }
-        }
-        return combo;
-    }
-    case FieldKind::Text: {
-        auto *edit = new QLineEdit(parent);
-        if (field.maxLength > 0)
-            edit->setMaxLength(field.maxLength);
-        if (field.numericKeys) {
-            m_numericTargets << edit;
-            edit->installEventFilter(this);
-        }
-        return edit;
-    }
-    case FieldKind::Check:
-        return new FieldCheckBox(QString::fromUtf8(field.label), parent);
-    case FieldKind::Choice:
-        break;
-    }
-    return new QRadioButton(QString::fromUtf8(field.label), parent);
-}
-
-void MainWindow::bindField(const FieldDef &field)
-{
-    const FieldId id = field.id;
-    QWidget *w = control(id);
-    switch (field.kind) {
-    case FieldKind::FixedList:
-    case FieldKind::EditableList: {
-        auto *combo = static_cast<FieldComboBox *>(w);
-        connect(combo, &FieldComboBox::userPicked, this,
-                [this, id, combo](int i) { m_settings.pickText(id, combo->itemText(i)); });
-        if (combo->isEditable())
-            connect(combo->lineEdit(), &QLineEdit::textEdited, this,
-                    [this, id](const QString &text) { m_settings.setText(id, text); });
-        fillList(id);
-        break;
-    }
-    case FieldKind::Text:
-        connect(static_cast<QLineEdit *>(w), &QLineEdit::textEdited, this,
-                [this, id](const QString &text) { m_settings.setText(id, text); });
-        break;
-    case FieldKind::Check: {
-        auto *box = static_cast<QCheckBox *>(w);
-        connect(box, &QCheckBox::clicked, this,
-                [this, id, box] { m_settings.setCheck(id, box->checkState() == Qt::Checked ? 1 : 0); });
-        break;
-    }
-    case FieldKind::Choice:
-        connect(static_cast<QRadioButton *>(w), &QRadioButton::clicked, this,
-                [this, id] { m_settings.setChoice(id, true); });
-        break;
-    }
-    showValue(id);
-}
-
-// Model to widget. Only the user's own signals (edits, picks, clicks) feed the
-// model, so showing a value never comes back as a change.
-void MainWindow::showValue(FieldId id)
-{
-    QWidget *w = control(id);
-    if (!w)
-        return; // its tab is not built yet; it shows the value when it is
-    switch (fieldDef(id).kind) {
-    case FieldKind::FixedList: {
-        auto *combo = static_cast<QComboBox *>(w);
-        const QString &value = m_settings.text(id);
-        const int i = value.isEmpty() ? -1 : m_settings.offered(id).indexOf(value);
-        if (combo->currentIndex() != i) {
-            QSignalBlocker block(combo);
-            combo->setCurrentIndex(i);
-        }
-        break;
-    }
-    case FieldKind::EditableList: {
-        auto *combo = static_cast<QComboBox *>(w);
-        const QString &value = m_settings.text(id);
-        if (combo->currentText() != value) {
-            QSignalBlocker block(combo);
-            combo->setEditText(value);
-        }
-        break;
-    }
-    case FieldKind::Text: {
-        auto *edit = static_cast<QLineEdit *>(w);
-        const QString &value = m_settings.text(id);
-        if (edit->text() != value)
-            edit->setText(value);
-        break;
-    }
-    case FieldKind::Check: {
-        auto *box = static_cast<QCheckBox *>(w);
-        const int state = m_settings.check(id);
-        box->setCheckState(state == 1 ? Qt::Checked : state == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
-        if (state != 2)
-            box->setTristate(false);
-        break;
-    }
-    case FieldKind::Choice: {
-        auto *option = static_cast<QRadioButton *>(w);
-        const bool selected = m_settings.choice(id);
-        if (option->isChecked() == selected)
-            break;
-        if (selected) {
-            option->setChecked(true);
-        } else {
-            // A group may have no option selected, which exclusive buttons refuse.
-            option->setAutoExclusive(false);
-            option->setChecked(false);
-            option->setAutoExclusive(true);
-        }
-        break;
-    }
-    }
-}
-
-void MainWindow::fillList(FieldId id)
-{
-    auto *combo = qobject_cast<QComboBox *>(control(id));
-    if (!combo)
-        return;
-    {
-        QSignalBlocker block(combo);
-        const QStringList &offered = m_settings.offered(id);
-        // A long list (the maps run to thousands of names) is shown as it
-        // stands in the settings, shared with them, rather than copied item by
-        // item into the combo's own model. Short lists keep that model, as
-        // swapping a combo's model costs more than filling it.
-        auto *shared = qobject_cast<QStringListModel *>(combo->model());
-        if (!shared && offered.size() >= kSharedListLength) {
-            shared = new QStringListModel(combo);
-            combo->setModel(shared);
-        }
-        if (shared) {
-            shared->setStringList(offered);
-        } else {
-            combo->clear();
-            combo->addItems(offered);
-        }
-        combo->setCurrentIndex(-1);
-    }
-    if (combo->isEditable()) {
-        QSignalBlocker block(combo);
-        combo->setEditText(m_settings.text(id));
-    } else {
-        showValue(id);
-    }
 }
 
 void MainWindow::applyViewItem(LaunchViewState::Item item, bool on)
 {
-    using Item = LaunchViewState::Item;
-    // Items of a tab not built yet are set when it is.
-    const auto show = [this, on](const char *name) {
-        if (QWidget *w = named<QWidget>(name))
-            w->setVisible(on);
-    };
-    switch (item) {
-    case Item::CTFOptionsFrame:
-        show("fraCTFOptions");
-        break;
-    case Item::CaptureLimitFrame:
-        show("fraCaptureLimit");
-        break;
-    case Item::TeamPlayFrame:
-        show("fraTeamPlay");
-        break;
-    case Item::TeamplayOnLabel:
-        show("lblTeamplayOn");
-        break;
-    case Item::AutonLabel:
-        show("lblAuton");
-        break;
-    case Item::CamOnLabel:
-        show("lblCamOn");
-        break;
-    case Item::CamOptions:
-        for (FieldId id : {FieldId::optCamNormal, FieldId::optCamFollow})
-            if (QWidget *w = control(id))
-                w->setEnabled(on);
-        break;
-    case Item::ComLine:
-        if (m_comLine)
-            m_comLine->setVisible(on);
-        break;
-    case Item::Count:
-        break;
-    }
+    // The pages show and hide their own parts.
+    if (item == LaunchViewState::Item::ComLine && m_comLine)
+        m_comLine->setVisible(on);
 }
 
 void MainWindow::buildMenus()
@@ -1079,6 +485,7 @@ void MainWindow::buildMenus()
         QAction *a = action(botEditor, name, latin(text));
         a->setEnabled(false);
         connect(a, &QAction::triggered, this, signal);
+        m_botEditorItems << a;
     }
     connect(action(go, "mnuVWepEditor", QStringLiteral("&VWep Editor...")), &QAction::triggered, this,
             &MainWindow::vwepRequested);
@@ -1225,15 +632,6 @@ int MainWindow::innerHeightPixels() const
     return stretched(0, 0, 0, pixels(m_toggles.outerHeight() - NonClientHeight)).height();
 }
 
-QRect MainWindow::stretched(int x, int y, int w, int h) const
-{
-    // Both edges are stretched, so what lay inside or beside another still does.
-    const int left = int(std::lround(x * m_stretchX));
-    const int top = int(std::lround(y * m_stretchY));
-    return QRect(left, top, int(std::lround((x + w) * m_stretchX)) - left,
-                 int(std::lround((y + h) * m_stretchY)) - top);
-}
-
 void MainWindow::applyOuterHeight()
 {
     if (!m_comLine && innerHeightPixels() > m_tabStrip->height())
@@ -1250,10 +648,11 @@ void MainWindow::applyOuterHeight()
 
 void MainWindow::selectTab(int index)
 {
-    if (index >= 0 && index < int(TabCount) && !m_tabBuilt[size_t(index)])
+    if (index >= 0 && index < int(TabCount) && !m_pages[size_t(index)])
         buildTab(index);
-    for (int i = 0; i < m_tabFrames.size(); ++i)
-        m_tabFrames[i]->setVisible(i == index);
+    for (size_t i = 0; i < TabCount; ++i)
+        if (m_pages[i])
+            m_pages[i]->setVisible(int(i) == index);
     if (m_tabStrip->currentIndex() != index)
         m_tabStrip->setCurrentIndex(index);
 }
@@ -1273,32 +672,50 @@ QString MainWindow::commandLine() const
 void MainWindow::enableBotEditors()
 {
     m_botEditorsEnabled = true;
-    for (QWidget *button : m_botEditors)
-        button->setEnabled(true);
-    for (const char *name : {"mnuGotoTeams", "mnuGotoBots", "mnuGotoBotFactory", "mnuGotoSpawnSpecific"})
-        named<QAction>(name)->setEnabled(true);
+    if (m_botsTeams)
+        m_botsTeams->enableBotEditors();
+    for (QAction *item : m_botEditorItems)
+        item->setEnabled(true);
+}
+
+QLabel *MainWindow::mapNamesLabel() const
+{
+    return m_general->mapNamesLabel();
+}
+
+QLabel *MainWindow::mapNames2Label() const
+{
+    return m_general->mapNames2Label();
+}
+
+QLabel *MainWindow::ctfLabel() const
+{
+    return m_general->ctfLabel();
+}
+
+QLabel *MainWindow::routesLabel() const
+{
+    return m_general->routesLabel();
 }
 
 void MainWindow::setMapTitles(const QString &first, const QString &second)
 {
-    setTitleCaptions(m_lblMapNames, m_lblMapNames2, first, second,
-                     QStringLiteral("Name of the map in the map drop down box."));
+    m_general->setMapTitles(first, second);
 }
 
 void MainWindow::setCtfMarkerVisible(bool visible)
 {
-    m_lblCTF->setVisible(visible);
+    m_general->setCtfMarkerVisible(visible);
 }
 
 void MainWindow::setRoutes(const QString &caption, const QColor &colour)
 {
-    m_lblRoutes->setText(caption);
-    setReadableColour(m_lblRoutes, QPalette::WindowText, QPalette::Window, colour);
+    m_general->setRoutes(caption, colour);
 }
 
 void MainWindow::setRoutesToolTip(const QString &text)
 {
-    m_lblRoutes->setToolTip(text);
+    m_general->setRoutesToolTip(text);
 }
 
 QAction *MainWindow::savedEntry(int index)
@@ -1363,27 +780,6 @@ void MainWindow::showAbout()
     about.exec();
 }
 
-bool MainWindow::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress && m_numericTargets.contains(watched)) {
-        // Only keys that type a character are filtered; Delete types none
-        // even where the system reports it as the character 127.
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() != Qt::Key_Delete)
-            for (QChar c : key->text())
-                if (!NumericKeyFilter(c))
-                    return true; // dropped: the key is not typed
-    } else if (event->type() == QEvent::FocusOut && watched == control(FieldId::cmbBotSkill)) {
-        emit botSkillFocusLost();
-    } else if (event->type() == QEvent::MouseMove && watched == m_lblRoutes) {
-        emit routesHovered();
-    } else if (event->type() == QEvent::MouseButtonRelease &&
-               (watched == m_lblMapNames || watched == m_lblMapNames2)) {
-        emit mapNamesClicked();
-    }
-    return QMainWindow::eventFilter(watched, event);
-}
-
 void MainWindow::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
@@ -1397,5 +793,3 @@ void MainWindow::showEvent(QShowEvent *event)
 }
 
 } // namespace kzm
-
-#include "MainWindow.moc"

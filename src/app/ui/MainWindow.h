@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/MirroredToggles.h"
+#include "app/ui/FieldBinder.h"
+#include "app/ui/LaunchPage.h"
 #include "launch/LaunchFields.h"
 #include "launch/LaunchViewState.h"
 
@@ -8,13 +10,11 @@
 #include <QHash>
 #include <QList>
 #include <QMainWindow>
-#include <QSet>
 
 #include <array>
 
 class QAction;
 class QColor;
-class QCompleter;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
@@ -22,7 +22,9 @@ class QTabWidget;
 
 namespace kzm {
 
+class BotsTeamsPage;
 class GameLocation;
+class GeneralPage;
 class LaunchSettings;
 class UserSeam;
 struct PlatformFlavour;
@@ -30,7 +32,9 @@ struct PlatformFlavour;
 // frmKZM: the launch options on five tabs, the LAUNCH! button, the game type,
 // the launch toggles and the shown command line. It is a view of the launch
 // settings and the view state: each option's control is bound to its field
-// both ways, and the reactions live with whoever listens to the model. What
+// both ways (FieldBinder), and the reactions live with whoever listens to the
+// model. Each tab is a page of its own (LaunchPage), holding its controls;
+// the window holds what lies outside the tabs, the menus and the sizing. What
 // the window cannot do itself (dialogs, launch, saves) it asks for through
 // its signals.
 class MainWindow final : public QMainWindow
@@ -51,7 +55,7 @@ public:
     ~MainWindow() override;
 
     // The control bound to a launch field.
-    QWidget *control(FieldId id) const { return m_controls[index(id)]; }
+    QWidget *control(FieldId id) const { return m_fields.control(id); }
     MirroredToggles &toggles() { return m_toggles; }
     // The outer height the toggles gave the window, in twips.
     int outerHeightTwips() const { return m_toggles.outerHeight(); }
@@ -59,8 +63,11 @@ public:
     int innerHeightPixels() const;
     // How far the table's lengths are stretched for the style in force to fit
     // every control (1 where they fit as they are), across and down.
-    double stretchX() const { return m_stretchX; }
-    double stretchY() const { return m_stretchY; }
+    double stretchX() const { return m_stretch.x; }
+    double stretchY() const { return m_stretch.y; }
+
+    // The controls of one tab, or with Tab::Outside those outside the tabs.
+    static const PageLayout &layoutOf(Tab tab);
 
     // txtComLine. The box lies below the inner area and is made the first
     // time the window is tall enough to show any of it; until then the text
@@ -78,10 +85,10 @@ public:
     void buildEveryTab();
 
     // The map labels of the General tab.
-    QLabel *mapNamesLabel() const { return m_lblMapNames; }
-    QLabel *mapNames2Label() const { return m_lblMapNames2; }
-    QLabel *ctfLabel() const { return m_lblCTF; }
-    QLabel *routesLabel() const { return m_lblRoutes; }
+    QLabel *mapNamesLabel() const;
+    QLabel *mapNames2Label() const;
+    QLabel *ctfLabel() const;
+    QLabel *routesLabel() const;
     void setMapTitles(const QString &first, const QString &second);
     void setCtfMarkerVisible(bool visible);
     void setRoutes(const QString &caption, const QColor &colour);
@@ -123,23 +130,16 @@ signals:
     void routesHovered();
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
     void buildControls();
-    // Creates the placements of one tab (-1: the frames and all outside
-    // them), in table order.
-    QList<QWidget *> buildPlacements(int tab);
-    // Binds, connects and sets up the controls of one tab just created.
-    void setUpControls(int tab);
+    // Connects and sets up the controls outside the tabs.
+    void setUpOutside();
+    LaunchPage *makePage(int tab);
     void buildTab(int tab);
     // The keyboard order of the window, as its controls are laid out.
     void orderFocus();
-    QWidget *createFieldControl(const FieldDef &field, QWidget *parent, QCompleter &standInCompleter);
-    void bindField(const FieldDef &field);
-    void showValue(FieldId id);
-    void fillList(FieldId id);
     void applyViewItem(LaunchViewState::Item item, bool on);
     void buildMenus();
     void buildEditMenu(QMenu *menu);
@@ -150,9 +150,8 @@ private:
     void selectTab(int index);
     void openGameFile(const QString &fileName, bool inTarvex);
     QAction *savedEntry(int index);
-    template <typename T> T *named(const char *name) const;
     // A rectangle of the table's lengths (pixels at 96 dots per inch), stretched.
-    QRect stretched(int x, int y, int w, int h) const;
+    QRect stretched(int x, int y, int w, int h) const { return m_stretch(x, y, w, h); }
 
     LaunchSettings &m_settings;
     LaunchViewState &m_view;
@@ -160,31 +159,26 @@ private:
     UserSeam &m_user;
     const PlatformFlavour &m_flavour;
     MirroredToggles m_toggles;
+    FieldBinder m_fields;
 
-    std::array<QWidget *, FieldCount> m_controls{};
-    // Every control of the placement table by its name; the names are static texts.
+    // The controls outside the tabs by their names; the names are static texts.
     QHash<QByteArrayView, QWidget *> m_placed;
-    QSet<QObject *> m_numericTargets;
     QTabWidget *m_tabStrip = nullptr;
-    QList<QWidget *> m_tabFrames;
     QPlainTextEdit *m_comLine = nullptr;
     QString m_comLineText;
-    QLabel *m_lblMapNames = nullptr;
-    QLabel *m_lblMapNames2 = nullptr;
-    QLabel *m_lblCTF = nullptr;
-    QLabel *m_lblRoutes = nullptr;
-    QList<QWidget *> m_botEditors;
     bool m_botEditorsEnabled = false;
+    QList<QAction *> m_botEditorItems;
     static constexpr size_t TabCount = 5;
-    std::array<bool, TabCount> m_tabBuilt{};
-    std::array<QList<QWidget *>, TabCount> m_focusOfTab; // the controls of each built tab taking the focus
+    // The pages of the tabs, each made when its tab is first chosen.
+    std::array<LaunchPage *, TabCount> m_pages{};
+    GeneralPage *m_general = nullptr;
+    BotsTeamsPage *m_botsTeams = nullptr;
     std::array<std::array<QAction *, 2>, MirroredToggles::Count> m_toggleItems{};
     QMenu *m_savesMenu = nullptr;
     QAction *m_savedSeparator = nullptr;
     QList<QAction *> m_savedEntries; // by index; removed entries leave a null
     bool m_centred = false;
-    double m_stretchX = 1;
-    double m_stretchY = 1;
+    Stretch m_stretch;
 };
 
 } // namespace kzm

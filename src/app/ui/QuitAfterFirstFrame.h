@@ -5,13 +5,20 @@
 // delivers the window's first expose with a visible area, so the program
 // ends right after that delivery, not at show(), when nothing is painted yet.
 // Header only, so the bare program of bench_startup ends the same way.
+// With KZM_FIRST_FRAME_STAMP naming a file, the steady clock's reading at the
+// painted frame is written there (nanoseconds), so a measurement can stop at
+// the frame rather than at the end of the program's tear-down.
 
+#include <QByteArray>
 #include <QCoreApplication>
+#include <QFile>
 #include <QEvent>
 #include <QMetaObject>
 #include <QObject>
 #include <QWidget>
 #include <QWindow>
+
+#include <chrono>
 
 namespace kzm {
 
@@ -33,9 +40,28 @@ public:
             static_cast<QWindow *>(watched)->isExposed()) {
             QCoreApplication::instance()->removeEventFilter(this);
             // Queued, so the expose is delivered and the frame painted first.
-            QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [] {
+                    stampFrame();
+                    QCoreApplication::quit();
+                },
+                Qt::QueuedConnection);
         }
         return false;
+    }
+
+    // Writes the steady clock's reading now to KZM_FIRST_FRAME_STAMP, if set:
+    // at the painted frame, or for KZM_QUIT_WHEN_LOADED once everything is read.
+    static void stampFrame()
+    {
+        const QString path = qEnvironmentVariable("KZM_FIRST_FRAME_STAMP");
+        if (path.isEmpty())
+            return;
+        const auto now = std::chrono::steady_clock::now().time_since_epoch();
+        QFile stamp(path);
+        if (stamp.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            stamp.write(QByteArray::number(qint64(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count())));
     }
 
 private:
