@@ -116,8 +116,9 @@ void PrintTo(const Outcome &o, std::ostream *os)
     *os << "started " << o.started << ", map " << o.mapShown.toStdString() << " of "
         << o.mapsOffered.join(u',').toStdString() << ", caption \"" << o.caption.toStdString() << "\", "
         << o.bots << " bots, " << o.teams << " teams, " << o.models << " models, editors "
-        << o.botEditors.join(u',').toStdString() << ", boxes [" << o.boxes.join(QStringLiteral(" | ")).toStdString()
-        << "], fields " << o.fields.join(u',').toStdString();
+        << o.botEditors.join(u',').toStdString() << ", boxes ["
+        << o.boxes.join(QStringLiteral(" | ")).toStdString() << "], fields "
+        << o.fields.join(u',').toStdString();
 }
 
 QStringList launchFields(KzmApplication &app)
@@ -139,7 +140,8 @@ QStringList enabledBotEditors(MainWindow &window)
 {
     QStringList enabled;
     for (const char *name : {"BotConfig", "TeamConfig", "GamePlay", "BotFactory"})
-        if (const QWidget *button = window.findChild<QWidget *>(QLatin1String(name)); button && button->isEnabled())
+        if (const QWidget *button = window.findChild<QWidget *>(QLatin1String(name));
+            button && button->isEnabled())
             enabled << QLatin1String(name);
     for (const char *name : {"mnuGotoTeams", "mnuGotoBots", "mnuGotoBotFactory", "mnuGotoSpawnSpecific"})
         if (window.findChild<QAction *>(QLatin1String(name))->isEnabled())
@@ -246,7 +248,8 @@ INSTANTIATE_TEST_SUITE_P(
                           in.tree.addBotsCfg(kBotsCfg);
                           in.addPak(QStringLiteral("baseq2/pak0.pak"), {"q2dm1", "pkbase", "ZZMINE"});
                           in.addPak(QStringLiteral("tarvex/pak0.pak"), {"pkmod"});
-                          in.profile(QStringLiteral("Save"), QStringLiteral("gamedir"), QStringLiteral("tarvex"));
+                          in.profile(QStringLiteral("Save"), QStringLiteral("gamedir"),
+                                     QStringLiteral("tarvex"));
                       }},
         StartCase{.name = "TheStoredMapIsOnlyInAPackage",
                   .make =
@@ -269,7 +272,8 @@ INSTANTIATE_TEST_SUITE_P(
                           in.tree.addDirectory(QStringLiteral("x;quit"));
                           in.addPak(QStringLiteral("x;quit/pak0.pak"), {"pkbad"});
                           in.addPak(QStringLiteral("tarvex/pak0.pak"), {"pkmod"});
-                          in.profile(QStringLiteral("Save"), QStringLiteral("gamedir"), QStringLiteral("x;quit"));
+                          in.profile(QStringLiteral("Save"), QStringLiteral("gamedir"),
+                                     QStringLiteral("x;quit"));
                       }},
         StartCase{.name = "PackagedNamesTheConsoleCannotCarryAreTold",
                   .make =
@@ -282,7 +286,8 @@ INSTANTIATE_TEST_SUITE_P(
                       [](Install &in) {
                           in.tree.addBotsCfg(kBotsCfg);
                           for (int m = 0; m < 252; ++m)
-                              in.tree.addPlayerModel(QStringLiteral("model%1").arg(m, 3, 10, QLatin1Char('0')));
+                              in.tree.addPlayerModel(
+                                  QStringLiteral("model%1").arg(m, 3, 10, QLatin1Char('0')));
                           in.profile(QStringLiteral("Save"), QStringLiteral("map"), QStringLiteral("gone"));
                       }},
         StartCase{.name = "ABotsFileThatCannotBeParsedEndsTheProgram",
@@ -292,9 +297,8 @@ INSTANTIATE_TEST_SUITE_P(
                           in.addPak(QStringLiteral("baseq2/pak0.pak"), {"pkbase"});
                           in.profile(QStringLiteral("Save"), QStringLiteral("map"), QStringLiteral("gone"));
                       }},
-        StartCase{.name = "NoBotsFile", .make = [](Install &in) {
-                      in.addPak(QStringLiteral("baseq2/pak0.pak"), {"pkbase"});
-                  }}));
+        StartCase{.name = "NoBotsFile",
+                  .make = [](Install &in) { in.addPak(QStringLiteral("baseq2/pak0.pak"), {"pkbase"}); }}));
 
 // The first frame shows what the window shows once everything is read: every
 // launch setting, the chosen map and the caption; the bot editors wait for
