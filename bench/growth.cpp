@@ -175,9 +175,10 @@ int main(int argc, char **argv)
     const double baseKiB = median(samples()["base"].kib);
     const double baseLoadedMs = median(samples()[loadedKey("base")].ms);
     const double baseLoadedKiB = median(samples()[loadedKey("base")].kib);
-    std::printf("start-up growth over %d rounds (medians): base install %.1f ms, %.0f KiB to the first frame, "
-                "%.1f ms, %.0f KiB to the end of the whole start\n",
-                kRounds, baseMs, baseKiB, baseLoadedMs, baseLoadedKiB);
+    std::printf(
+        "start-up growth over %d rounds (medians): base install %.1f ms, %.0f KiB to the first frame, "
+        "%.1f ms, %.0f KiB to the end of the whole start\n",
+        kRounds, baseMs, baseKiB, baseLoadedMs, baseLoadedKiB);
     for (const Axis &axis : axes()) {
         // The knee of the whole start: for what the first frame shows, that is its start.
         const bool whole = !axis.shownInFirstFrame;
@@ -190,8 +191,8 @@ int main(int argc, char **argv)
             const double fromMs = whole ? baseLoadedMs : baseMs;
             const double fromKiB = whole ? baseLoadedKiB : baseKiB;
             std::printf("  %-14s %7d: %9.1f ms %8.0f KiB   %8.3f us and %7.3f KiB an item%s", axis.name, size,
-                        ms.back(), kib.back(), (ms.back() - fromMs) * 1e3 / size, (kib.back() - fromKiB) / size,
-                        whole ? " (whole start)" : "");
+                        ms.back(), kib.back(), (ms.back() - fromMs) * 1e3 / size,
+                        (kib.back() - fromKiB) / size, whole ? " (whole start)" : "");
             if (whole)
                 std::printf("; first frame %.1f ms, %8.3f us an item", median(shown.ms),
                             (median(shown.ms) - baseMs) * 1e3 / size);
@@ -206,8 +207,9 @@ int main(int argc, char **argv)
         kzm::bench::printFigure(figure + "_memory_knee", slope(kib, n - 1), slope(kib, n - 2), "KiB/item", 1.25);
         if (whole) {
             const std::string largest = key(axis, axis.sizes.back());
-            kzm::bench::printPairedFigure(figure + "_before_first_frame", median(samples()[largest].ms), baseMs,
-                                          pairedRatio(samples()[largest].ms, samples()["base"].ms), "ms", 1.05);
+            kzm::bench::printPairedFigure(figure + "_before_first_frame", median(samples()[largest].ms),
+                                          baseMs, pairedRatio(samples()[largest].ms, samples()["base"].ms),
+                                          "ms", 1.05);
         }
     }
     return 0;

@@ -87,7 +87,8 @@ QStringList MapCatalogue::scanBaseMaps()
     return scanBaseMapsIn(directory, m_flavour);
 }
 
-MapCatalogue::BaseMapsScan MapCatalogue::startBaseMapsScan(const QString &directory, const PlatformFlavour &flavour)
+MapCatalogue::BaseMapsScan MapCatalogue::startBaseMapsScan(const QString &directory,
+                                                           const PlatformFlavour &flavour)
 {
     // The scan touches nothing but its own texts and the file system.
     return {directory, std::async(std::launch::async, [directory, &flavour] {
@@ -112,8 +113,8 @@ QStringList MapCatalogue::scanBaseMapsIn(const QString &directory, const Platfor
     return names;
 }
 
-void MapCatalogue::DirMaps(const QStringList &userMaps, const PackSwitches &packsOn, const QString &modDirectory,
-                           PackagedMaps packaged)
+void MapCatalogue::DirMaps(const QStringList &userMaps, const PackSwitches &packsOn,
+                           const QString &modDirectory, PackagedMaps packaged)
 {
     // The first two sources go in as one batch: the box sorts stably, so the
     // result is the one adding them one by one gives.

@@ -52,7 +52,8 @@ MapPlaces MapFiles::placesFor(const QString &modDirectory) const
     return places;
 }
 
-std::shared_ptr<const MapPackageIndex> MapFiles::readPackages(const MapPlaces &places, const PlatformFlavour &flavour)
+std::shared_ptr<const MapPackageIndex> MapFiles::readPackages(const MapPlaces &places,
+                                                              const PlatformFlavour &flavour)
 {
     auto index = std::make_shared<MapPackageIndex>();
     for (int place = 0; place < int(places.directories.size()); ++place) {

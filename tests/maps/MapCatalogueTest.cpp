@@ -192,7 +192,8 @@ TEST(MapCatalogueScanAhead, TheBuildListsItsOwnFolderWhateverWasScannedAhead)
         QFile there(elsewhere.filePath(QStringLiteral("baseq2/maps/there.bsp")));
         ASSERT_TRUE(there.open(QIODevice::WriteOnly));
         there.close();
-        const QString scanned = (sameFolder ? world.gameDir() : elsewhere.path()) + QStringLiteral("/baseq2/maps");
+        const QString scanned =
+            (sameFolder ? world.gameDir() : elsewhere.path()) + QStringLiteral("/baseq2/maps");
         world.catalogue.takeBaseMapsScan(MapCatalogue::startBaseMapsScan(scanned, world.flavour));
         const QStringList names = world.catalogue.scanBaseMaps();
         EXPECT_EQ(names, QStringList{QStringLiteral("here")});

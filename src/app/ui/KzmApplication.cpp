@@ -84,9 +84,10 @@ KzmApplication::KzmApplication(Services services, QObject *parent)
     std::optional<MapCatalogue::BaseMapsScan> baseMaps;
     if (FileExists(m_where.profileFilePath())) {
         const QChar separator = flavour.separator;
-        baseMaps = MapCatalogue::startBaseMapsScan(m_location.storedDirectory() + separator +
-                                                       QStringLiteral("baseq2") + separator + QStringLiteral("maps"),
-                                                   flavour);
+        baseMaps =
+            MapCatalogue::startBaseMapsScan(m_location.storedDirectory() + separator +
+                                                QStringLiteral("baseq2") + separator + QStringLiteral("maps"),
+                                            flavour);
     }
     m_window = std::make_unique<MainWindow>(m_settings, m_view, m_location, user, flavour);
     m_maps = std::make_unique<MapListDialogs>(m_settings, m_where, m_location, flavour, user, m_window.get());
@@ -300,7 +301,8 @@ void KzmApplication::loadShown(MapCatalogue::PackagedMaps packaged)
     m_mods->DirConfigs();
     // Each value read sets off its reactions, as a change by the user does.
     // A stored map only a package holds is found once the packages are read.
-    ReadSettings(m_settings, m_where, m_services.user, [this] { m_maps->catalogue().addPendingPackagedMaps(); });
+    ReadSettings(m_settings, m_where, m_services.user,
+                 [this] { m_maps->catalogue().addPendingPackagedMaps(); });
     m_runner->makeBatch();
     // The game type once more, now that every setting is back.
     m_controller->captureSet();
