@@ -17,7 +17,8 @@
 // machine slows both. The goals: the typical install at most 1.05x the same
 // controls (what the program adds to what Qt takes for such a window), the
 // large install at most 1.1x the typical one (what a large collection adds),
-// peak memory at most 1.2x the bare program's.
+// peak memory at most 1.2x the bare program's, taken over the whole start
+// (the launcher reads what its first frame does not show after it).
 //
 // Every round runs on the offscreen platform and, where an X server can be
 // started here (Xvfb), on xcb against it as well; without one the xcb figures
@@ -105,9 +106,9 @@ using kzm::bench::median;
 // One start of a program, recorded under its name; false when it did not
 // start and end cleanly.
 bool timeOneStart(const std::string &name, const char *program, const QString &configHome,
-                  const std::string &display)
+                  const std::string &display, bool untilLoaded)
 {
-    const ChildRun run = runChild(program, configHome, display);
+    const ChildRun run = runChild(program, configHome, display, untilLoaded);
     if (!run.ok)
         return false;
     Samples &s = samples()[name];
@@ -179,11 +180,17 @@ void StartsInTurn(benchmark::State &state)
         const char *name;
         const char *program;
         QString configHome;
+        bool untilLoaded = false;
     };
+    // The launcher reads what its first frame does not show after that
+    // frame: its peak memory is taken from starts that end once everything
+    // is read, which also tell how long input waits for the rest.
     const Start starts[] = {{"bare", KZM_BARE_PROGRAM_PATH, bareConfig.path()},
                             {"same", KZM_SAME_CONTROLS_PATH, bareConfig.path()},
                             {"typical", KZM_PROGRAM_PATH, typical.config},
-                            {"large", KZM_PROGRAM_PATH, large.config}};
+                            {"large", KZM_PROGRAM_PATH, large.config},
+                            {"typical_loaded", KZM_PROGRAM_PATH, typical.config, true},
+                            {"large_loaded", KZM_PROGRAM_PATH, large.config, true}};
     constexpr size_t kStarts = std::size(starts);
     size_t round = 0;
     for (auto _ : state) {
@@ -193,7 +200,7 @@ void StartsInTurn(benchmark::State &state)
         for (const auto &[platform, suffix] : platforms) {
             for (size_t i = 0; i < kStarts; ++i) {
                 const Start &s = starts[(round + i) % kStarts];
-                if (!timeOneStart(s.name + suffix, s.program, s.configHome, platform)) {
+                if (!timeOneStart(s.name + suffix, s.program, s.configHome, platform, s.untilLoaded)) {
                     state.SkipWithError("a program did not start and end cleanly");
                     return;
                 }
@@ -207,8 +214,8 @@ void StartsInTurn(benchmark::State &state)
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     state.counters["bare_peak_KiB"] = median(samples()["bare"].peakKiB);
-    state.counters["typical_peak_KiB"] = median(samples()["typical"].peakKiB);
-    state.counters["large_peak_KiB"] = median(samples()["large"].peakKiB);
+    state.counters["typical_peak_KiB"] = median(samples()["typical_loaded"].peakKiB);
+    state.counters["large_peak_KiB"] = median(samples()["large_loaded"].peakKiB);
 }
 
 BENCHMARK(StartsInTurn)->UseManualTime()->Iterations(kRuns)->Unit(benchmark::kMillisecond);
@@ -282,9 +289,14 @@ int main(int argc, char **argv)
         printAgainst("startup.same_controls" + suffix, "same" + suffix, "bare" + suffix, 0);
         printAgainst("startup.typical_install" + suffix, "typical" + suffix, "same" + suffix, 1.05);
         printAgainst("startup.large_install" + suffix, "large" + suffix, "typical" + suffix, 1.1);
-        printMemoryAgainst("startup.typical_install_peak_memory" + suffix, "typical" + suffix, "bare" + suffix,
+        // For reference: how long after its first frame the start has read everything (input waits).
+        printAgainst("startup.typical_install_until_loaded" + suffix, "typical_loaded" + suffix,
+                     "typical" + suffix, 0);
+        printAgainst("startup.large_install_until_loaded" + suffix, "large_loaded" + suffix, "large" + suffix, 0);
+        printMemoryAgainst("startup.typical_install_peak_memory" + suffix, "typical_loaded" + suffix,
+                           "bare" + suffix, 1.2);
+        printMemoryAgainst("startup.large_install_peak_memory" + suffix, "large_loaded" + suffix, "bare" + suffix,
                            1.2);
-        printMemoryAgainst("startup.large_install_peak_memory" + suffix, "large" + suffix, "bare" + suffix, 1.2);
     }
     return 0;
 }
