@@ -13,6 +13,7 @@
 #include "support/GameTreeBuilder.h"
 #include "support/MapFileBuilder.h"
 #include "support/ScriptedUserSeam.h"
+#include "support/TryAssert.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -202,7 +203,7 @@ void shownStart(const Install &in, Outcome &outcome)
     QSignalSpy failed(p.app.get(), &KzmApplication::startFailed);
     p.app->startShown();
     EXPECT_TRUE(p.app->isLoading());
-    QTRY_VERIFY_WITH_TIMEOUT(loaded.count() + failed.count() == 1, 10000);
+    TRY_ASSERT_TRUE_WITHIN(loaded.count() + failed.count() == 1, 10000);
     ASSERT_EQ(loaded.count() + failed.count(), 1);
     EXPECT_FALSE(p.app->isLoading());
     outcome = outcomeOf(p, in, loaded.count() == 1);
@@ -322,7 +323,7 @@ TEST(FirstFrameShows, TheRestoredSettingsTheChosenMapAndTheCaptionBeforeTheRestI
     EXPECT_EQ(p.app->bots().BotCount(), 0);
     EXPECT_TRUE(enabledBotEditors(p.window()).isEmpty());
 
-    QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 1, 10000);
+    TRY_ASSERT_EQ_WITHIN(loaded.count(), 1, 10000);
     ASSERT_EQ(loaded.count(), 1);
     showBotsTab(p.window());
     EXPECT_EQ(launchFields(*p.app), fields);
@@ -367,9 +368,9 @@ TEST(FirstFrameInput, IsHeldUntilTheLoadHasEndedAndThenActsOnTheWholeState)
     EXPECT_TRUE(p.dialogsRun.isEmpty());
 
     // (A QTRY that runs out fails in QtTest's log only: each is checked again.)
-    QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 1, 10000);
+    TRY_ASSERT_EQ_WITHIN(loaded.count(), 1, 10000);
     ASSERT_EQ(loaded.count(), 1);
-    QTRY_COMPARE(extra->text(), extraBefore + QStringLiteral("5"));
+    TRY_ASSERT_EQ(extra->text(), extraBefore + QStringLiteral("5"));
     EXPECT_EQ(p.app->settings().text(FieldId::cmbMap), QStringLiteral("zzmine2"));
     EXPECT_EQ(p.dialogsRun, QStringList{QStringLiteral("frmBots")});
     EXPECT_EQ(extra->text(), extraBefore + QStringLiteral("5"));

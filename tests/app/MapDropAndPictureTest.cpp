@@ -12,6 +12,7 @@
 #include "support/MapFileBuilder.h"
 #include "support/QtPrinters.h"
 #include "support/ScriptedUserSeam.h"
+#include "support/TryAssert.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -108,7 +109,7 @@ TEST(MapDropAndPicture, AChosenMapShowsItsPictureInTheTipsOfTheMapBoxAndTitles)
     const QRect boxBefore = box->geometry(), labelBefore = window.mapNamesLabel()->geometry();
     for (QWidget *widget : {static_cast<QWidget *>(box), static_cast<QWidget *>(window.mapNamesLabel())}) {
         QToolTip::hideText();
-        QTRY_VERIFY_WITH_TIMEOUT(
+        TRY_ASSERT_TRUE_WITHIN(
             [widget] {
                 QHelpEvent event(QEvent::ToolTip, QPoint(3, 3), widget->mapToGlobal(QPoint(3, 3)));
                 QCoreApplication::sendEvent(widget, &event);
@@ -136,7 +137,7 @@ TEST(MapDropAndPicture, AZipDroppedOnTheWindowIsInstalledAndItsFirstMapChosen)
     program.user.answerYes(); // install
     program.drop(&program.app->window(), {zip});
 
-    QTRY_COMPARE(program.map(), QStringLiteral("zdm1"));
+    TRY_ASSERT_EQ(program.map(), QStringLiteral("zdm1"));
     EXPECT_TRUE(program.offers(QStringLiteral("zdm2")));
     ASSERT_FALSE(program.user.boxes().isEmpty());
     const ScriptedUserSeam::Box &asked = program.user.boxes().first();
@@ -146,7 +147,7 @@ TEST(MapDropAndPicture, AZipDroppedOnTheWindowIsInstalledAndItsFirstMapChosen)
     EXPECT_TRUE(asked.text.contains(QStringLiteral("pack.zip: readme.txt")));
     EXPECT_TRUE(QFile::exists(program.tree.path(QStringLiteral("baseq2/maps/zdm2.bsp"))));
     // The title comes from the new file at once.
-    QTRY_COMPARE(program.app->window().mapNamesLabel()->text(), QStringLiteral("Zipped One"));
+    TRY_ASSERT_EQ(program.app->window().mapNamesLabel()->text(), QStringLiteral("Zipped One"));
 }
 
 TEST(MapDropAndPicture, AZipDroppedOnATextBoxOfTheWindowIsInstalledNotTyped)
@@ -164,7 +165,7 @@ TEST(MapDropAndPicture, AZipDroppedOnATextBoxOfTheWindowIsInstalledNotTyped)
     const QString typed = fragLimit->currentText();
     program.user.answerYes();
     program.drop(fragLimit->lineEdit(), {program.zipOfMaps()});
-    QTRY_COMPARE(program.map(), QStringLiteral("zdm1"));
+    TRY_ASSERT_EQ(program.map(), QStringLiteral("zdm1"));
     EXPECT_EQ(fragLimit->currentText(), typed);
 }
 
@@ -181,9 +182,9 @@ TEST(MapDropAndPicture, ADroppedPackagesMapsAreOfferedAndTheFirstChosen)
     }
     program.user.answerYes();
     program.drop(&program.app->window(), {pak});
-    QTRY_COMPARE(program.map(), QStringLiteral("pak1st"));
+    TRY_ASSERT_EQ(program.map(), QStringLiteral("pak1st"));
     EXPECT_TRUE(program.offers(QStringLiteral("pak2nd")));
-    QTRY_COMPARE(program.app->window().mapNamesLabel()->text(), QStringLiteral("First In Pak"));
+    TRY_ASSERT_EQ(program.app->window().mapNamesLabel()->text(), QStringLiteral("First In Pak"));
 }
 
 TEST(MapDropAndPicture, NoAnswerWritesNothing)
@@ -191,7 +192,7 @@ TEST(MapDropAndPicture, NoAnswerWritesNothing)
     Program program;
     program.user.answerNo();
     program.drop(&program.app->window(), {program.zipOfMaps()});
-    QTRY_COMPARE(program.user.boxes().size(), 1);
+    TRY_ASSERT_EQ(program.user.boxes().size(), 1);
     EXPECT_FALSE(QFile::exists(program.tree.path(QStringLiteral("baseq2/maps/zdm1.bsp"))));
     EXPECT_FALSE(program.offers(QStringLiteral("zdm1")));
 }
@@ -213,7 +214,7 @@ TEST(MapDropAndPicture, TheFileMenuItemInstallsThroughTheFileDialog)
     program.user.answerYes();
     item->trigger();
     EXPECT_EQ(program.user.boxes().first().kind, ScriptedUserSeam::Kind::FileOpen);
-    QTRY_COMPARE(program.map(), QStringLiteral("menu1"));
+    TRY_ASSERT_EQ(program.map(), QStringLiteral("menu1"));
 }
 
 TEST(MapDropAndPicture, DroppedOnMapsTheMapsAreOfferedThereToo)
@@ -233,8 +234,8 @@ TEST(MapDropAndPicture, DroppedOnMapsTheMapsAreOfferedThereToo)
     }
     program.user.answerYes();
     program.drop(dialog, {bsp});
-    QTRY_COMPARE(program.map(), QStringLiteral("listed"));
-    QTRY_COMPARE(program.app->window().mapNamesLabel()->text(), QStringLiteral("Dropped On The List"));
+    TRY_ASSERT_EQ(program.map(), QStringLiteral("listed"));
+    TRY_ASSERT_EQ(program.app->window().mapNamesLabel()->text(), QStringLiteral("Dropped On The List"));
     dialog->hide();
 }
 
@@ -249,17 +250,23 @@ TEST(MapDropAndPicture, AMapThereAlreadyIsReplacedOnlyWhenThePlayerSaysSo)
         file.write(mapBytes("Seen Again"));
     }
     program.app->settings().setText(FieldId::cmbMap, QStringLiteral("seen"));
-    QTRY_COMPARE(program.app->window().mapNamesLabel()->text(), QStringLiteral("Seen Map"));
+    TRY_ASSERT_EQ(program.app->window().mapNamesLabel()->text(), QStringLiteral("Seen Map"));
     program.user.answerYes(); // install
     program.user.answerYes(); // replace
     program.drop(&program.app->window(), {bsp});
-    QTRY_COMPARE(program.user.boxes().size(), 2);
+    TRY_ASSERT_EQ(program.user.boxes().size(), 2);
     EXPECT_EQ(program.user.boxes()[1].title, QStringLiteral("Replace File"));
     EXPECT_TRUE(program.user.boxes()[1].defaultNo);
-    QTRY_VERIFY(QFile::exists(program.tree.path(QStringLiteral("baseq2/maps/seen.bsp.bak"))));
-    // The name as the box offers it already.
-    QTRY_COMPARE(program.map(), QStringLiteral("seen"));
-    QTRY_COMPARE(program.app->window().mapNamesLabel()->text(), QStringLiteral("Seen Again"));
+    TRY_ASSERT_TRUE(QFile::exists(program.tree.path(QStringLiteral("baseq2/maps/seen.bsp.bak"))));
+    // Windows replaces the file under its name; on POSIX the game opens the
+    // map as spelled, so the new spelling is the one offered and chosen, and
+    // the old one, left only as the backup, is no longer offered.
+    const bool windows = PlatformFlavour::host().isWindows();
+    const QString written = windows ? QStringLiteral("seen") : QStringLiteral("SEEN");
+    EXPECT_TRUE(QFile::exists(program.tree.path(QStringLiteral("baseq2/maps/") + written + QStringLiteral(".bsp"))));
+    TRY_ASSERT_EQ(program.map(), written);
+    EXPECT_EQ(program.offers(QStringLiteral("seen")), windows);
+    TRY_ASSERT_EQ(program.app->window().mapNamesLabel()->text(), QStringLiteral("Seen Again"));
 }
 
 TEST(MapDropAndPicture, ARefusedDropIsToldWithItsReason)
@@ -273,7 +280,7 @@ TEST(MapDropAndPicture, ARefusedDropIsToldWithItsReason)
         file.write(mapBytes("Plus"));
     }
     program.drop(&program.app->window(), {bsp});
-    QTRY_COMPARE(program.user.boxes().size(), 1);
+    TRY_ASSERT_EQ(program.user.boxes().size(), 1);
     EXPECT_EQ(program.user.boxes()[0].title, QStringLiteral("Maps not installed"));
     EXPECT_TRUE(program.user.boxes()[0].text.contains(QStringLiteral("a+b.bsp: ")));
     EXPECT_FALSE(program.offers(QStringLiteral("a+b")));
@@ -288,7 +295,7 @@ TEST(MapDropAndPicture, EachUserMapInMapsShowsItsPictureInItsTip)
     auto *list = dialog->findChild<QListWidget *>(QStringLiteral("lstUserMaps"));
     ASSERT_NE(list, nullptr);
     list->addItem(QStringLiteral("seen"));
-    QTRY_VERIFY(list->isVisible());
+    TRY_ASSERT_TRUE(list->isVisible());
     const QPoint at = list->visualItemRect(list->item(0)).center();
     QWidget *viewport = list->viewport();
     const auto hovered = [viewport, at] {
@@ -296,7 +303,7 @@ TEST(MapDropAndPicture, EachUserMapInMapsShowsItsPictureInItsTip)
         QCoreApplication::sendEvent(viewport, &event);
         return QToolTip::text().contains(QLatin1String("data:image/png;base64,"));
     };
-    QTRY_VERIFY_WITH_TIMEOUT(hovered(), 10000);
+    TRY_ASSERT_TRUE_WITHIN(hovered(), 10000);
     QToolTip::hideText();
     dialog->hide();
 }

@@ -16,6 +16,7 @@
 #include "support/GameTreeBuilder.h"
 #include "support/MapFileBuilder.h"
 #include "support/ScriptedUserSeam.h"
+#include "support/TryAssert.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -174,7 +175,7 @@ TEST(StartupAndLaunch, EditorAbortWritesNothingAndEditedLinesReachKzmCfg)
     ASSERT_NE(app.editor(), nullptr);
     QTest::mouseClick(app.editor()->findChild<QPushButton *>(QStringLiteral("cmdAbort")), Qt::LeftButton);
     EXPECT_FALSE(QFile::exists(cfg));
-    QTRY_VERIFY(app.editor() == nullptr);
+    TRY_ASSERT_TRUE(app.editor() == nullptr);
 
     in.clickLaunch();
     ASSERT_NE(app.editor(), nullptr);
@@ -258,10 +259,10 @@ TEST(StartupAndLaunch, TheGameLocationDialogOpensBeforeTheSearchEndsAndFillsAsCo
         ASSERT_NE(line, nullptr);
         EXPECT_EQ(line->text(), QStringLiteral("Looking in the usual places..."));
         dialogOpen.release();
-        QTRY_COMPARE(found->count(), 1);
+        TRY_ASSERT_EQ(found->count(), 1);
         EXPECT_FALSE(found->isHidden());
         firstShown.release();
-        QTRY_COMPARE(found->count(), 2);
+        TRY_ASSERT_EQ(found->count(), 2);
         for (int row = 0; row < found->count(); ++row)
             offered << found->item(row)->data(Qt::UserRole).toString();
         // The second holds no bot mod: its row says so.
@@ -290,7 +291,7 @@ TEST(StartupAndLaunch, FirstRunOffersTheCopiesFoundAndPickingOneIsBrowsingToIt)
         auto *found = d.findChild<QListWidget *>(QStringLiteral("lstFoundGames"));
         ASSERT_NE(found, nullptr);
         // Filled as the search off the GUI thread finds them.
-        QTRY_COMPARE(found->count(), 1);
+        TRY_ASSERT_EQ(found->count(), 1);
         for (int row = 0; row < found->count(); ++row)
             offered << found->item(row)->data(Qt::UserRole).toString();
         found->item(0)->setSelected(true);

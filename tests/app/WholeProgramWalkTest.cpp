@@ -17,6 +17,7 @@
 #include "support/FakeGameLog.h"
 #include "support/GameTreeBuilder.h"
 #include "support/ScriptedUserSeam.h"
+#include "support/TryAssert.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -334,7 +335,7 @@ TEST(WholeProgramWalk, EveryWindowDoesItsWorkAndTheLaunchWritesEveryFileAsExpect
     selectRow(child<QListWidget>(mapsList, "lstTotalMaps"), QStringLiteral("mymap"));
     press(child<QPushButton>(mapsList, "cmdAddMap"));
     press(child<QPushButton>(mapsList, "cmdOk"));
-    QTRY_VERIFY(app.maps().mapsListDialog() == nullptr || !app.maps().mapsListDialog()->isVisible());
+    TRY_ASSERT_TRUE(app.maps().mapsListDialog() == nullptr || !app.maps().mapsListDialog()->isVisible());
     EXPECT_EQ(fileBytes(in.tree.path(QStringLiteral("newmod/MAPS.TXT"))), "q2dm1\r\nmymap\r\nq2dm2\r\n\r\n");
 
     // Run Batch on, then the settings are saved as a set.

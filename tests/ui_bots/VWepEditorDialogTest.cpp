@@ -6,6 +6,7 @@
 #include "profile/GameLocation.h"
 #include "profile/SettingsLocation.h"
 #include "support/ScriptedUserSeam.h"
+#include "support/TryAssert.h"
 
 #include <QDir>
 #include <QFile>
@@ -179,7 +180,7 @@ TEST_F(VWepFixture, MovingTheMouseOverTheListSetsTheExampleToolTip)
     window().show();
     EXPECT_TRUE(box->toolTip().isEmpty());
     QTest::mouseMove(box->viewport(), QPoint(5, 5));
-    QTRY_COMPARE(box->toolTip(), QStringLiteral("\"male\""));
+    TRY_ASSERT_EQ(box->toolTip(), QStringLiteral("\"male\""));
 }
 
 } // namespace

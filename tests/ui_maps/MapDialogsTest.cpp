@@ -7,6 +7,7 @@
 #include "maps/ui/MapListDialogs.h"
 #include "maps/ui/RotationListDialog.h"
 #include "platform/ui/ReadableColours.h"
+#include "support/TryAssert.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -174,7 +175,7 @@ TEST(AddRemoveMapsDialog, DoneHidesItAndTheFrameDiscardsIt)
     EXPECT_EQ(world.countOf("mine"), 1);
 
     first->close();
-    QTRY_VERIFY(first.isNull());
+    TRY_ASSERT_TRUE(first.isNull());
     EXPECT_EQ(window.dialogs.addMapDialog(), nullptr);
     window.dialogs.showAddMap();
     AddRemoveMapsDialog *second = window.dialogs.addMapDialog();
@@ -220,7 +221,7 @@ TEST(MapsListDialog, EditsAndWritesTheRotationList)
 
     QTest::mouseClick(child<QPushButton>(dialog, "cmdOk"), Qt::LeftButton);
     EXPECT_EQ(world.read("tarvex/MAPS.TXT"), "base1\r\nq2dm2\r\n\r\n");
-    QTRY_VERIFY(dialog.isNull());
+    TRY_ASSERT_TRUE(dialog.isNull());
     EXPECT_TRUE(world.user.boxes().isEmpty());
 }
 
@@ -234,7 +235,7 @@ TEST(MapsListDialog, CancelAndClearWithoutOkWriteNothing)
     QTest::mouseClick(child<QPushButton>(dialog, "cmdClear"), Qt::LeftButton);
     EXPECT_EQ(child<QListWidget>(dialog, "lstCurrentMapsList")->count(), 0);
     QTest::mouseClick(child<QPushButton>(dialog, "cmdCancel"), Qt::LeftButton);
-    QTRY_VERIFY(dialog.isNull());
+    TRY_ASSERT_TRUE(dialog.isNull());
     EXPECT_EQ(world.read("tarvex/MAPS.TXT"), "keep\r\n");
 
     window.dialogs.showMapsList();

@@ -8,6 +8,7 @@
 #include "support/BspMapBuilder.h"
 #include "support/GameTreeBuilder.h"
 #include "support/QtPrinters.h"
+#include "support/TryAssert.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -234,7 +235,7 @@ TEST(MapPictures, AreMadeOffTheCallersThreadAndKeptForTheRun)
     QSignalSpy ready(&pictures, &MapPictures::pictureReady);
     EXPECT_EQ(pictures.picture(QStringLiteral("async")), nullptr);
     EXPECT_EQ(pictures.picture(QStringLiteral("nosuchmap")), nullptr);
-    QTRY_COMPARE(ready.size(), 2);
+    TRY_ASSERT_EQ(ready.size(), 2);
     const MapPictures::Picture *picture = pictures.picture(QStringLiteral("async"));
     ASSERT_NE(picture, nullptr);
     EXPECT_FALSE(picture->png.isEmpty());
@@ -264,9 +265,9 @@ TEST(MapPictureTips, ShowThePictureAboveTheWidgetsOwnTip)
         QCoreApplication::sendEvent(&label, &event);
     };
     hover();
-    QTRY_VERIFY(pictures.picture(QStringLiteral("tipped")) != nullptr);
+    TRY_ASSERT_TRUE(pictures.picture(QStringLiteral("tipped")) != nullptr);
     hover();
-    QTRY_VERIFY(QToolTip::text().contains(QLatin1String("data:image/png;base64,")));
+    TRY_ASSERT_TRUE(QToolTip::text().contains(QLatin1String("data:image/png;base64,")));
     EXPECT_TRUE(QToolTip::text().contains(QLatin1String("Name of the map in the map drop down box.")));
     EXPECT_EQ(label.geometry(), before);
     QToolTip::hideText();

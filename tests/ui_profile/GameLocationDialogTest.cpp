@@ -5,6 +5,7 @@
 #include "profile/SettingsLocation.h"
 #include "support/RowPrinter.h"
 #include "support/ScriptedUserSeam.h"
+#include "support/TryAssert.h"
 #include "support/WindowsFonts.h"
 
 #include <QApplication>
@@ -174,11 +175,11 @@ TEST(GameLocationDialog, CopiesFoundAfterItOpensAreAddedAndShown)
     d.addFoundGame({QStringLiteral("D:\\Games\\Quake2\\quake2.exe"), true});
     d.addFoundGame({QStringLiteral("E:\\quake2\\quake2.exe"), false});
     d.finishFoundGames();
-    QTRY_VERIFY(found->isVisible());
+    TRY_ASSERT_TRUE(found->isVisible());
     EXPECT_TRUE(line->isHidden());
     ASSERT_EQ(found->count(), 2);
     EXPECT_EQ(found->item(1)->data(Qt::UserRole).toString(), QStringLiteral("E:\\quake2\\quake2.exe"));
-    QTRY_VERIFY(d.rect().contains(found->geometry()));
+    TRY_ASSERT_TRUE(d.rect().contains(found->geometry()));
     EXPECT_TRUE(found->selectedItems().isEmpty()) << "nothing is picked until the user picks";
 }
 

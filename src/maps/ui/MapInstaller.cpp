@@ -209,8 +209,29 @@ void MapInstaller::done(const mapinstall::Plan &plan, const mapinstall::Result &
                 return offered;
         return {};
     };
+    // The game opens a loose map as spelled on POSIX: a map written under
+    // another letter case than the file it replaced is offered and chosen as
+    // written, and the old spelling, now only a backup, goes unless another
+    // copy of the game's still holds it.
+    const bool asSpelled = !m_flavour.isWindows();
+    const auto offeredLoose = [&](const QString &name) -> QString {
+        if (!asSpelled)
+            return offeredAs(name);
+        return settings.offered(FieldId::cmbMap).contains(name) ? name : QString();
+    };
+    for (const mapinstall::Step &step : plan.steps) {
+        if (!asSpelled || step.kind != mapinstall::Step::Kind::Map || step.existing.isEmpty() ||
+            !result.written.contains(step.shownTarget))
+            continue;
+        const QString old = QFileInfo(step.existing).completeBaseName();
+        if (old != step.mapName && !m_catalogue.files().whichFileLoads(old)) {
+            QStringList offered = settings.offered(FieldId::cmbMap);
+            offered.removeAll(old);
+            settings.setOffered(FieldId::cmbMap, offered);
+        }
+    }
     for (const QString &name : result.mapNames) {
-        if (offeredAs(name).isEmpty())
+        if (offeredLoose(name).isEmpty())
             m_catalogue.append(name);
     }
     const MapPackageIndex &index = m_catalogue.files().packages();
@@ -218,7 +239,7 @@ void MapInstaller::done(const mapinstall::Plan &plan, const mapinstall::Result &
         if (!result.written.contains(step.shownTarget))
             continue;
         if (step.kind == mapinstall::Step::Kind::Map) {
-            chosenOrder << offeredAs(step.mapName);
+            chosenOrder << offeredLoose(step.mapName);
             continue;
         }
         const QString target = QFileInfo(step.target).absoluteFilePath();
