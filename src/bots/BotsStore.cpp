@@ -1,7 +1,6 @@
 #include "bots/BotsStore.h"
 
 #include "game/ConsoleText.h"
-#include "platform/BackgroundPriority.h"
 #include "platform/FileSystem.h"
 #include "platform/PlatformFlavour.h"
 #include "platform/ReadOnlyFile.h"
@@ -355,33 +354,20 @@ std::optional<QString> BotsStore::firstUnheldText() const
 
 void BotsStore::prefetchModelTable(const QString &gameDirectory)
 {
-    endPrefetch();
     const QString players = resolveForRead(
         m_flavour.join({gameDirectory, QStringLiteral("baseq2"), QStringLiteral("players")}), m_flavour);
-    // The listing touches nothing but its own texts and the file system.
-    m_prefetch = Prefetch{players, std::async(std::launch::async, [players, &flavour = m_flavour] {
-                              lowerThisThreadsPriority();
-                              return buildModelTable(players, flavour);
-                          })};
+    m_prefetch.start(players, [players, &flavour = m_flavour] { return buildModelTable(players, flavour); });
 }
 
 void BotsStore::endPrefetch()
 {
-    if (m_prefetch && m_prefetch->models.valid())
-        m_prefetch->models.wait();
-    m_prefetch.reset();
+    m_prefetch.drop();
 }
 
 void BotsStore::RebuildModelTable()
 {
     const QString players = playersDirectory();
-    std::optional<ModelListing> listed;
-    if (m_prefetch) {
-        auto prefetched = m_prefetch->models.get();
-        if (m_prefetch->playersDirectory == players)
-            listed = std::move(prefetched);
-        m_prefetch.reset();
-    }
+    std::optional<ModelListing> listed = m_prefetch.take(players);
     ModelListing listing = listed ? std::move(*listed) : buildModelTable(players, m_flavour);
     // Told when the names left out change, not again at every read of the
     // same folder (the bot factory reads after each generation).

@@ -2,6 +2,7 @@
 
 #include "bots/BotsCfgFormat.h"
 #include "bots/ModelTable.h"
+#include "platform/ReadAhead.h"
 #include "platform/TextCodec.h"
 
 #include <QByteArray>
@@ -10,7 +11,6 @@
 #include <QString>
 
 #include <functional>
-#include <future>
 #include <optional>
 
 namespace kzm {
@@ -159,12 +159,7 @@ private:
     QList<BotEntry> m_bots;
     QList<TeamEntry> m_teams;
     QList<ModelEntry> m_models;
-    struct Prefetch
-    {
-        QString playersDirectory;
-        std::future<ModelListing> models;
-    };
-    std::optional<Prefetch> m_prefetch;
+    ReadAhead<QString, ModelListing> m_prefetch;
     QStringList m_toldLeftOut;
     std::function<QStringList(const QStringList &)> m_takeNew;
     QString m_vwep;

@@ -2,7 +2,6 @@
 
 #include "launch/LaunchSettings.h"
 #include "launch/OfferedOrder.h"
-#include "platform/BackgroundPriority.h"
 #include "platform/FileSystem.h"
 #include "platform/PlatformFlavour.h"
 #include "platform/UnreadableNames.h"
@@ -77,24 +76,17 @@ QStringList MapCatalogue::scanBaseMaps()
     // Spelled as the game opens it, regular files only: the game loads
     // maps/<name>.bsp and nothing else.
     const QString directory = m_location.pathUnderGame({QStringLiteral("baseq2"), QStringLiteral("maps")});
-    if (m_ahead) {
-        BaseMapsScan ahead = std::move(*m_ahead);
-        m_ahead.reset();
-        QStringList names = ahead.names.get();
-        if (ahead.directory == directory)
-            return names;
-    }
+    if (std::optional<QStringList> names = m_ahead.take(directory))
+        return std::move(*names);
     return scanBaseMapsIn(directory, m_flavour);
 }
 
 MapCatalogue::BaseMapsScan MapCatalogue::startBaseMapsScan(const QString &directory,
                                                            const PlatformFlavour &flavour)
 {
-    // The scan touches nothing but its own texts and the file system.
-    return {directory, std::async(std::launch::async, [directory, &flavour] {
-                lowerThisThreadsPriority();
-                return scanBaseMapsIn(directory, flavour);
-            })};
+    BaseMapsScan scan;
+    scan.start(directory, [directory, &flavour] { return scanBaseMapsIn(directory, flavour); });
+    return scan;
 }
 
 QStringList MapCatalogue::scanBaseMapsIn(const QString &directory, const PlatformFlavour &flavour)

@@ -2,11 +2,11 @@
 
 #include "maps/MapFiles.h"
 #include "maps/MapTables.h"
+#include "platform/ReadAhead.h"
 
 #include <QString>
 #include <QStringList>
 
-#include <future>
 #include <optional>
 
 namespace kzm {
@@ -57,11 +57,7 @@ public:
 
     // The same scan of a maps folder, begun on a thread of its own before
     // the catalogue is made (start-up lists it while the window is built).
-    struct BaseMapsScan
-    {
-        QString directory;
-        std::future<QStringList> names;
-    };
+    using BaseMapsScan = ReadAhead<QString, QStringList>;
     static BaseMapsScan startBaseMapsScan(const QString &directory, const PlatformFlavour &flavour);
     void takeBaseMapsScan(BaseMapsScan scan) { m_ahead = std::move(scan); }
 
@@ -94,7 +90,7 @@ private:
     std::optional<QString> m_packagesOf; // the mod directory whose packages are offered
     std::optional<QString> m_pendingPackagesOf; // the one whose packages are yet to be offered
     QStringList m_fromPackages;          // the names only packages offered
-    std::optional<BaseMapsScan> m_ahead;
+    BaseMapsScan m_ahead;
 };
 
 } // namespace kzm

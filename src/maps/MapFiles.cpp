@@ -67,32 +67,20 @@ std::shared_ptr<const MapPackageIndex> MapFiles::readPackages(const MapPlaces &p
 
 void MapFiles::prefetchPackages(const QString &modDirectory)
 {
-    endPrefetch();
-    MapPlaces places = placesFor(modDirectory);
-    // The reading touches nothing but its own texts and the file system.
-    m_prefetch = Prefetch{places, std::async(std::launch::async, [places, &flavour = m_flavour] {
-                              lowerThisThreadsPriority();
-                              return readPackages(places, flavour);
-                          })};
+    const MapPlaces places = placesFor(modDirectory);
+    m_prefetch.start(places.directories,
+                     [places, &flavour = m_flavour] { return readPackages(places, flavour); });
 }
 
 void MapFiles::endPrefetch()
 {
-    if (m_prefetch && m_prefetch->index.valid())
-        m_prefetch->index.wait();
-    m_prefetch.reset();
+    m_prefetch.drop();
 }
 
 void MapFiles::listPackages(const QString &modDirectory)
 {
     MapPlaces places = placesFor(modDirectory);
-    std::shared_ptr<const MapPackageIndex> index;
-    if (m_prefetch) {
-        auto prefetched = m_prefetch->index.get();
-        if (m_prefetch->places.directories == places.directories)
-            index = std::move(prefetched);
-        m_prefetch.reset();
-    }
+    std::shared_ptr<const MapPackageIndex> index = m_prefetch.take(places.directories).value_or(nullptr);
     m_index = index ? std::move(index) : readPackages(places, m_flavour);
     m_places = std::move(places);
     ++m_generation;

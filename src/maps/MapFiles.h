@@ -2,6 +2,7 @@
 
 #include "maps/BspEntities.h"
 #include "maps/MapPackages.h"
+#include "platform/ReadAhead.h"
 
 #include <QHash>
 #include <QObject>
@@ -9,7 +10,6 @@
 #include <QString>
 #include <QThreadPool>
 
-#include <future>
 #include <memory>
 #include <optional>
 
@@ -81,12 +81,7 @@ private:
     QHash<QString, std::optional<bsp::MapTitle>> m_titles; // game directory + NUL + name
     QSet<QString> m_reading;
     QThreadPool m_pool;
-    struct Prefetch
-    {
-        MapPlaces places;
-        std::future<std::shared_ptr<const MapPackageIndex>> index;
-    };
-    std::optional<Prefetch> m_prefetch;
+    ReadAhead<QStringList, std::shared_ptr<const MapPackageIndex>> m_prefetch;
 };
 
 } // namespace kzm
