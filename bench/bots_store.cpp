@@ -200,10 +200,11 @@ void RebuildModelTableFloor(benchmark::State &state)
     }
 }
 
-// A bots file of 200 MB: the 5000 bots and 200 teams among comment lines.
+// A bots file of 60 MB, near the largest the program reads (64 MiB): the
+// 5000 bots and 200 teams among comment lines.
 // The memory its reading takes above the program's own footprint, against
 // the file's size.
-constexpr qsizetype kLargeFileBytes = 200 << 20;
+constexpr qsizetype kLargeFileBytes = 60 << 20;
 
 const QString &largeBotsFile()
 {
@@ -347,7 +348,7 @@ int main(int argc, char **argv)
         std::printf("%-20s %12.3f %12.3f %8.2f\n", name, it->second, floor->second,
                     it->second / floor->second);
     }
-    kzm::bench::printFigure("bots_store.read_200MB_file_peak_memory",
+    kzm::bench::printFigure("bots_store.read_60MB_file_peak_memory",
                             counterOf(reporter.counters, "ReadLargeBotsFilePeak", "peak_MiB"),
                             counterOf(reporter.counters, "ReadLargeBotsFilePeak", "file_MiB"), "MiB", 2.0);
     return 0;
