@@ -17,6 +17,7 @@
 #include "support/MapFileBuilder.h"
 #include "support/ScriptedUserSeam.h"
 #include "support/TryAssert.h"
+#include "support/WorkedExamples.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -101,24 +102,13 @@ struct Install
     }
 };
 
-// The first worked example: a deathmatch on q2dm1.
+// The first worked example: a deathmatch on q2dm1, with the fields a whole
+// launch also passes through left as the example leaves them.
 void setDeathmatchExample(LaunchSettings &s)
 {
-    s.setChoice(FieldId::optDM, true);
-    s.setText(FieldId::cmbMap, QStringLiteral("q2dm1"));
-    s.setText(FieldId::cmbTimeL, QStringLiteral("20"));
-    s.setText(FieldId::cmbFragL, QStringLiteral("30"));
-    s.setCheck(FieldId::dmflags_4, 1);
-    s.setCheck(FieldId::dmflags_1024, 1);
-    s.setText(FieldId::cmbBotSkill, QStringLiteral("2"));
-    s.setCheck(FieldId::chkAutoSkill, 1);
-    s.setText(FieldId::cmbMaxCli, QStringLiteral("8"));
-    s.setText(FieldId::cmbBotNum, QStringLiteral("4"));
-    s.setCheck(FieldId::chkTeamPlay, 0);
+    kzm::test::setDeathmatchExample(s);
     s.setText(FieldId::cmbPPT, QString());
     s.setText(FieldId::cmbSetBotFreCli, QString());
-    s.setCheck(FieldId::chkBotChat, 1);
-    s.setCheck(FieldId::chkShowConnect, 1);
     s.setCheck(FieldId::chkClose, 0);
 }
 
