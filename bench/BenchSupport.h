@@ -4,8 +4,11 @@
 // command line names, choosing the platform plugin, writing fixture files.
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QString>
+#include <QTimer>
 #include <QtGlobal>
 
 #include <benchmark/benchmark.h>
@@ -13,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace kzm::bench {
@@ -60,6 +64,29 @@ inline double median(std::vector<double> v)
     std::sort(v.begin(), v.end());
     const size_t n = v.size();
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// The longest the event loop went without running a 1 ms timer, from the
+// clock's last reading before the call (work the caller did since counts)
+// until done() holds or limitMs have passed.
+inline double longestStretchMs(QElapsedTimer &clock, const std::function<bool()> &done, qint64 limitMs)
+{
+    double longest = 0;
+    qint64 last = clock.nsecsElapsed();
+    QTimer ticks;
+    ticks.setTimerType(Qt::PreciseTimer);
+    ticks.setInterval(1);
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        longest = std::max(longest, double(now - last) / 1e6);
+        last = now;
+    });
+    ticks.start();
+    QElapsedTimer limit;
+    limit.start();
+    while (!done() && limit.elapsed() < limitMs)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return std::max(longest, double(clock.nsecsElapsed() - last) / 1e6);
 }
 
 } // namespace kzm::bench

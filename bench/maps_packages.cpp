@@ -201,29 +201,6 @@ void BM_PackagedListingAgainstLibrary(benchmark::State &state)
 }
 BENCHMARK(BM_PackagedListingAgainstLibrary)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// The longest the event loop goes without running a 1 ms timer while it
-// spins for span: the floor when nothing else happens.
-double longestStretchMs(QElapsedTimer &clock, const std::function<bool()> &done, qint64 limitMs)
-{
-    double longest = 0;
-    qint64 last = clock.nsecsElapsed();
-    QTimer ticks;
-    ticks.setTimerType(Qt::PreciseTimer);
-    ticks.setInterval(1);
-    QObject::connect(&ticks, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        longest = std::max(longest, double(now - last) / 1e6);
-        last = now;
-    });
-    ticks.start();
-    QElapsedTimer limit;
-    limit.start();
-    while (!done() && limit.elapsed() < limitMs)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    const qint64 now = clock.nsecsElapsed();
-    return std::max(longest, double(now - last) / 1e6);
-}
-
 // How often the system took this thread off its core to run another
 // program: a stretch holding such a switch measures the machine, not the
 // program. Where the count is not to be had, never.
@@ -276,7 +253,7 @@ void BM_PickUntitledPackagedMap(benchmark::State &state)
         const QString name = QStringLiteral("big%1").arg(i++ % kBigMaps);
         const QString expected = QStringLiteral("Big map %1").arg((i - 1) % kBigMaps);
         const long idleSwitches = involuntarySwitches();
-        const double idleStretch = longestStretchMs(clock, [] { return false; }, 30);
+        const double idleStretch = kzm::bench::longestStretchMs(clock, [] { return false; }, 30);
         if (involuntarySwitches() == idleSwitches)
             idle = std::max(idle, idleStretch);
         const qint64 start = clock.nsecsElapsed();
@@ -286,7 +263,7 @@ void BM_PickUntitledPackagedMap(benchmark::State &state)
             pickMs = std::max(pickMs, double(clock.nsecsElapsed() - before) / 1e6);
         });
         const long switches = involuntarySwitches();
-        const double stretch = longestStretchMs(clock, [&] { return view.title1() == expected; }, 5000);
+        const double stretch = kzm::bench::longestStretchMs(clock, [&] { return view.title1() == expected; }, 5000);
         const bool interrupted = involuntarySwitches() != switches;
         interruptedPicks += interrupted ? 1 : 0;
         longestAny = std::max(longestAny, stretch);

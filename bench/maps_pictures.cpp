@@ -170,27 +170,6 @@ void BM_DrawLargeMapFloor(benchmark::State &state)
 }
 BENCHMARK(BM_DrawLargeMapFloor)->Unit(benchmark::kMillisecond);
 
-// The longest the event loop goes without running a 1 ms timer until done().
-double longestStretchMs(const std::function<bool()> &done, qint64 limitMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    double longest = 0;
-    qint64 last = clock.nsecsElapsed();
-    QTimer ticks;
-    ticks.setTimerType(Qt::PreciseTimer);
-    ticks.setInterval(1);
-    QObject::connect(&ticks, &QTimer::timeout, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        longest = std::max(longest, double(now - last) / 1e6);
-        last = now;
-    });
-    ticks.start();
-    while (!done() && clock.elapsed() < limitMs)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    return std::max(longest, double(clock.nsecsElapsed() - last) / 1e6);
-}
-
 // Pictures of six large maps asked for at once, as a player stepping
 // through the box would; the longest stretch of the loop until all arrived.
 void BM_EventLoopWhilePicturesAreMade(benchmark::State &state)
@@ -200,7 +179,9 @@ void BM_EventLoopWhilePicturesAreMade(benchmark::State &state)
     double idle = 0, making = 0;
     for (auto _ : state) {
         clearCache();
-        idle = std::max(idle, longestStretchMs([] { return false; }, 100));
+        QElapsedTimer idleClock;
+        idleClock.start();
+        idle = std::max(idle, kzm::bench::longestStretchMs(idleClock, [] { return false; }, 100));
         kzm::MapPictures pictures(flavour, [&t] { return t.where(); });
         int arrived = 0;
         QObject::connect(&pictures, &kzm::MapPictures::pictureReady, [&] { ++arrived; });
@@ -208,7 +189,9 @@ void BM_EventLoopWhilePicturesAreMade(benchmark::State &state)
             for (int i = 0; i < kLargeMaps; ++i)
                 pictures.picture(QStringLiteral("large%1").arg(i));
         });
-        const double stretch = longestStretchMs([&] { return arrived == kLargeMaps; }, 60000);
+        QElapsedTimer clock;
+        clock.start();
+        const double stretch = kzm::bench::longestStretchMs(clock, [&] { return arrived == kLargeMaps; }, 60000);
         making = std::max(making, stretch);
         state.SetIterationTime(stretch / 1e3);
     }
